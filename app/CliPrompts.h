@@ -1,0 +1,33 @@
+#pragma once
+
+#include "session/Prompts.h"
+
+namespace brevann {
+
+// Prompts of brevann-cli: every message goes to stderr with its text;
+// questions are answered by the command-line flags. Without --yes the
+// answer is the one that changes nothing (No, Cancel); the one exception is
+// "Save your changes?" in File mode, answered Yes, because the command the
+// user typed is the change to keep.
+class CliPrompts : public Prompts {
+public:
+    explicit CliPrompts(bool answerYes) : m_yes(answerYes) {}
+
+    bool message(Kind kind, const QString& text, const QString& caption = {}) override;
+    std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& value = {}) override;
+    std::optional<QString> password(const QString& caption, const QString& prompt) override;
+    std::optional<QString> saveFileName(const FileDialog& dialog) override;
+
+    // Number of errors shown so far.
+    int errors() const { return m_errors; }
+
+protected:
+    bool presentShowOnce(const QString& noticeName, const QString& caption, const QString& text,
+                         bool& dontShowAgain) override;
+
+private:
+    bool m_yes;
+    int m_errors = 0;
+};
+
+}  // namespace brevann

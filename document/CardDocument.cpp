@@ -1,0 +1,416 @@
+#include "document/CardDocument.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
+#include <QVariant>
+
+#include <array>
+#include <cstdint>
+
+namespace brevann {
+
+DocumentError::DocumentError(const QString& text)
+    : std::runtime_error(text.toStdString()), m_text(text)
+{
+}
+
+namespace {
+
+constexpr char kMagic[4] = {'\x89', 'B', 'V', 'C'};
+constexpr quint32 kVersion = 1;
+constexpr qsizetype kHeaderSize = 20;
+constexpr qsizetype kEmptyBlockSize = 8;    // size + CRC
+constexpr qsizetype kMinPictureBlock = 16;  // size + name size + format size + CRC
+
+// Where the original bytes of registered pictures are kept on a QTextDocument:
+// the layout may swap a byte resource for the decoded image, so the resource
+// itself cannot be trusted to give the bytes back.
+constexpr char kPictureProperty[] = "brevannCardPictures";
+
+constexpr std::array<quint32, 256> makeCrcTable()
+{
+    std::array<quint32, 256> table{};
+    for (quint32 i = 0; i < 256; ++i) {
+        quint32 c = i;
+        for (int k = 0; k < 8; ++k)
+            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[i] = c;
+    }
+    return table;
+}
+
+constexpr std::array<quint32, 256> kCrcTable = makeCrcTable();
+
+// CRC-32 as in zip and PNG.
+quint32 crc32(const char* data, qsizetype size)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (qsizetype i = 0; i < size; ++i)
+        c = kCrcTable[(c ^ static_cast<uchar>(data[i])) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void putU32(QByteArray& out, quint32 v)
+{
+    const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF),
+                       char((v >> 24) & 0xFF)};
+    out.append(b, 4);
+}
+
+quint32 getU32(const char* p)
+{
+    const auto* u = reinterpret_cast<const uchar*>(p);
+    return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
+}
+
+quint32 checkedSize(qsizetype size)
+{
+    if (size < 0 || quint64(size) > 0xFFFFFFFFu)
+        throw DocumentError(QStringLiteral("The card body is too large to be stored."));
+    return quint32(size);
+}
+
+void putBlock(QByteArray& out, const QByteArray& data)
+{
+    putU32(out, checkedSize(data.size()));
+    out.append(data);
+    putU32(out, crc32(data.constData(), data.size()));
+}
+
+[[noreturn]] void throwTruncated()
+{
+    throw DocumentError(QStringLiteral("The card body is incomplete: it ends too early."));
+}
+
+[[noreturn]] void throwDamaged()
+{
+    throw DocumentError(QStringLiteral("The card body is damaged: its checksum does not match."));
+}
+
+[[noreturn]] void throwInconsistent()
+{
+    throw DocumentError(QStringLiteral("The card body is damaged: its sizes do not fit together."));
+}
+
+// Reads forward through a stream; every size is checked against what is left
+// before anything is touched or allocated.
+class Reader {
+public:
+    Reader(const QByteArray& stream, qsizetype pos) : m_data(stream.constData()), m_pos(pos), m_end(stream.size()) {}
+
+    qsizetype left() const { return m_end - m_pos; }
+
+    quint32 u32()
+    {
+        if (left() < 4)
+            throwTruncated();
+        const quint32 v = getU32(m_data + m_pos);
+        m_pos += 4;
+        return v;
+    }
+
+    // One block's data, CRC checked; points into the stream.
+    QByteArrayView block()
+    {
+        const quint32 size = u32();
+        if (quint64(size) + 4 > quint64(left()))
+            throwTruncated();
+        const char* start = m_data + m_pos;
+        m_pos += size;
+        if (u32() != crc32(start, size))
+            throwDamaged();
+        return QByteArrayView(start, size);
+    }
+
+private:
+    const char* m_data;
+    qsizetype m_pos;
+    qsizetype m_end;
+};
+
+// A field inside a picture block, whose CRC has already been checked.
+QByteArrayView takeField(QByteArrayView& rest)
+{
+    if (rest.size() < 4)
+        throwInconsistent();
+    const quint32 size = getU32(rest.data());
+    if (quint64(size) > quint64(rest.size() - 4))
+        throwInconsistent();
+    const QByteArrayView field = rest.sliced(4, size);
+    rest = rest.sliced(4 + qsizetype(size));
+    return field;
+}
+
+struct Header {
+    quint32 pictureCount = 0;
+};
+
+// Checks magic, version, header CRC and the total size; leaves the reader at
+// the first payload block.
+Header readHeader(const QByteArray& stream)
+{
+    if (!CardDocument::looksLikeStream(stream))
+        throw DocumentError(QStringLiteral("The card body is not in a format this program can read."));
+    if (stream.size() < 8)
+        throwTruncated();
+    // Magic and version stay where they are in every version, so a newer
+    // stream is recognised as such before anything else is looked at.
+    const quint32 version = getU32(stream.constData() + 4);
+    if (version > kVersion)
+        throw DocumentError(
+            QStringLiteral("The card body was written by a newer version of the program "
+                           "(format %1); this version reads format %2.")
+                .arg(version)
+                .arg(kVersion));
+    if (version == 0)
+        throw DocumentError(QStringLiteral("The card body is not in a format this program can read."));
+    if (stream.size() < kHeaderSize)
+        throwTruncated();
+    if (getU32(stream.constData() + 16) != crc32(stream.constData(), 16))
+        throwDamaged();
+    const quint64 payloadSize = getU32(stream.constData() + 8);
+    const quint64 actual = quint64(stream.size() - kHeaderSize);
+    if (payloadSize > actual)
+        throwTruncated();
+    if (payloadSize < actual)
+        throwInconsistent();
+    Header header;
+    header.pictureCount = getU32(stream.constData() + 12);
+    // Text and HTML blocks plus the smallest possible picture blocks must fit.
+    if (quint64(header.pictureCount) * kMinPictureBlock + 2 * kEmptyBlockSize > payloadSize)
+        throwInconsistent();
+    return header;
+}
+
+QString htmlEscaped(QStringView line)
+{
+    QString out;
+    out.reserve(line.size() + line.size() / 8);
+    for (const QChar c : line) {
+        switch (c.unicode()) {
+        case '&': out += u"&amp;"; break;
+        case '<': out += u"&lt;"; break;
+        case '>': out += u"&gt;"; break;
+        case '"': out += u"&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString formatOfBytes(const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(QImageReader::imageFormat(&buffer));
+}
+
+QVariantHash registeredPictures(const QTextDocument& document)
+{
+    return document.property(kPictureProperty).toHash();
+}
+
+// Every image name the document shows, in document order, each once.
+QStringList imageNames(const QTextDocument& document)
+{
+    QStringList names;
+    QSet<QString> seen;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (!format.isImageFormat())
+                continue;
+            const QString name = format.toImageFormat().name();
+            if (!name.isEmpty() && !seen.contains(name)) {
+                seen.insert(name);
+                names.append(name);
+            }
+        }
+    }
+    return names;
+}
+
+}  // namespace
+
+CardDocument CardDocument::fromPlainText(const QString& text)
+{
+    CardDocument doc;
+    // Blank runs and tabs must survive, hence pre-wrap; an empty line needs
+    // the empty-paragraph marker or the HTML reader drops it.
+    static const QString para = QStringLiteral("<p style=\"white-space:pre-wrap;\">");
+    static const QString emptyPara =
+        QStringLiteral("<p style=\"-qt-paragraph-type:empty; white-space:pre-wrap;\"><br /></p>\n");
+
+    QString html = QStringLiteral(
+        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">\n"
+        "<html><head><meta name=\"qrichtext\" content=\"1\" /><meta charset=\"utf-8\" /></head><body>\n");
+    QString plain;
+    plain.reserve(text.size());
+
+    const QStringView all(text);
+    qsizetype start = 0;
+    bool first = true;
+    for (;;) {
+        qsizetype end = start;
+        while (end < all.size() && all[end] != u'\n' && all[end] != u'\r')
+            ++end;
+        const QStringView line = all.sliced(start, end - start);
+        if (!first)
+            plain += u'\n';
+        first = false;
+        plain += line;
+        if (line.isEmpty())
+            html += emptyPara;
+        else
+            html += para + htmlEscaped(line) + QStringLiteral("</p>\n");
+        if (end >= all.size())
+            break;
+        start = end + 1;
+        if (all[end] == u'\r' && start < all.size() && all[start] == u'\n')
+            ++start;
+    }
+    html += QStringLiteral("</body></html>");
+    doc.html = html;
+    doc.plainText = plain;
+    return doc;
+}
+
+QByteArray CardDocument::encode() const
+{
+    QByteArray payload;
+    putBlock(payload, plainText.toUtf8());
+    putBlock(payload, html.toUtf8());
+    for (const CardPicture& picture : pictures) {
+        QByteArray data;
+        const QByteArray name = picture.name.toUtf8();
+        const QByteArray format = picture.format.toUtf8();
+        data.reserve(8 + name.size() + format.size() + picture.bytes.size());
+        putU32(data, checkedSize(name.size()));
+        data.append(name);
+        putU32(data, checkedSize(format.size()));
+        data.append(format);
+        data.append(picture.bytes);
+        putBlock(payload, data);
+    }
+
+    QByteArray out;
+    out.reserve(kHeaderSize + payload.size());
+    out.append(kMagic, 4);
+    putU32(out, kVersion);
+    putU32(out, checkedSize(payload.size()));
+    putU32(out, checkedSize(pictures.size()));
+    putU32(out, crc32(out.constData(), 16));
+    out.append(payload);
+    return out;
+}
+
+CardDocument CardDocument::decode(const QByteArray& stream)
+{
+    CardDocument doc;
+    // A card without a body is stored as NULL: that is an empty document.
+    if (stream.isEmpty())
+        return doc;
+    const Header header = readHeader(stream);
+    Reader reader(stream, kHeaderSize);
+    doc.plainText = QString::fromUtf8(reader.block());
+    doc.html = QString::fromUtf8(reader.block());
+    doc.pictures.reserve(header.pictureCount);
+    for (quint32 i = 0; i < header.pictureCount; ++i) {
+        QByteArrayView rest = reader.block();
+        CardPicture picture;
+        picture.name = QString::fromUtf8(takeField(rest));
+        picture.format = QString::fromUtf8(takeField(rest));
+        picture.bytes = rest.toByteArray();
+        doc.pictures.append(picture);
+    }
+    if (reader.left() != 0)
+        throwInconsistent();
+    return doc;
+}
+
+QString CardDocument::plainTextOf(const QByteArray& stream)
+{
+    if (stream.isEmpty())
+        return {};
+    readHeader(stream);
+    Reader reader(stream, kHeaderSize);
+    return QString::fromUtf8(reader.block());
+}
+
+bool CardDocument::looksLikeStream(const QByteArray& stream)
+{
+    return stream.size() >= 4 && std::equal(kMagic, kMagic + 4, stream.constData());
+}
+
+void CardDocument::addPicture(QTextDocument& document, const CardPicture& picture)
+{
+    // Qt decodes a byte resource itself when the picture is laid out.
+    document.addResource(QTextDocument::ImageResource, QUrl(picture.name), picture.bytes);
+    QVariantHash registered = registeredPictures(document);
+    registered.insert(picture.name, QVariantList{picture.format, picture.bytes});
+    document.setProperty(kPictureProperty, registered);
+}
+
+void CardDocument::toTextDocument(QTextDocument& document) const
+{
+    document.clear();  // also drops the previous card's resources
+    document.setProperty(kPictureProperty, QVariant());
+    for (const CardPicture& picture : pictures)
+        addPicture(document, picture);
+    document.setHtml(html);
+}
+
+CardDocument CardDocument::fromTextDocument(const QTextDocument& document)
+{
+    CardDocument doc;
+    doc.html = document.toHtml();
+    doc.plainText = document.toPlainText();
+    const QVariantHash registered = registeredPictures(document);
+    for (const QString& name : imageNames(document)) {
+        CardPicture picture;
+        picture.name = name;
+        const auto known = registered.constFind(name);
+        if (known != registered.constEnd()) {
+            const QVariantList entry = known->toList();
+            if (entry.size() == 2) {
+                picture.format = entry.at(0).toString();
+                picture.bytes = entry.at(1).toByteArray();
+                doc.pictures.append(picture);
+                continue;
+            }
+        }
+        // An image that reached the document some other way (a pasted image,
+        // a data: URL): keep it only if it really is a picture.
+        const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(name));
+        if (resource.typeId() == QMetaType::QByteArray) {
+            picture.bytes = resource.toByteArray();
+            picture.format = formatOfBytes(picture.bytes);
+            if (picture.format.isEmpty())
+                continue;
+        } else if (resource.canConvert<QImage>()) {
+            const QImage image = resource.value<QImage>();
+            if (image.isNull())
+                continue;
+            QBuffer buffer(&picture.bytes);
+            buffer.open(QIODevice::WriteOnly);
+            if (!image.save(&buffer, "PNG"))
+                continue;
+            picture.format = QStringLiteral("png");
+        } else {
+            continue;
+        }
+        doc.pictures.append(picture);
+    }
+    return doc;
+}
+
+}  // namespace brevann

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <stdexcept>
+
+class QTextDocument;
+
+namespace brevann {
+
+// A card body that cannot be read: the text is meant for the user.
+class DocumentError : public std::runtime_error {
+public:
+    explicit DocumentError(const QString& text);
+    QString text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+// A picture embedded in a card body, kept with the bytes it came with so a
+// round trip never recompresses it.
+struct CardPicture {
+    QString name;    // the name the HTML refers to: <img src="name">
+    QString format;  // "png", "jpeg", ...; empty when unknown
+    QByteArray bytes;
+
+    friend bool operator==(const CardPicture&, const CardPicture&) = default;
+};
+
+// The content of a card body (the `cardB` column) and its binary stream.
+//
+// Stream layout (all integers unsigned 32-bit little-endian):
+//   header  magic "\x89" "BVC", version, payload size, picture count,
+//           CRC-32 of the preceding 16 header bytes
+//   payload block(plain text UTF-8), block(HTML UTF-8), one block per picture
+//           (data = name size, name UTF-8, format size, format ASCII, bytes);
+//           the blocks fill the payload size exactly
+//   block   size, data, CRC-32 of data
+// The plain text comes first so search and export read it without touching
+// the HTML or the pictures.
+class CardDocument {
+public:
+    QString html;
+    QString plainText;
+    QList<CardPicture> pictures;
+
+    // One paragraph per line; "\n", "\r\n" and "\r" all end a line.
+    static CardDocument fromPlainText(const QString& text);
+
+    QByteArray encode() const;
+
+    // Throws DocumentError on anything but a complete, intact stream of a
+    // version this program knows.
+    static CardDocument decode(const QByteArray& stream);
+
+    // Reads the header and the text block only: truncation and damage there
+    // are reported; damage inside the HTML or a picture is left to decode().
+    static QString plainTextOf(const QByteArray& stream);
+
+    // True when the stream starts with our magic (nothing else is checked).
+    static bool looksLikeStream(const QByteArray& stream);
+
+    // Replaces the document's content: registers every picture as an image
+    // resource under its name, then sets the HTML.
+    void toTextDocument(QTextDocument& document) const;
+
+    // Takes the HTML, the plain text and every picture the document shows.
+    // Pictures registered through toTextDocument() or addPicture() keep their
+    // original bytes; other images the document can load are stored as PNG.
+    static CardDocument fromTextDocument(const QTextDocument& document);
+
+    // Registers one picture with a document so that <img src="name"> shows it
+    // and fromTextDocument() gets the same bytes back. An editor that inserts
+    // or replaces a picture uses this too.
+    static void addPicture(QTextDocument& document, const CardPicture& picture);
+
+    friend bool operator==(const CardDocument&, const CardDocument&) = default;
+};
+
+}  // namespace brevann

@@ -1,0 +1,217 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+
+#include "session/CardView.h"
+#include "store/Archives.h"
+#include "store/CardFile.h"
+#include "store/CardRow.h"
+#include "store/Database.h"
+#include "store/RecentFiles.h"
+
+namespace brevann {
+
+class Options;
+class Prompts;
+
+// The controller behind the main window: the open card file, switching
+// files, backups and archive copies, the cards in view with their filter,
+// sort, current card and selection. It holds no widget; windows observe it
+// through its signals and forward commands to it.
+class CardFileSession : public QObject {
+    Q_OBJECT
+
+public:
+    CardFileSession(Prompts& prompts, Options& options, QObject* parent = nullptr);
+    ~CardFileSession() override;
+
+    Prompts& prompts() { return m_prompts; }
+    Options& options() { return m_options; }
+
+    // ------------------------------------------------------------ activity
+    // The operation in progress; 0 is idle. Handlers that react to the
+    // program's own moves do nothing while it is not 0.
+    int state_current = 0;
+    bool isModified = false;
+    bool AndroidSynchMode = false;
+
+    // Sets an activity code for its lifetime and puts the previous one back,
+    // so operations nest.
+    class Activity {
+    public:
+        Activity(CardFileSession& session, int code) : m_session(session), m_saved(session.state_current)
+        {
+            session.state_current = code;
+        }
+        ~Activity()
+        {
+            if (m_session.state_current != 10)
+                m_session.state_current = m_saved;
+        }
+        Activity(const Activity&) = delete;
+        Activity& operator=(const Activity&) = delete;
+
+    private:
+        CardFileSession& m_session;
+        int m_saved;
+    };
+
+    // The clock used for backup and archive names (tests set a fixed one).
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    QDateTime now() const { return m_clock(); }
+
+    // Asked before opening a file at start-up: does another window show it?
+    // (path, terminate) -> found. The desktop program installs it.
+    void setFileOpenElsewhereCheck(std::function<bool(const QString&, bool)> check)
+    {
+        m_openElsewhere = std::move(check);
+    }
+
+    // ---------------------------------------------------------- open file
+    QString dbFile() const { return m_dbFile; }
+    bool isOpen() const { return m_db.isOpen(); }
+    bool isReadOnly() const { return m_file.isReadOnly(); }
+    bool isFileMode() const;
+    CardFile& file() { return m_file; }
+    Database& db() { return m_db; }
+    RecentFiles& recentFiles() { return m_recent; }
+    // The last failure's text (engine or file error), for callers without prompts.
+    QString lastError() const { return m_lastError; }
+
+    bool Init_qvmdb(const QString& path);
+    bool initConnection(const QString& path);
+    void createAndOpenTables(bool readOnly);
+    void closeTables();
+    bool Open_qvmdb(const QString& path, bool isInit, bool checkOpened);
+    // "Cardfile" + the first i for which the data folder has no such file.
+    QString newFileProposal() const;
+    bool New_qvmdb();
+    // Creates (replacing) and opens a new card file at path.
+    bool createNewFile(const QString& path);
+    void SaveAs_qvmdb(const QString& path);
+    void Save();
+    void beforeLeaveFile();
+    void saveifModified();
+    // Compacts the file (VACUUM).
+    void compactFile();
+    // Shutdown: activity code 10, the leave steps, tables and connection closed.
+    void closeFile();
+
+    // ---------------------------------------------------- backups, archives
+    QString getBackupFile(const QString& suffix = {}) const;
+    bool Copy_qvmdb(const QString& target, bool overwrite);
+    bool Backup_qvmdb();
+    bool saveArchiveCopy();
+    bool restoreFromBackup(bool confirm, bool reopen, bool keepCopy);
+    bool Copy_qvmdb_backup(const QString& target);
+
+    // -------------------------------------------------- per-file settings
+    QString getFileSetting(const QString& key);
+    void setFileSetting(const QString& key, const QString& value);
+    void storeLastUsedCard();
+    QString lastUsedCard() { return getFileSetting("LastUsedCard"); }
+    QString startupGroup() { return getFileSetting("startupGroup"); }
+    void setStartupGroup(const QString& groupUid) { setFileSetting("startupGroup", groupUid); }
+    // The archive options as loaded when the file was opened and as changed since.
+    ArchivePeriod archCopies() const { return m_archPeriod; }
+    bool archTimeEnd() const { return m_archTimeEnd; }
+    void setArchCopies(ArchivePeriod period);
+    void setArchTimeEnd(bool atEnd);
+    void loadArchiveOptions();
+    // Makes the last used card current when the options ask for it.
+    bool GoToStartupCard();
+
+    // ---------------------------------------------------------- the view
+    const CardView& view() const { return m_view; }
+    int cardCount() const { return m_view.count(); }
+    QString groupUid() const { return m_groupUid; }
+    // Shows the members of a group (empty: all cards).
+    void showGroup(const QString& groupUid);
+    void refreshCardList();
+
+    QString filterText() const { return m_filterText; }
+    // The filter box changed.
+    void setFilterText(const QString& text);
+    void applyTitleFilter();
+    void clearFilter();
+    void SetSort(const QString& field);
+    void setSortingFromOptions();
+
+    int currentRow() const { return m_currentRow; }
+    QString currentUid() const { return m_currentRow >= 0 ? m_current.uid : QString(); }
+    // The current card's full row, read by uid when it became current.
+    const CardRow* currentCard() const { return m_currentRow >= 0 ? &m_current : nullptr; }
+    QString rowUid(int row) const { return m_view.rowUid(row); }
+    bool goToRow(int row);
+    bool locateCardByUid(const QString& uid);
+    bool goToCardInView(const QString& uid, bool clearSelection);
+    bool goToCardByUid(const QString& uid);
+    bool goToCardByTitle(const QString& title);
+
+    // --------------------------------------------------------- selection
+    QString stored_UID;
+    QString stored_gUID;
+    QStringList stored_selCards;
+
+    bool isRowSelected(int row) const;
+    void setRowSelected(int row, bool selected);
+    void selectCurrentRow(bool clearSelection);
+    QStringList selectedUids() const;  // in list order
+    int GetSelectedCardsCount() const { return int(m_selected.size()); }
+    void storeSelectedCards();
+    void restoreSelectedCards();
+    void selectAllcards();
+
+    // ------------------------------------------------------------- cards
+    // The current card for editing: changes are stored by postPendingEdit.
+    CardRow* editCurrentCard();
+    void postPendingEdit();
+    // Stores a row through the store rule; the list follows when idle.
+    // False (after the message) when the file refuses the write.
+    bool storeCard(CardRow& row);
+    // A new card with a plain-text body; false for an empty title.
+    bool AddNewCard(const QString& title, const QString& plainText = {});
+
+signals:
+    // The open file changed (the window title follows).
+    void fileChanged(const QString& path);
+    // A file was opened by Open_qvmdb and its post-open steps ran.
+    void fileOpened(const QString& path);
+    void listRebuilt();
+    void currentCardChanged();
+    void selectionChanged();
+    void sortChanged(const QString& field);
+    void recentFilesChanged();
+
+private:
+    void setDbFile(const QString& path);
+    void connectTo(const QString& path);
+    void loadView();
+    void loadCurrent();
+    bool reportDbError(const std::function<void()>& work);
+
+    Prompts& m_prompts;
+    Options& m_options;
+    Database m_db;
+    CardFile m_file{m_db};
+    RecentFiles m_recent;
+    CardView m_view;
+    QString m_dbFile;
+    QString m_lastError;
+    QString m_groupUid;
+    QString m_filterText;
+    int m_currentRow = -1;
+    CardRow m_current;
+    bool m_pendingEdit = false;
+    QSet<QString> m_selected;
+    ArchivePeriod m_archPeriod = ArchivePeriod::Never;
+    bool m_archTimeEnd = false;
+    std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
+    std::function<bool(const QString&, bool)> m_openElsewhere;
+};
+
+}  // namespace brevann

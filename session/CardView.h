@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+namespace brevann {
+
+class CardFile;
+
+// One card in the in-memory list: only what the list shows and sorts by.
+struct CardEntry {
+    qint64 rowid = 0;
+    QString uid;
+    QString title;    // as stored (a number title keeps its U+00A0)
+    QString stamp;    // created or modified, when the sort needs it
+    QString folded;   // title case-folded for the filter, made on first use
+    int iconID = -1;
+    int seq = 0;      // position in the engine's order
+};
+
+// The cards in view (all cards or one group's), with the title filter and
+// the sort applied in memory. Row i of the card list is row i here.
+class CardView {
+public:
+    // Reads the list columns of the cards in view (groupUid empty = all
+    // cards), then sorts and filters as set.
+    void load(CardFile& file, const QString& groupUid = {});
+    void clear();
+
+    // Sort field "Title", "Created", "Modified", "iconID" (any case) or ""
+    // for the engine's order. True when the cards must be read again
+    // because the field needs a column not loaded (call load()).
+    bool setSort(const QString& field, bool descending);
+    QString sortField() const { return m_sortField; }
+    bool sortDescending() const { return m_descending; }
+
+    void setFilter(const QString& text, bool fromStart);
+    QString filterText() const { return m_filter; }
+    bool filterFromStart() const { return m_fromStart; }
+
+    int count() const { return int(m_rows.size()); }
+    const CardEntry& at(int row) const { return m_all[size_t(m_rows[size_t(row)])]; }
+    // The title as the list shows it: without the trailing U+00A0.
+    QString displayTitle(int row) const;
+    QString rowUid(int row) const { return at(row).uid; }
+    // Row of the card in view, -1 when not in view.
+    int rowOfUid(const QString& uid) const;
+    int rowOfTitle(const QString& title) const;
+    // Every card loaded, whatever the filter says.
+    int loadedCount() const { return int(m_all.size()); }
+
+private:
+    enum class Key { None, Title, Created, Modified, Icon };
+    static Key keyOf(const QString& field);
+    void sortAll();
+    void applyFilter();
+
+    std::vector<CardEntry> m_all;
+    std::vector<int> m_rows;
+    QString m_groupUid;
+    QString m_sortField;
+    bool m_descending = false;
+    Key m_loadedStamp = Key::None;
+    QString m_filter;
+    bool m_fromStart = false;
+};
+
+}  // namespace brevann

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace brevann {
+
+// Every question and message to the user goes through this seam. The
+// desktop program answers with real dialogs, the tests with a script and
+// brevann-cli from its command-line flags.
+class Prompts {
+public:
+    enum class Kind {
+        Info,             // information, OK
+        Warning,          // warning, OK
+        Error,            // error, OK
+        Plain,            // no icon, OK
+        ConfirmWarning,   // warning, OK/Cancel
+        ConfirmInfo,      // information, OK/Cancel
+        ConfirmOkCancel,  // question, OK/Cancel
+        ConfirmYesNo,     // question, Yes/No
+    };
+
+    virtual ~Prompts() = default;
+
+    // Shows a message box; for the confirmations the result is true for OK
+    // or Yes. Escape and the close button count as Cancel or No.
+    virtual bool message(Kind kind, const QString& text, const QString& caption = {}) = 0;
+
+    // A notice with a "Don't show this again" box. Not shown when the user
+    // ticked that box earlier; the caller carries on the same way either way.
+    void showOnce(const QString& noticeName, const QString& caption, const QString& text);
+
+    // Asks for a text; nullopt when cancelled.
+    virtual std::optional<QString> inputBox(const QString& caption, const QString& prompt,
+                                            const QString& value = {}) = 0;
+    // Asks for a password; nullopt when cancelled.
+    virtual std::optional<QString> password(const QString& caption, const QString& prompt) = 0;
+
+    struct FileDialog {
+        QString title;
+        QString folder;
+        QString fileName;
+        QString filter;         // "qvmdb|*.qvmdb|all|*.*"
+        QString defaultSuffix;  // ".qvmdb"
+    };
+    // The save dialog (asks before overwriting); nullopt when cancelled.
+    virtual std::optional<QString> saveFileName(const FileDialog& dialog) = 0;
+
+    // The progress window: shown only when max reaches the threshold.
+    virtual void progressStart(const QString& caption, int max) { Q_UNUSED(caption); Q_UNUSED(max); }
+    virtual void progressStep(int position) { Q_UNUSED(position); }
+    virtual void progressEnd() {}
+
+    void showInfo(const QString& text) { message(Kind::Info, text); }
+    void showWarning(const QString& text) { message(Kind::Warning, text); }
+    void showError(const QString& text) { message(Kind::Error, text); }
+    void showPlain(const QString& text) { message(Kind::Plain, text); }
+    bool confirmWarning(const QString& text) { return message(Kind::ConfirmWarning, text); }
+    bool confirmInfo(const QString& text) { return message(Kind::ConfirmInfo, text); }
+    bool confirmOkCancel(const QString& text) { return message(Kind::ConfirmOkCancel, text); }
+    bool confirmYesNo(const QString& text) { return message(Kind::ConfirmYesNo, text); }
+
+protected:
+    // Presents a show-once notice; returns true when it was closed with OK,
+    // with dontShowAgain set to the state of the check box then.
+    virtual bool presentShowOnce(const QString& noticeName, const QString& caption, const QString& text,
+                                 bool& dontShowAgain) = 0;
+};
+
+}  // namespace brevann

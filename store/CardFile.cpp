@@ -1,0 +1,255 @@
+#include "store/CardFile.h"
+
+#include "services/TextHelpers.h"
+#include "services/TimeStamps.h"
+#include "store/CommaText.h"
+#include "store/StoredText.h"
+
+namespace brevann {
+
+const char* const kCreateTableStatements[5] = {
+    "CREATE TABLE IF NOT EXISTS cards (uid string, title string, cardB blob, cardT string, cardX string, "
+    "created string, modified string, phoneNr string, iconID integer, locked integer, location string, "
+    "settings string)",
+    "CREATE TABLE IF NOT EXISTS groups (uid string, title string, notes string)",
+    "CREATE TABLE IF NOT EXISTS groupscards (cuid string, guid string)",
+    "CREATE TABLE IF NOT EXISTS bookmarks (acNr integer, uid string, checkpoint string)",
+    "CREATE TABLE IF NOT EXISTS fileSettings (key string, value string)",
+};
+
+namespace {
+
+const char* const kTableNames[5] = {"cards", "groups", "groupscards", "bookmarks", "fileSettings"};
+
+const QString kCardColumns = QStringLiteral(
+    "rowid, uid, title, cardB, cardT, cardX, created, modified, phoneNr, iconID, locked, location, settings");
+
+bool isBlank(const QString& text)
+{
+    return text.trimmed().isEmpty();
+}
+
+}  // namespace
+
+void CardFile::requireWritable() const
+{
+    if (m_readOnly)
+        throw DbError(m_db.path() + " is read only.");
+}
+
+void CardFile::createTables()
+{
+    for (int i = 0; i < 5; ++i) {
+        if (!m_readOnly) {
+            m_db.exec(QString::fromLatin1(kCreateTableStatements[i]));
+            continue;
+        }
+        Statement exists = m_db.prepare("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = ?");
+        exists.bind(1, QString::fromLatin1(kTableNames[i]));
+        exists.step();
+        if (exists.int64(0) == 0) {
+            QString sql = QString::fromLatin1(kCreateTableStatements[i]);
+            sql.replace("CREATE TABLE IF NOT EXISTS", "CREATE TEMP TABLE IF NOT EXISTS");
+            m_db.exec(sql);
+        }
+    }
+}
+
+void CardFile::ensureBookmarks()
+{
+    Statement check = m_db.prepare(
+        "SELECT count(*), count(DISTINCT CASE WHEN acNr BETWEEN 0 AND 9 THEN acNr END) FROM bookmarks");
+    check.step();
+    if (check.int64(0) == 10 && check.int64(1) == 10)
+        return;
+    check = Statement();
+    Transaction tx(m_db);
+    m_db.exec("DELETE FROM bookmarks");
+    Statement insert = m_db.prepare("INSERT INTO bookmarks (acNr, uid, checkpoint) VALUES (?, NULL, NULL)");
+    for (int n = 0; n < 10; ++n) {
+        insert.bind(1, n);
+        insert.run();
+    }
+    tx.commit();
+}
+
+void CardFile::applyStoreRule(CardRow& row, const StoreOptions& options)
+{
+    if (isBlank(row.uid))
+        row.uid = newGuid();
+    if (!row.locked)
+        row.locked = 0;
+    if (!row.iconID)
+        row.iconID = -1;
+    if (isBlank(row.created))
+        row.created = nowTimestamp();
+    if (!options.keepModified)
+        row.modified = nowTimestamp();
+    row.location = rewriteLocation(row.location, options.locale);
+    row.title = guardTitle(row.title);
+    // The same guard keeps the other free-text columns as typed.
+    row.phoneNr = guardText(row.phoneNr);
+    row.location = guardText(row.location);
+    if (isBlank(row.modified))
+        row.modified = nowTimestamp();
+}
+
+void CardFile::storeCard(CardRow& row, const StoreOptions& options)
+{
+    requireWritable();
+    applyStoreRule(row, options);
+    if (row.rowid == 0)
+        row.rowid = rowidOfUid(row.uid);
+    Statement st = row.rowid == 0
+        ? m_db.prepare("INSERT INTO cards (uid, title, cardB, cardT, cardX, created, modified, phoneNr, "
+                       "iconID, locked, location, settings) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
+        : m_db.prepare("UPDATE cards SET uid=?, title=?, cardB=?, cardT=?, cardX=?, created=?, modified=?, "
+                       "phoneNr=?, iconID=?, locked=?, location=?, settings=? WHERE rowid=?");
+    st.bind(1, row.uid).bind(2, row.title).bind(3, row.cardB).bind(4, row.cardT).bind(5, row.cardX);
+    st.bind(6, row.created).bind(7, row.modified).bind(8, row.phoneNr);
+    st.bind(9, row.iconID).bind(10, row.locked).bind(11, row.location).bind(12, row.settings);
+    if (row.rowid != 0)
+        st.bind(13, row.rowid);
+    st.run();
+    if (row.rowid == 0)
+        row.rowid = m_db.lastInsertRowId();
+    // Keep the computed values in step with what was written.
+    row.c_color = cardColorOf(row.settings);
+    qint64 size = row.cardB.size();
+    for (const QString* text : {&row.uid, &row.title, &row.cardT, &row.cardX, &row.created, &row.modified,
+                                &row.phoneNr, &row.location, &row.settings})
+        size += text->size();
+    size += QString::number(*row.iconID).size() + QString::number(*row.locked).size();
+    row.c_size = size;
+}
+
+void CardFile::readRow(const Statement& st, CardRow& row)
+{
+    row.rowid = st.int64(0);
+    row.uid = st.text(1);
+    row.title = st.text(2);
+    row.cardB = st.blob(3);
+    row.cardT = st.text(4);
+    row.cardX = st.text(5);
+    row.created = st.text(6);
+    row.modified = st.text(7);
+    row.phoneNr = st.text(8);
+    row.iconID = st.optionalInt(9);
+    row.locked = st.optionalInt(10);
+    row.location = st.text(11);
+    row.settings = st.text(12);
+    row.c_size = 0;
+    for (int c = 1; c <= 12; ++c)
+        row.c_size += st.renderedLength(c);
+    row.c_color = cardColorOf(row.settings);
+}
+
+bool CardFile::readCard(qint64 rowid, const QString& uid, CardRow& row)
+{
+    if (rowid > 0) {
+        Statement st = m_db.prepare("SELECT " + kCardColumns + " FROM cards WHERE rowid = ?");
+        st.bind(1, rowid);
+        if (st.step() && st.textView(1) == QStringView(uid)) {
+            readRow(st, row);
+            return true;
+        }
+    }
+    return readCardByUid(uid, row);
+}
+
+bool CardFile::readCardByUid(const QString& uid, CardRow& row)
+{
+    Statement st = m_db.prepare("SELECT " + kCardColumns + " FROM cards WHERE uid = ? LIMIT 1");
+    st.bind(1, uid);
+    if (!st.step())
+        return false;
+    readRow(st, row);
+    return true;
+}
+
+bool CardFile::readCardByTitle(const QString& title, CardRow& row)
+{
+    Statement st = m_db.prepare("SELECT " + kCardColumns + " FROM cards WHERE title = ? LIMIT 1");
+    st.bind(1, title);
+    if (!st.step())
+        return false;
+    readRow(st, row);
+    return true;
+}
+
+qint64 CardFile::rowidOfUid(const QString& uid)
+{
+    Statement st = m_db.prepare("SELECT rowid FROM cards WHERE uid = ? LIMIT 1");
+    st.bind(1, uid);
+    return st.step() ? st.int64(0) : 0;
+}
+
+qint64 CardFile::cardCount()
+{
+    return m_db.scalar("SELECT count(*) FROM cards").toLongLong();
+}
+
+void CardFile::deleteCard(const QString& uid)
+{
+    requireWritable();
+    Transaction tx(m_db);
+    m_db.prepare("DELETE FROM groupscards WHERE cuid = ?").bind(1, uid).run();
+    m_db.prepare("DELETE FROM cards WHERE uid = ?").bind(1, uid).run();
+    tx.commit();
+}
+
+void CardFile::forEachListRow(const std::function<void(const CardListRow&)>& callback, bool withStamps,
+                              const QString& groupUid)
+{
+    QString sql = withStamps ? QStringLiteral("SELECT cards.rowid, cards.uid, cards.title, cards.iconID, "
+                                              "cards.created, cards.modified FROM cards")
+                             : QStringLiteral("SELECT cards.rowid, cards.uid, cards.title, cards.iconID FROM cards");
+    if (!groupUid.isEmpty())
+        sql += QStringLiteral(" INNER JOIN groupscards ON cards.uid = groupscards.cuid WHERE groupscards.guid = ?");
+    Statement st = m_db.prepare(sql);
+    if (!groupUid.isEmpty())
+        st.bind(1, groupUid);
+    CardListRow row;
+    while (st.step()) {
+        row.rowid = st.int64(0);
+        row.uid = st.textView(1);
+        row.title = st.textView(2);
+        row.iconID = st.isNull(3) ? -1 : int(st.int64(3));
+        if (withStamps) {
+            row.created = st.textView(4);
+            row.modified = st.textView(5);
+        }
+        callback(row);
+    }
+}
+
+QString CardFile::getFileSetting(const QString& key)
+{
+    Statement st = m_db.prepare("SELECT value FROM fileSettings WHERE key = ? LIMIT 1");
+    st.bind(1, key);
+    if (!st.step())
+        return QString(QLatin1String(""));
+    const QString value = st.text(0);
+    return value.isNull() ? QString(QLatin1String("")) : value;
+}
+
+void CardFile::setFileSetting(const QString& key, const QString& value)
+{
+    if (m_readOnly)
+        return;
+    Statement update = m_db.prepare("UPDATE fileSettings SET value = ? WHERE key = ?");
+    update.bind(1, value).bind(2, key).run();
+    if (m_db.changes() == 0)
+        m_db.prepare("INSERT INTO fileSettings (key, value) VALUES (?, ?)").bind(1, key).bind(2, value).run();
+}
+
+QList<CardFile::Bookmark> CardFile::bookmarks()
+{
+    QList<Bookmark> list;
+    Statement st = m_db.prepare("SELECT acNr, uid, checkpoint FROM bookmarks ORDER BY acNr");
+    while (st.step())
+        list.append({int(st.int64(0)), st.text(1), st.text(2)});
+    return list;
+}
+
+}  // namespace brevann

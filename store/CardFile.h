@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "store/CardRow.h"
+#include "store/Database.h"
+
+namespace brevann {
+
+// The five tables of a card file. They are created with IF NOT EXISTS on
+// every open, in this order, so a file lacking a table gains an empty one
+// and existing tables are never altered.
+extern const char* const kCreateTableStatements[5];
+
+// What the store rule needs to know about the operation in progress.
+struct StoreOptions {
+    // An import or an Android synchronisation runs: the incoming `modified`
+    // stays (the current time is used only when it is blank).
+    bool keepModified = false;
+    QLocale locale = QLocale();
+};
+
+// One entry of the card list: the few columns the list needs.
+struct CardListRow {
+    qint64 rowid = 0;
+    QStringView uid;
+    QStringView title;
+    int iconID = -1;
+    QStringView created;
+    QStringView modified;
+};
+
+// The card file's tables over an open connection: cards, groups'
+// memberships (as far as card deletion needs them), bookmarks and the
+// per-file settings. A file opened read-only refuses every write except to
+// the bookmarks.
+class CardFile {
+public:
+    explicit CardFile(Database& db) : m_db(db) {}
+
+    Database& db() { return m_db; }
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+
+    // Runs the five CREATE TABLE statements (on a read-only file, a missing
+    // table is made as a temporary one instead, so nothing is written).
+    void createTables();
+    // Exactly ten bookmark rows, acNr 0 to 9; anything else is replaced by
+    // ten free bookmarks.
+    void ensureBookmarks();
+
+    // The store rule's eight steps on row, in order; no write.
+    static void applyStoreRule(CardRow& row, const StoreOptions& options);
+    // Applies the store rule and writes the row (insert when rowid is 0 and
+    // no row with its uid exists, else update). Throws DbError.
+    void storeCard(CardRow& row, const StoreOptions& options = {});
+    // Reads one card by its row id, checking the uid; falls back to a search
+    // by uid when the row id no longer holds that card. False when missing.
+    bool readCard(qint64 rowid, const QString& uid, CardRow& row);
+    bool readCardByUid(const QString& uid, CardRow& row);
+    bool readCardByTitle(const QString& title, CardRow& row);
+    qint64 rowidOfUid(const QString& uid);
+    bool cardExists(const QString& uid) { return rowidOfUid(uid) != 0; }
+    qint64 cardCount();
+    // Deletes the card and, first, its group memberships.
+    void deleteCard(const QString& uid);
+
+    // Streams the list columns of the cards in view in the engine's order:
+    // every card, or the members of group groupUid. The views in
+    // CardListRow are valid only during the callback.
+    void forEachListRow(const std::function<void(const CardListRow&)>& callback, bool withStamps,
+                        const QString& groupUid = {});
+
+    QString getFileSetting(const QString& key);
+    // Nothing is written on a read-only file. One row per key.
+    void setFileSetting(const QString& key, const QString& value);
+
+    // Bookmark rows: uid and checkpoint of bookmark acNr (null when free).
+    struct Bookmark {
+        int acNr = 0;
+        QString uid;
+        QString checkpoint;
+    };
+    QList<Bookmark> bookmarks();
+
+private:
+    void requireWritable() const;
+    static void readRow(const Statement& st, CardRow& row);
+
+    Database& m_db;
+    bool m_readOnly = false;
+};
+
+}  // namespace brevann

@@ -1,0 +1,389 @@
+#include "store/Database.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <sqlcipher/sqlite3.h>
+
+namespace brevann {
+
+namespace {
+
+QString engineText(sqlite3* db, int rc)
+{
+    if (db)
+        return QString::fromUtf8(sqlite3_errmsg(db));
+    return QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Statement
+
+Statement::Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt)
+{
+    other.m_stmt = nullptr;
+}
+
+Statement& Statement::operator=(Statement&& other) noexcept
+{
+    if (this != &other) {
+        if (m_stmt)
+            sqlite3_finalize(m_stmt);
+        m_db = other.m_db;
+        m_stmt = other.m_stmt;
+        other.m_stmt = nullptr;
+    }
+    return *this;
+}
+
+Statement::~Statement()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+void Statement::check(int rc) const
+{
+    if (rc != SQLITE_OK)
+        m_db->fail(rc, QString::fromUtf8(sqlite3_sql(m_stmt)));
+}
+
+Statement& Statement::bind(int index, const QString& text)
+{
+    if (text.isNull())
+        return bindNull(index);
+    check(sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * sizeof(char16_t)),
+                              SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement& Statement::bind(int index, const QByteArray& blob)
+{
+    if (blob.isNull())
+        return bindNull(index);
+    check(sqlite3_bind_blob64(m_stmt, index, blob.constData(), sqlite3_uint64(blob.size()),
+                              SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement& Statement::bind(int index, qint64 value)
+{
+    check(sqlite3_bind_int64(m_stmt, index, value));
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::optional<qint64> value)
+{
+    return value ? bind(index, *value) : bindNull(index);
+}
+
+Statement& Statement::bindNull(int index)
+{
+    check(sqlite3_bind_null(m_stmt, index));
+    return *this;
+}
+
+bool Statement::step()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    const int code = rc;
+    sqlite3_reset(m_stmt);
+    m_db->fail(code, QString::fromUtf8(sqlite3_sql(m_stmt)));
+}
+
+void Statement::run()
+{
+    while (step()) {
+    }
+    reset();
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+QString Statement::text(int column) const
+{
+    if (isNull(column))
+        return {};
+    const auto* data = static_cast<const char16_t*>(sqlite3_column_text16(m_stmt, column));
+    const int bytes = sqlite3_column_bytes16(m_stmt, column);
+    if (!data)
+        return QString(QLatin1String(""));
+    return QString(reinterpret_cast<const QChar*>(data), bytes / 2);
+}
+
+QStringView Statement::textView(int column) const
+{
+    const auto* data = static_cast<const char16_t*>(sqlite3_column_text16(m_stmt, column));
+    if (!data)
+        return {};
+    return QStringView(data, sqlite3_column_bytes16(m_stmt, column) / 2);
+}
+
+QByteArray Statement::blob(int column) const
+{
+    if (isNull(column))
+        return {};
+    const void* data = sqlite3_column_blob(m_stmt, column);
+    const int bytes = sqlite3_column_bytes(m_stmt, column);
+    if (!data)
+        return QByteArray("");
+    return QByteArray(static_cast<const char*>(data), bytes);
+}
+
+qint64 Statement::int64(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+std::optional<qint64> Statement::optionalInt(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+qint64 Statement::renderedLength(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_NULL:
+        return 0;
+    case SQLITE_BLOB:
+        return sqlite3_column_bytes(m_stmt, column);
+    default:
+        // Numbers are rendered by the engine; texts count UTF-16 units.
+        sqlite3_column_text16(m_stmt, column);
+        return sqlite3_column_bytes16(m_stmt, column) / 2;
+    }
+}
+
+// ----------------------------------------------------------------- Database
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::fail(int rc, const QString& what) const
+{
+    QString text = engineText(m_db, rc);
+    if (!m_path.isEmpty())
+        text = m_path + "\r\n" + text;
+    Q_UNUSED(what);
+    throw DbError(text, rc & 0xff);
+}
+
+void Database::open(const QString& path, const OpenOptions& options)
+{
+    close();
+    const bool existed = QFileInfo(path).size() > 0;
+    int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (options.create && !options.readOnly)
+        flags |= SQLITE_OPEN_CREATE;
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text = path + "\r\n" + engineText(db, rc);
+        sqlite3_close(db);
+        throw DbError(text, rc);
+    }
+    m_db = db;
+    m_path = path;
+    m_readOnly = options.readOnly;
+    sqlite3_extended_result_codes(m_db, 0);
+    sqlite3_busy_timeout(m_db, options.busyTimeoutMs);
+    try {
+        // Normal locking: other processes may read and copy the file while
+        // it is open. The rollback journal keeps a plain copy complete.
+        exec("PRAGMA locking_mode=NORMAL");
+        if (!existed)
+            exec("PRAGMA encoding=\"UTF-16\"");
+        // Reading the schema proves the file is a database (a wrong file or
+        // a wrong key fails here rather than at the first card).
+        scalar("SELECT count(*) FROM sqlite_master");
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    m_readOnly = false;
+}
+
+Statement Database::prepare(const QString& sql)
+{
+    if (!m_db)
+        throw DbError("No card file is open.");
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare16_v2(m_db, sql.utf16(), int(sql.size() * sizeof(char16_t)), &stmt,
+                                        nullptr);
+    if (rc != SQLITE_OK)
+        fail(rc, sql);
+    return Statement(this, stmt);
+}
+
+void Database::exec(const QString& sql)
+{
+    if (!m_db)
+        throw DbError("No card file is open.");
+    char* err = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    if (err)
+        sqlite3_free(err);
+    if (rc != SQLITE_OK)
+        fail(rc, sql);
+}
+
+QVariant Database::scalar(const QString& sql)
+{
+    Statement st = prepare(sql);
+    if (!st.step())
+        return {};
+    if (st.isNull(0))
+        return QVariant();
+    return st.text(0);
+}
+
+qint64 Database::lastInsertRowId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+int Database::changes() const
+{
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+bool Database::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+QString Database::encoding()
+{
+    return scalar("PRAGMA encoding").toString();
+}
+
+void Database::backupTo(const QString& targetPath)
+{
+    if (!m_db)
+        throw DbError("No card file is open.");
+    sqlite3* target = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(targetPath).constData(), &target,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text = targetPath + "\r\n" + engineText(target, rc);
+        sqlite3_close(target);
+        throw DbError(text, rc);
+    }
+    sqlite3_backup* backup = sqlite3_backup_init(target, "main", m_db, "main");
+    if (!backup) {
+        const QString text = targetPath + "\r\n" + engineText(target, sqlite3_errcode(target));
+        sqlite3_close(target);
+        throw DbError(text);
+    }
+    do {
+        rc = sqlite3_backup_step(backup, -1);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            sqlite3_sleep(20);
+    } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+    sqlite3_backup_finish(backup);
+    const int finalCode = sqlite3_errcode(target);
+    const QString text = targetPath + "\r\n" + engineText(target, finalCode);
+    sqlite3_close(target);
+    if (rc != SQLITE_DONE)
+        throw DbError(text, rc);
+}
+
+QString Database::cipherVersion()
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return {};
+    }
+    QString version;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA cipher_version", -1, &stmt, nullptr) == SQLITE_OK) {
+        if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+            version = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return version;
+}
+
+// ------------------------------------------------------ Transaction, ReadLock
+
+Transaction::Transaction(Database& db) : m_db(db)
+{
+    if (!m_db.inTransaction()) {
+        m_db.exec("BEGIN");
+        m_owner = true;
+    }
+}
+
+Transaction::~Transaction()
+{
+    if (m_owner && m_db.inTransaction()) {
+        try {
+            m_db.exec("COMMIT");
+        } catch (...) {
+            try {
+                m_db.exec("ROLLBACK");
+            } catch (...) {
+            }
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (m_owner && m_db.inTransaction())
+        m_db.exec("COMMIT");
+    m_owner = false;
+}
+
+ReadLock::ReadLock(Database& db) : m_db(db)
+{
+    if (m_db.isOpen() && !m_db.inTransaction()) {
+        m_db.exec("BEGIN");
+        m_db.scalar("SELECT count(*) FROM sqlite_master");
+        m_owner = true;
+    }
+}
+
+ReadLock::~ReadLock()
+{
+    if (m_owner && m_db.inTransaction()) {
+        try {
+            m_db.exec("COMMIT");
+        } catch (...) {
+        }
+    }
+}
+
+}  // namespace brevann

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+#include "store/DbError.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace brevann {
+
+class Database;
+
+// A prepared statement. Values reach SQL only through bind(); texts travel
+// as UTF-16, which is the encoding new card files use.
+class Statement {
+public:
+    Statement() = default;
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&& other) noexcept;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement();
+
+    // Parameters are numbered from 1. A null QString / QByteArray binds NULL.
+    Statement& bind(int index, const QString& text);
+    Statement& bind(int index, const QByteArray& blob);
+    Statement& bind(int index, qint64 value);
+    Statement& bind(int index, int value) { return bind(index, qint64(value)); }
+    Statement& bind(int index, std::optional<qint64> value);
+    Statement& bindNull(int index);
+
+    // Runs one step: true while a row is available.
+    bool step();
+    // Runs to completion (for statements without result rows).
+    void run();
+    void reset();
+
+    int columnCount() const;
+    bool isNull(int column) const;
+    // The column rendered as text (numbers in the engine's text form); null when NULL.
+    QString text(int column) const;
+    // The text without copying: valid until the next step/reset.
+    QStringView textView(int column) const;
+    QByteArray blob(int column) const;
+    qint64 int64(int column) const;
+    std::optional<qint64> optionalInt(int column) const;
+    // The length of the column's value rendered as text: bytes for a blob,
+    // characters (UTF-16 units) for text, digits and sign for numbers, 0 for NULL.
+    qint64 renderedLength(int column) const;
+
+private:
+    friend class Database;
+    Statement(Database* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
+    void check(int rc) const;
+
+    Database* m_db = nullptr;
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+// One connection to a card file (SQLCipher through the sqlite3 API).
+class Database {
+public:
+    struct OpenOptions {
+        bool create = true;      // create a missing file (in UTF-16)
+        bool readOnly = false;
+        int busyTimeoutMs = 5000;
+    };
+
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens path; throws DbError naming the file when it cannot be opened or
+    // is not a database. Closes a previously open file first.
+    void open(const QString& path, const OpenOptions& options);
+    void open(const QString& path) { open(path, OpenOptions{}); }
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    bool isReadOnly() const { return m_readOnly; }
+    const QString& path() const { return m_path; }
+
+    Statement prepare(const QString& sql);
+    // Runs one or more statements without parameters (fixed SQL only).
+    void exec(const QString& sql);
+    // First column of the first row, or an invalid QVariant when there is no row.
+    QVariant scalar(const QString& sql);
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    bool inTransaction() const;
+
+    // The engine's text encoding of the open file: "UTF-16le", "UTF-8", ...
+    QString encoding();
+
+    // Copies the open database to target through the engine's online backup.
+    void backupTo(const QString& targetPath);
+
+    // SQLCipher's version text, empty when the linked engine cannot encrypt
+    // (then the program must not run: keys would silently be ignored).
+    static QString cipherVersion();
+
+    sqlite3* handle() const { return m_db; }
+    [[noreturn]] void fail(int rc, const QString& what) const;
+
+private:
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    bool m_readOnly = false;
+};
+
+// Keeps a run of writes in one transaction: committed by commit() or when the
+// run ends by an exception (what was written stays); nests by doing nothing
+// when a transaction is already open.
+class Transaction {
+public:
+    explicit Transaction(Database& db);
+    ~Transaction();
+    void commit();
+
+private:
+    Database& m_db;
+    bool m_owner = false;
+};
+
+// Holds a read transaction, so that a plain copy of the file taken meanwhile
+// is consistent: other processes cannot write until it ends.
+class ReadLock {
+public:
+    explicit ReadLock(Database& db);
+    ~ReadLock();
+
+private:
+    Database& m_db;
+    bool m_owner = false;
+};
+
+}  // namespace brevann

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace brevann {
+
+// A failure of the card file engine or of a file operation on a card file.
+// text() is meant for the user: it names the file and what failed.
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& text, int code = 0)
+        : std::runtime_error(text.toStdString()), m_text(text), m_code(code) {}
+    const QString& text() const { return m_text; }
+    // The engine's result code (SQLITE_BUSY, SQLITE_NOTADB, ...), 0 when none.
+    int code() const { return m_code; }
+
+private:
+    QString m_text;
+    int m_code;
+};
+
+}  // namespace brevann

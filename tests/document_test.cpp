@@ -1,0 +1,342 @@
+#include "document/CardDocument.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QRandomGenerator>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextImageFormat>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace brevann {
+
+void PrintTo(const CardDocument& d, std::ostream* os)
+{
+    *os << "{text " << d.plainText.toStdString() << ", " << d.pictures.size() << " pictures}";
+}
+
+namespace {
+
+QByteArray imageBytes(const QSize& size, const char* format, QColor colour = Qt::red)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(image.save(&buffer, format));
+    return bytes;
+}
+
+// An independent CRC-32 (bit by bit), so tests can forge streams whose
+// checksums are right but whose sizes are absurd.
+quint32 referenceCrc(const QByteArray& data)
+{
+    quint32 c = 0xFFFFFFFFu;
+    for (const char ch : data) {
+        c ^= static_cast<uchar>(ch);
+        for (int k = 0; k < 8; ++k)
+            c = (c >> 1) ^ ((c & 1) ? 0xEDB88320u : 0);
+    }
+    return ~c;
+}
+
+void setU32(QByteArray& stream, qsizetype at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        stream[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
+// Rewrites a header field and makes the header checksum match again.
+QByteArray withHeaderField(QByteArray stream, qsizetype at, quint32 v)
+{
+    setU32(stream, at, v);
+    setU32(stream, 16, referenceCrc(stream.left(16)));
+    return stream;
+}
+
+CardDocument sampleDocument()
+{
+    CardDocument doc;
+    doc.plainText = QStringLiteral("Žalia giria\nПривет 𐐨 日本語");
+    doc.html = QStringLiteral("<p>Žalia giria</p><p>Привет 𐐨 日本語<img src=\"kėdė.png\" /></p>");
+    doc.pictures = {{QStringLiteral("kėdė.png"), QStringLiteral("png"), imageBytes({3, 2}, "PNG")},
+                    {QStringLiteral("empty"), QString(), QByteArray()}};
+    return doc;
+}
+
+// ---- stream round trip ----------------------------------------------------
+
+TEST(CardDocumentStream, RoundTripsEveryField)
+{
+    CardDocument pictureOnly;
+    pictureOnly.pictures = {{QStringLiteral("a"), QStringLiteral("jpeg"), QByteArray("\0\xff\x01", 3)}};
+    const QList<CardDocument> cases = {CardDocument{}, CardDocument::fromPlainText(QStringLiteral("a\r\nb")),
+                                       sampleDocument(), pictureOnly};
+    for (const CardDocument& doc : cases) {
+        const QByteArray stream = doc.encode();
+        EXPECT_TRUE(CardDocument::looksLikeStream(stream));
+        EXPECT_EQ(CardDocument::decode(stream), doc);
+        EXPECT_EQ(CardDocument::plainTextOf(stream), doc.plainText);
+    }
+}
+
+TEST(CardDocumentStream, EmptyStreamIsAnEmptyBody)
+{
+    // A card without a body is stored as NULL.
+    EXPECT_EQ(CardDocument::decode(QByteArray()), CardDocument{});
+    EXPECT_EQ(CardDocument::plainTextOf(QByteArray()), QString());
+}
+
+TEST(CardDocumentStream, LooksLikeStreamChecksTheMagicOnly)
+{
+    const QByteArray stream = sampleDocument().encode();
+    EXPECT_TRUE(CardDocument::looksLikeStream(stream.left(4)));
+    EXPECT_FALSE(CardDocument::looksLikeStream(stream.left(3)));
+    EXPECT_FALSE(CardDocument::looksLikeStream(QByteArray("PK\x03\x04 zip")));
+    EXPECT_FALSE(CardDocument::looksLikeStream(QByteArray("{\\rtf1 text}")));
+}
+
+// ---- malformed streams ----------------------------------------------------
+
+template <typename F>
+QString errorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const DocumentError& e) {
+        EXPECT_FALSE(e.text().isEmpty());
+        EXPECT_EQ(QString::fromStdString(e.what()), e.text());
+        return e.text();
+    }
+    return QString();
+}
+
+TEST(CardDocumentStream, EveryTruncationIsAnError)
+{
+    const QByteArray stream = sampleDocument().encode();
+    for (qsizetype n = 1; n < stream.size(); ++n) {
+        const QByteArray cut = stream.left(n);
+        EXPECT_FALSE(errorOf([&] { CardDocument::decode(cut); }).isEmpty()) << "length " << n;
+        EXPECT_FALSE(errorOf([&] { CardDocument::plainTextOf(cut); }).isEmpty()) << "length " << n;
+    }
+}
+
+TEST(CardDocumentStream, EveryFlippedByteIsAnError)
+{
+    const QByteArray stream = sampleDocument().encode();
+    for (qsizetype i = 0; i < stream.size(); ++i) {
+        for (const char mask : {'\x01', '\x80', '\xff'}) {
+            QByteArray bad = stream;
+            bad[i] = char(bad[i] ^ mask);
+            EXPECT_FALSE(errorOf([&] { CardDocument::decode(bad); }).isEmpty())
+                << "byte " << i << " mask " << int(uchar(mask));
+        }
+    }
+}
+
+TEST(CardDocumentStream, TrailingBytesAreAnError)
+{
+    const QByteArray stream = sampleDocument().encode();
+    EXPECT_FALSE(errorOf([&] { CardDocument::decode(stream + QByteArray(1, '\0')); }).isEmpty());
+}
+
+TEST(CardDocumentStream, GarbageIsAnError)
+{
+    QRandomGenerator random(20240501);
+    for (int round = 0; round < 500; ++round) {
+        QByteArray garbage(int(random.bounded(1, 200)), Qt::Uninitialized);
+        for (char& c : garbage)
+            c = char(random.bounded(256));
+        if (round % 2 == 0)  // half of them get past the magic check
+            garbage = QByteArray("\x89" "BVC\x01\0\0\0", 8) + garbage;
+        EXPECT_FALSE(errorOf([&] { CardDocument::decode(garbage); }).isEmpty()) << "round " << round;
+        EXPECT_FALSE(errorOf([&] { CardDocument::plainTextOf(garbage); }).isEmpty()) << "round " << round;
+    }
+}
+
+TEST(CardDocumentStream, HugeSizesWithValidChecksumsAreAnError)
+{
+    const QByteArray stream = sampleDocument().encode();
+    struct Case {
+        const char* what;
+        QByteArray stream;
+        bool textReadable;  // plainTextOf() does not walk the pictures
+    };
+    QByteArray hugeTextBlock = stream;
+    setU32(hugeTextBlock, 20, 0xFFFFFFF0u);
+    const QList<Case> cases = {
+        {"picture count", withHeaderField(stream, 12, 0xFFFFFFFFu), false},
+        {"picture count one too big", withHeaderField(stream, 12, 3), true},
+        {"picture count one too small", withHeaderField(stream, 12, 1), true},
+        {"payload size", withHeaderField(stream, 8, 0xFFFFFFFFu), false},
+        {"payload size too small", withHeaderField(stream, 8, quint32(stream.size() - 21)), false},
+        {"text block size", hugeTextBlock, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(errorOf([&] { CardDocument::decode(c.stream); }).isEmpty()) << c.what;
+        if (!c.textReadable) {
+            EXPECT_FALSE(errorOf([&] { CardDocument::plainTextOf(c.stream); }).isEmpty()) << c.what;
+        }
+    }
+}
+
+TEST(CardDocumentStream, ErrorsTellWhatIsWrong)
+{
+    const QByteArray stream = sampleDocument().encode();
+    EXPECT_TRUE(errorOf([&] { CardDocument::decode(QByteArray("PK\x03\x04")); }).contains("format"));
+    // A newer stream is recognised as such before its checksum is looked at.
+    QByteArray newer = stream;
+    setU32(newer, 4, 7);
+    EXPECT_TRUE(errorOf([&] { CardDocument::decode(newer); }).contains("newer version"));
+    EXPECT_TRUE(errorOf([&] { CardDocument::plainTextOf(newer); }).contains("newer version"));
+    EXPECT_TRUE(errorOf([&] { CardDocument::decode(stream.chopped(1)); }).contains("ends too early"));
+    QByteArray flipped = stream;
+    flipped[stream.size() - 10] = char(flipped[stream.size() - 10] ^ 1);
+    EXPECT_TRUE(errorOf([&] { CardDocument::decode(flipped); }).contains("damaged"));
+}
+
+TEST(CardDocumentStream, PlainTextOfSkipsTheRest)
+{
+    // Search reads only the text; damage further on is decode()'s business.
+    const CardDocument doc = sampleDocument();
+    QByteArray stream = doc.encode();
+    stream[stream.size() - 10] = char(stream[stream.size() - 10] ^ 1);
+    EXPECT_EQ(CardDocument::plainTextOf(stream), doc.plainText);
+}
+
+// ---- plain text to HTML ---------------------------------------------------
+
+TEST(CardDocumentPlainText, LinesBecomeParagraphs)
+{
+    struct Case {
+        QString input;
+        QString text;  // what the document shows, lines joined by "\n"
+        int paragraphs;
+    };
+    const QList<Case> cases = {
+        {"", "", 1},
+        {"one line", "one line", 1},
+        {"a\nb", "a\nb", 2},
+        {"a\r\nb", "a\nb", 2},
+        {"a\rb", "a\nb", 2},
+        {"a\n", "a\n", 2},
+        {"a\r\n", "a\n", 2},
+        {"\n", "\n", 2},
+        {"\na", "\na", 2},
+        {"a\n\nb", "a\n\nb", 3},
+        {"a\r\n\r\n\r\nb", "a\n\n\nb", 4},
+        {"a\n\r\nb", "a\n\nb", 3},
+        {"a\r\rb", "a\n\nb", 3},
+        {"  two  blanks\tand a tab ", "  two  blanks\tand a tab ", 1},
+        {"<b>&amp;</b> \"q\" 'a'", "<b>&amp;</b> \"q\" 'a'", 1},
+        {QStringLiteral("Žalia 𐐨 日本語"), QStringLiteral("Žalia 𐐨 日本語"), 1},
+    };
+    for (const Case& c : cases) {
+        const CardDocument doc = CardDocument::fromPlainText(c.input);
+        EXPECT_EQ(doc.plainText, c.text) << c.input.toStdString();
+        EXPECT_TRUE(doc.pictures.isEmpty());
+        QTextDocument document;
+        document.setHtml(doc.html);
+        EXPECT_EQ(document.toPlainText(), c.text) << c.input.toStdString();
+        EXPECT_EQ(document.blockCount(), c.paragraphs) << c.input.toStdString();
+    }
+}
+
+// ---- QTextDocument binding ------------------------------------------------
+
+class CardDocumentText : public ::testing::Test {
+protected:
+    // Pictures whose bytes a re-encode would change: a JPEG, and a PNG that
+    // is tall enough to show in the layout.
+    QByteArray tallPng = imageBytes({20, 300}, "PNG", Qt::blue);
+    QByteArray jpeg = imageBytes({16, 16}, "JPEG", Qt::green);
+
+    CardDocument card()
+    {
+        CardDocument doc;
+        doc.html = QStringLiteral("<p>Before <img src=\"tall one.png\" /> after</p><p><img src=\"photo\" /></p>");
+        doc.pictures = {{QStringLiteral("unused"), QStringLiteral("png"), imageBytes({1, 1}, "PNG")},
+                        {QStringLiteral("photo"), QStringLiteral("jpeg"), jpeg},
+                        {QStringLiteral("tall one.png"), QStringLiteral("png"), tallPng}};
+        return doc;
+    }
+};
+
+TEST_F(CardDocumentText, PicturesShowInTheDocument)
+{
+    QTextDocument shown;
+    card().toTextDocument(shown);
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("Before \uFFFC after\n\uFFFC"));
+    EXPECT_GT(shown.size().height(), 300);
+
+    // Without the pictures registered, nothing is that tall.
+    QTextDocument bare;
+    bare.setHtml(card().html);
+    EXPECT_LT(bare.size().height(), 300);
+}
+
+TEST_F(CardDocumentText, RoundTripKeepsOriginalBytesOfShownPictures)
+{
+    QTextDocument document;
+    card().toTextDocument(document);
+    document.size();  // lay out, so Qt has decoded the pictures
+
+    const CardDocument back = CardDocument::fromTextDocument(document);
+    ASSERT_EQ(back.pictures.size(), 2);  // "unused" is not shown, so not kept
+    EXPECT_EQ(back.pictures[0], (CardPicture{"tall one.png", "png", tallPng}));
+    EXPECT_EQ(back.pictures[1], (CardPicture{"photo", "jpeg", jpeg}));
+    EXPECT_EQ(back.plainText, document.toPlainText());
+
+    // And through the stream into a fresh document again.
+    QTextDocument again;
+    CardDocument::decode(back.encode()).toTextDocument(again);
+    EXPECT_EQ(again.toPlainText(), document.toPlainText());
+    EXPECT_EQ(CardDocument::fromTextDocument(again).pictures, back.pictures);
+    EXPECT_GT(again.size().height(), 300);
+}
+
+TEST_F(CardDocumentText, ImagesAddedByTheEditorAreStoredAsPng)
+{
+    QTextDocument document;
+    CardDocument::fromPlainText(QStringLiteral("text")).toTextDocument(document);
+    QImage pasted(5, 4, QImage::Format_ARGB32);
+    pasted.fill(Qt::yellow);
+    document.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pasted")), pasted);
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    QTextImageFormat image;
+    image.setName(QStringLiteral("pasted"));
+    cursor.insertImage(image);
+    CardDocument::addPicture(document, {QStringLiteral("added"), QStringLiteral("jpeg"), jpeg});
+    image.setName(QStringLiteral("added"));
+    cursor.insertImage(image);
+
+    const CardDocument doc = CardDocument::fromTextDocument(document);
+    ASSERT_EQ(doc.pictures.size(), 2);
+    EXPECT_EQ(doc.pictures[0].name, QStringLiteral("pasted"));
+    EXPECT_EQ(doc.pictures[0].format, QStringLiteral("png"));
+    EXPECT_EQ(QImage::fromData(doc.pictures[0].bytes, "PNG").convertToFormat(QImage::Format_ARGB32), pasted);
+    EXPECT_EQ(doc.pictures[1], (CardPicture{"added", "jpeg", jpeg}));
+}
+
+TEST_F(CardDocumentText, LoadingAnotherCardForgetsThePreviousPictures)
+{
+    QTextDocument document;
+    card().toTextDocument(document);
+    CardDocument next;
+    next.html = QStringLiteral("<p><img src=\"photo\" /></p>");  // same name, picture missing
+    next.toTextDocument(document);
+    EXPECT_TRUE(CardDocument::fromTextDocument(document).pictures.isEmpty());
+}
+
+}  // namespace
+}  // namespace brevann

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace brevann::test {
+
+// Points HOME and the XDG folders at home (created if missing).
+void useHome(const QString& home);
+
+// The temporary home of this test program.
+QString homeDir();
+
+// Reads a whole file; empty when it cannot be read.
+QByteArray readAll(const QString& path);
+
+// Writes a whole file, creating its folder; fails the calling test on error.
+void writeAll(const QString& path, const QByteArray& bytes);
+
+}  // namespace brevann::test
