@@ -86,10 +86,10 @@ bool CardFileSession::Init_qvmdb(const QString& path)
     Activity activity(*this, kInit);
     setDbFile(path);
     isModified = false;
-    if (initConnection(path)) {
-        showGroup(QString());
+    // A file opens on the "all" tab.
+    m_groupUid.clear();
+    if (initConnection(path))
         return true;
-    }
     const QString failure = m_lastError;
     if (!failure.isEmpty())
         m_prompts.showError(failure);

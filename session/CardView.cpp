@@ -35,7 +35,8 @@ void CardView::load(CardFile& file, const QString& groupUid)
     const Key key = keyOf(m_sortField);
     const bool stamps = key == Key::Created || key == Key::Modified;
     std::vector<CardEntry> all;
-    all.reserve(size_t(file.cardCount()));
+    // Counting the cards first would read the whole table twice.
+    all.reserve(m_all.size());
     file.forEachListRow(
         [&](const CardListRow& row) {
             CardEntry e;

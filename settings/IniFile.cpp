@@ -1,7 +1,6 @@
 #include "settings/IniFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <limits>
@@ -98,10 +97,6 @@ IniFile::Content IniFile::load() const
 
 void IniFile::store(const Content& content) const
 {
-    auto fail = [&](const QString& reason) {
-        throw SettingsError(QStringLiteral("Can not write settings file \"") + path_
-                            + QStringLiteral("\":\r\n") + reason);
-    };
     // Renaming a new file into place would succeed on a read-only file too;
     // the read-only attribute is the user's way to freeze the settings.
     if (isReadOnlyFile(path_))
@@ -115,17 +110,10 @@ void IniFile::store(const Content& content) const
         bytes += line.toUtf8();
         bytes += eol;
     }
-    QSaveFile file(path_);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(reason);
-    }
-    if (!file.commit())
-        fail(file.errorString());
+    QString reason;
+    if (!writeFileReplacing(path_, bytes, &reason))
+        throw SettingsError(QStringLiteral("Can not write settings file \"") + path_
+                            + QStringLiteral("\":\r\n") + reason);
 }
 
 bool IniFile::findValue(const Content& content, const QString& section, const QString& key,

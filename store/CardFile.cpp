@@ -97,8 +97,10 @@ void CardFile::applyStoreRule(CardRow& row, const StoreOptions& options)
 void CardFile::storeCard(CardRow& row, const StoreOptions& options)
 {
     requireWritable();
+    // A row that brings its own uid may already be stored; a fresh one is not.
+    const bool broughtUid = !isBlank(row.uid);
     applyStoreRule(row, options);
-    if (row.rowid == 0)
+    if (row.rowid == 0 && broughtUid)
         row.rowid = rowidOfUid(row.uid);
     Statement st = row.rowid == 0
         ? m_db.prepare("INSERT INTO cards (uid, title, cardB, cardT, cardX, created, modified, phoneNr, "

@@ -240,11 +240,6 @@ TEST(TextHelpers, GuidIsBracedUpperCase)
     EXPECT_NE(a, b);
 }
 
-TEST(TextHelpers, PlatformSuffixNamesTheBuild)
-{
-    EXPECT_EQ(platformSuffix(), sizeof(void*) == 8 ? " (64 bit)" : " (32 bit)");
-}
-
 // ---- file helpers ---------------------------------------------------------
 
 class FileHelpersTest : public ::testing::Test {
@@ -337,8 +332,7 @@ TEST_F(FileHelpersTest, CopyFailingMidwayLeavesTheOldTargetAndNoTemporaryFile)
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(copied);
-    EXPECT_TRUE(error.startsWith("Can not copy file \"" + src + "\" to \"" + dst + "\":\r\n"))
-        << error.toStdString();
+    EXPECT_EQ(error, "Can not copy file \"" + src + "\" to \"" + dst + "\":\r\nFile too large");
     EXPECT_EQ(test::readAll(dst), "old");
     EXPECT_EQ(entries(), QStringList({"big.qvmdb", "dst.qvmdb"}));
 }

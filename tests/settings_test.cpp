@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <iterator>
 
 #include "services/FileHelpers.h"
 #include "settings/AppFolders.h"

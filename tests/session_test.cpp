@@ -1,0 +1,591 @@
+// The card file session: opening, creating and leaving files, backups and
+// archive copies, read-only files, and the cards in view.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "services/FileHelpers.h"
+#include "session/CardFileSession.h"
+#include "session/ScriptedPrompts.h"
+#include "settings/AppFolders.h"
+#include "settings/Options.h"
+#include "settings/UserSettings.h"
+#include "store/Folders.h"
+#include "support/TestSupport.h"
+
+using namespace brevann;
+
+namespace {
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        // Each test gets its own data folder, so backups and proposals
+        // of one test never meet another's.
+        options.chb_default_dbdir = false;
+        options.e_dbdir = dir.path() + "/data/";
+        options.refreshFolders();
+        QDir().mkpath(options.e_dbdir);
+        session.setClock([this] { return clock; });
+    }
+
+    QString path(const QString& name) const { return options.e_dbdir + name; }
+
+    // A new card file with the given titles, left closed.
+    QString makeFile(const QString& name, const QStringList& titles)
+    {
+        const QString file = path(name);
+        CardFileSession maker(prompts, options);
+        EXPECT_TRUE(maker.createNewFile(file));
+        for (const QString& title : titles)
+            EXPECT_TRUE(maker.AddNewCard(title, "text of " + title));
+        maker.closeFile();
+        prompts.clear();
+        return file;
+    }
+
+    QStringList titles() const
+    {
+        QStringList list;
+        for (int row = 0; row < session.view().count(); ++row)
+            list << session.view().displayTitle(row);
+        return list;
+    }
+
+    QTemporaryDir dir;
+    Options options;
+    ScriptedPrompts prompts;
+    CardFileSession session{prompts, options};
+    QDateTime clock{QDate(2023, 5, 1), QTime(14, 30, 9)};
+};
+
+// ------------------------------------------------------------------ opening
+
+TEST_F(SessionTest, OpeningMakesABackupButNotOfABackup)
+{
+    const QString file = makeFile("cards.qvmdb", {"One", "Two"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    EXPECT_EQ(session.dbFile(), file);
+    EXPECT_EQ(titles(), QStringList({"One", "Two"}));
+    EXPECT_EQ(session.state_current, 0);
+    const QString backup = options.backupFolder() + "cards.qvmdb.backup";
+    ASSERT_TRUE(QFileInfo::exists(backup));
+
+    ASSERT_TRUE(session.Open_qvmdb(backup, false, false));
+    EXPECT_EQ(session.dbFile(), backup);
+    EXPECT_FALSE(QFileInfo::exists(backup + ".backup"));
+    EXPECT_TRUE(prompts.texts("error").isEmpty());
+}
+
+TEST_F(SessionTest, MissingFileIsReportedAndTheOpenFileStays)
+{
+    const QString file = makeFile("cards.qvmdb", {"One"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    const QString missing = dir.path() + "/nowhere/none.qvmdb";
+    EXPECT_FALSE(session.Open_qvmdb(missing, false, false));
+    EXPECT_EQ(prompts.texts("error"), QStringList({"file \"" + missing + "\" not found."}));
+    EXPECT_EQ(session.dbFile(), file);
+    EXPECT_EQ(titles(), QStringList({"One"}));
+}
+
+TEST_F(SessionTest, AFileThatIsNotACardFileLeavesEverythingAsItWas)
+{
+    const QString file = makeFile("cards.qvmdb", {"One"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    // Unstored work on the open file must survive the failed switch too.
+    session.editCurrentCard()->phoneNr = "12 34";
+
+    const QByteArray junk = "this is a shopping list, not a card file\n";
+    const QString bad = path("bad.qvmdb");
+    test::writeAll(bad, junk);
+    EXPECT_FALSE(session.Open_qvmdb(bad, false, false));
+    ASSERT_EQ(prompts.texts("error").size(), 1);
+    EXPECT_TRUE(prompts.texts("error")[0].contains(bad));
+    EXPECT_EQ(test::readAll(bad), junk);
+    EXPECT_EQ(session.dbFile(), file);
+    EXPECT_TRUE(session.isOpen());
+    EXPECT_EQ(session.currentCard()->phoneNr, "12 34");
+}
+
+TEST_F(SessionTest, AFileThatCannotBeOpenedAtStartUpFallsBackToTheSample)
+{
+    setProgramFolderForTesting(BREVANN_PROGRAM_DIR);
+    const QString bad = path("bad.qvmdb");
+    test::writeAll(bad, QByteArray(4096, '\0') + "junk");
+    EXPECT_FALSE(session.Open_qvmdb(bad, true, false));
+    EXPECT_EQ(session.dbFile(), sampleFilePath());
+    EXPECT_TRUE(session.isOpen());
+    EXPECT_TRUE(prompts.texts("warning").contains("Can not open file bad.qvmdb\r\nSample file will be opened."));
+    EXPECT_GT(session.cardCount(), 0);
+    setProgramFolderForTesting({});
+}
+
+TEST_F(SessionTest, NewFileProposesTheFirstFreeNameAndCancelOpensTheSample)
+{
+    setProgramFolderForTesting(BREVANN_PROGRAM_DIR);
+    makeFile("Cardfile1.qvmdb", {});
+    makeFile("Cardfile2.qvmdb", {});
+    EXPECT_EQ(session.newFileProposal(), "Cardfile3");
+
+    const QString chosen = path("Fresh.qvmdb");
+    prompts.answer(chosen);
+    ASSERT_TRUE(session.New_qvmdb());
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown()[0].caption, "New file");
+    EXPECT_EQ(prompts.shown()[0].text, options.e_dbdir + "Cardfile3");
+    EXPECT_EQ(session.dbFile(), chosen);
+    EXPECT_EQ(session.cardCount(), 0);
+    EXPECT_FALSE(session.isModified);
+    // A new file gets no backup.
+    EXPECT_FALSE(QFileInfo::exists(options.backupFolder() + "Fresh.qvmdb.backup"));
+
+    prompts.clear();  // no answer: the dialog is cancelled
+    EXPECT_FALSE(session.New_qvmdb());
+    EXPECT_EQ(session.dbFile(), sampleFilePath());
+    setProgramFolderForTesting({});
+}
+
+TEST_F(SessionTest, SaveAsMovesTheWindowToTheCopy)
+{
+    const QString file = makeFile("cards.qvmdb", {"One", "Two"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    session.SaveAs_qvmdb(file);
+    EXPECT_EQ(session.dbFile(), file);
+
+    const QString copy = path("copy.qvmdb");
+    session.SaveAs_qvmdb(copy);
+    EXPECT_EQ(session.dbFile(), copy);
+    EXPECT_EQ(titles(), QStringList({"One", "Two"}));
+    ASSERT_TRUE(session.AddNewCard("Three"));
+    session.closeFile();
+
+    CardFileSession other(prompts, options);
+    ASSERT_TRUE(other.Open_qvmdb(file, true, false));
+    EXPECT_EQ(other.cardCount(), 2);  // the first file did not change
+    EXPECT_EQ(other.recentFiles().slot(0), file);
+}
+
+// ---------------------------------------------------------- leaving a file
+
+TEST_F(SessionTest, FileModeLeaveAnsweredNoRestoresTheStateOfOpening)
+{
+    options.chb_fileMode = true;
+    const QString file = makeFile("cards.qvmdb", {"One"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    ASSERT_TRUE(session.AddNewCard("Added after opening"));
+    ASSERT_TRUE(session.isModified);
+
+    prompts.answer(false);  // "Save your changes?" -> No
+    session.closeFile();
+    EXPECT_EQ(prompts.texts("confirmYesNo"), QStringList({"Save your changes?"}));
+
+    CardFileSession check(prompts, options);
+    ASSERT_TRUE(check.Open_qvmdb(file, true, false));
+    EXPECT_EQ(check.cardCount(), 1);
+}
+
+TEST_F(SessionTest, FileModeLeaveAnsweredYesKeepsChangesAndDatabaseModeDoesNotAsk)
+{
+    for (bool fileMode : {true, false}) {
+        SCOPED_TRACE(fileMode ? "file mode" : "database mode");
+        options.chb_fileMode = fileMode;
+        const QString file = makeFile(fileMode ? "f.qvmdb" : "d.qvmdb", {"One"});
+        CardFileSession s(prompts, options);
+        ASSERT_TRUE(s.Open_qvmdb(file, true, false));
+        ASSERT_TRUE(s.AddNewCard("Kept"));
+        if (fileMode)
+            prompts.answer(true);
+        s.closeFile();
+        EXPECT_EQ(prompts.texts("confirmYesNo").size(), fileMode ? 1 : 0);
+        prompts.clear();
+
+        CardFileSession check(prompts, options);
+        ASSERT_TRUE(check.Open_qvmdb(file, true, false));
+        EXPECT_EQ(check.cardCount(), 2);
+        check.closeFile();
+    }
+}
+
+TEST_F(SessionTest, LeavingAnUnchangedFileNeitherAsksNorCompacts)
+{
+    options.chb_fileMode = true;
+    const QString file = makeFile("cards.qvmdb", {"One"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    // Fill the free list: a VACUUM would shrink the file.
+    session.db().exec("CREATE TABLE filler (x blob)");
+    session.db().exec("INSERT INTO filler VALUES (zeroblob(200000))");
+    session.db().exec("DROP TABLE filler");
+    const qint64 size = QFileInfo(file).size();
+    session.closeFile();
+    EXPECT_TRUE(prompts.texts("confirmYesNo").isEmpty());
+    EXPECT_EQ(QFileInfo(file).size(), size);
+}
+
+TEST_F(SessionTest, SaveInFileModeRenewsTheBackup)
+{
+    options.chb_fileMode = true;
+    const QString file = makeFile("cards.qvmdb", {"One"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    ASSERT_TRUE(session.AddNewCard("Saved"));
+    session.Save();
+    EXPECT_FALSE(session.isModified);
+    ASSERT_TRUE(session.AddNewCard("Not saved"));
+    prompts.answer(false);
+    session.closeFile();
+
+    CardFileSession check(prompts, options);
+    ASSERT_TRUE(check.Open_qvmdb(file, true, false));
+    EXPECT_EQ(check.cardCount(), 2);
+}
+
+TEST_F(SessionTest, LastUsedCardIsStoredOnLeaveAndUsedOnOpen)
+{
+    const QString file = makeFile("cards.qvmdb", {"One", "Two", "Three"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    ASSERT_TRUE(session.goToRow(2));
+    const QString uid = session.currentUid();
+    session.closeFile();
+
+    options.chb_goToLastUsedCard = true;
+    CardFileSession again(prompts, options);
+    ASSERT_TRUE(again.Open_qvmdb(file, true, false));
+    EXPECT_EQ(again.getFileSetting("LastUsedCard"), uid);
+    EXPECT_EQ(again.currentUid(), uid);
+}
+
+// -------------------------------------------------------- archive copies
+
+TEST_F(SessionTest, ArchiveCopyNames)
+{
+    struct Case {
+        ArchivePeriod period;
+        QDate date;
+        QString name;
+    };
+    const Case cases[] = {
+        {ArchivePeriod::Monthly, QDate(2023, 5, 1), "cards_2023-05.backup"},
+        {ArchivePeriod::Weekly, QDate(2021, 1, 1), "cards_2021-week-53.backup"},
+        {ArchivePeriod::Weekly, QDate(2023, 5, 1), "cards_2023-week-18.backup"},
+        {ArchivePeriod::Daily, QDate(2023, 5, 1), "cards_2023-05-01.backup"},
+    };
+    const QString file = makeFile("cards.qvmdb", {"One"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        clock = QDateTime(c.date, QTime(10, 0));
+        ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+        session.setArchCopies(c.period);
+        session.closeFile();
+        EXPECT_TRUE(QFileInfo::exists(options.backupFolder() + c.name));
+    }
+    EXPECT_EQ(QDir(options.backupFolder()).entryList({"cards_*"}, QDir::Files).size(), 4);
+}
+
+TEST_F(SessionTest, ArchiveKeepsTheFirstLeaveUnlessAtTheEndOfThePeriod)
+{
+    const QString file = makeFile("cards.qvmdb", {"One"});
+    const QString archive = options.backupFolder() + "cards_2023-05.backup";
+    auto cardsIn = [&](const QString& f) {
+        CardFileSession s(prompts, options);
+        EXPECT_TRUE(s.Open_qvmdb(f, true, false));
+        const int n = s.cardCount();
+        s.closeTables();
+        return n;
+    };
+
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    session.setArchCopies(ArchivePeriod::Monthly);
+    session.closeFile();
+    EXPECT_EQ(prompts.texts("showOnce"), QStringList({"New archive file will be saved: \"" + archive + "\""}));
+
+    for (bool atEnd : {false, true}) {
+        SCOPED_TRACE(atEnd ? "end of period" : "first leave");
+        prompts.clear();
+        ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+        session.setArchTimeEnd(atEnd);
+        ASSERT_TRUE(session.AddNewCard(atEnd ? "Late" : "Early"));
+        session.closeFile();
+        EXPECT_TRUE(prompts.texts("showOnce").isEmpty());
+        EXPECT_EQ(cardsIn(archive), atEnd ? 3 : 1);
+    }
+}
+
+TEST_F(SessionTest, NeverMakesNoArchive)
+{
+    const QString file = makeFile("cards.qvmdb", {"One"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    EXPECT_EQ(session.archCopies(), ArchivePeriod::Never);
+    EXPECT_FALSE(session.archTimeEnd());
+    session.closeFile();
+    EXPECT_TRUE(QDir(options.backupFolder()).entryList({"cards_*"}, QDir::Files).isEmpty());
+}
+
+TEST_F(SessionTest, ArchiveOptionsAreStoredInTheFile)
+{
+    const QString file = makeFile("cards.qvmdb", {"One"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    session.setArchCopies(ArchivePeriod::Weekly);
+    session.setArchTimeEnd(true);
+    EXPECT_EQ(session.getFileSetting("archCopies"), "2");
+    EXPECT_EQ(session.getFileSetting("archTimeEnd"), "-1");
+    session.setArchCopies(ArchivePeriod::Daily);
+    Statement rows = session.db().prepare("SELECT count(*) FROM fileSettings WHERE key = 'archCopies'");
+    rows.step();
+    EXPECT_EQ(rows.int64(0), 1);
+}
+
+// ---------------------------------------------------------------- restore
+
+TEST_F(SessionTest, RestoreWithoutABackupChangesNothing)
+{
+    const QString file = makeFile("cards.qvmdb", {"One"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    QFile::remove(session.getBackupFile());
+    EXPECT_FALSE(session.restoreFromBackup(true, true, true));
+    EXPECT_EQ(prompts.texts("error"), QStringList({"file \"" + session.getBackupFile() + "\" not found."}));
+    EXPECT_EQ(session.dbFile(), file);
+    EXPECT_EQ(session.cardCount(), 1);
+}
+
+TEST_F(SessionTest, RestoreKeepsASafetyCopyAndShowsTheRestoredFile)
+{
+    const QString file = makeFile("cards.qvmdb", {"One"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    ASSERT_TRUE(session.AddNewCard("Two"));
+    const QString safety = options.backupFolder() + "cards.qvmdb_2023-05-01-143009.backup";
+
+    prompts.answer(true);  // OK to the warning
+    ASSERT_TRUE(session.restoreFromBackup(true, true, true));
+    EXPECT_EQ(prompts.texts("confirmWarning"),
+              QStringList({"Data will be restored as it was before last file opening."}));
+    EXPECT_TRUE(prompts.texts("info").contains("A copy of current file is saved as \"" + safety + "\""));
+    EXPECT_EQ(session.dbFile(), file);
+    EXPECT_EQ(session.cardCount(), 1);
+
+    // The same second again: the same name, the copy replaced.
+    setReadOnly(safety);
+    prompts.answer(true);
+    ASSERT_TRUE(session.restoreFromBackup(true, true, true));
+    CardFileSession check(prompts, options);
+    ASSERT_TRUE(check.Open_qvmdb(safety, true, false));
+    EXPECT_EQ(check.cardCount(), 1);
+}
+
+TEST_F(SessionTest, RestoreCancelledChangesNothing)
+{
+    const QString file = makeFile("cards.qvmdb", {"One"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    ASSERT_TRUE(session.AddNewCard("Two"));
+    prompts.answer(false);
+    EXPECT_FALSE(session.restoreFromBackup(true, true, true));
+    EXPECT_EQ(session.cardCount(), 2);
+    EXPECT_TRUE(QDir(options.backupFolder()).entryList({"cards.qvmdb_*"}, QDir::Files).isEmpty());
+}
+
+TEST_F(SessionTest, CopiesReplaceReadOnlyTargetsAndReportFailures)
+{
+    const QString file = makeFile("cards.qvmdb", {"One"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    const QString target = path("target.qvmdb");
+    test::writeAll(target, "old");
+    setReadOnly(target);
+    ASSERT_TRUE(session.Copy_qvmdb(target, true));
+    EXPECT_EQ(QFileInfo(target).size(), QFileInfo(file).size());
+
+    const QString nowhere = dir.path() + "/missing-folder/x.qvmdb";
+    EXPECT_FALSE(session.Copy_qvmdb(nowhere, true));
+    ASSERT_EQ(prompts.texts("error").size(), 1);
+    EXPECT_TRUE(prompts.texts("error")[0].contains(nowhere));
+
+    const QString online = path("online.qvmdb");
+    ASSERT_TRUE(session.Copy_qvmdb_backup(online));
+    CardFileSession check(prompts, options);
+    ASSERT_TRUE(check.Open_qvmdb(online, true, false));
+    EXPECT_EQ(check.cardCount(), 1);
+}
+
+// -------------------------------------------------------- read-only files
+
+TEST_F(SessionTest, ReadOnlyFileRefusesWritesButOpens)
+{
+    const QString file = makeFile("cards.qvmdb", {"One"});
+    setReadOnly(file);
+    const QByteArray before = test::readAll(file);
+
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    EXPECT_TRUE(session.isReadOnly());
+    EXPECT_EQ(prompts.texts("showOnce"), QStringList({file + "\r\n is read only."}));
+    EXPECT_EQ(session.cardCount(), 1);
+    EXPECT_EQ(session.file().bookmarks().size(), 10);
+
+    EXPECT_FALSE(session.AddNewCard("Refused"));
+    EXPECT_EQ(prompts.texts("error").size(), 1);
+    session.setArchCopies(ArchivePeriod::Daily);
+    session.setFileSetting("LastUsedCard", "x");
+    session.closeFile();
+    EXPECT_EQ(test::readAll(file), before);
+    clearReadOnly(file);
+}
+
+// ------------------------------------------------------ the cards in view
+
+TEST_F(SessionTest, FilterCases)
+{
+    struct Case {
+        QString filter;
+        bool fromStart;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"an", false, {"Banana", "ANNA", "plan"}},
+        {"an", true, {"ANNA"}},
+        {"O'Brien", false, {"O'Brien"}},
+        {"1_3", false, {"123"}},
+        {"42", false, {"42"}},
+        {"%", false, {"Banana", "ANNA", "plan", "Apple", "O'Brien", "123", "42"}},
+        {"zz", false, {}},
+    };
+    const QString file = makeFile("cards.qvmdb", {"Banana", "ANNA", "plan", "Apple", "O'Brien", "123", "42"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filter.toStdString());
+        options.chb_filterFromStart = c.fromStart;
+        session.setFilterText(c.filter);
+        EXPECT_EQ(titles(), c.shown);
+        EXPECT_EQ(session.currentCard() != nullptr, !c.shown.isEmpty());
+    }
+}
+
+TEST_F(SessionTest, ClearingTheFilterMakesTheFirstCardCurrent)
+{
+    const QString file = makeFile("cards.qvmdb", {"a1", "a2", "b3", "a4", "a5"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    ASSERT_TRUE(session.goToRow(4));
+    session.setFilterText("a");
+    EXPECT_EQ(session.currentCard()->title, "a5");  // still in view: stays current
+    session.clearFilter();
+    EXPECT_EQ(session.currentRow(), 0);
+    EXPECT_EQ(session.currentCard()->title, "a1");
+    EXPECT_EQ(session.GetSelectedCardsCount(), 1);
+}
+
+TEST_F(SessionTest, SortOrders)
+{
+    const QString file = makeFile("cards.qvmdb", {"beta", "Alpha", "alpha", "42", "gamma"});
+    // Unsorted: the engine's order.
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    EXPECT_EQ(titles(), QStringList({"beta", "Alpha", "alpha", "42", "gamma"}));
+    session.closeFile();
+
+    struct Case {
+        int sort;
+        bool descending;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {0, false, {"42", "alpha", "Alpha", "beta", "gamma"}},
+        {0, true, {"gamma", "beta", "Alpha", "alpha", "42"}},
+        {1, false, {"beta", "Alpha", "alpha", "42", "gamma"}},
+        {2, true, {"gamma", "42", "alpha", "Alpha", "beta"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sort);
+        options.cb_SortCards = c.sort;
+        options.chb_sortDescending = c.descending;
+        CardFileSession s(prompts, options);
+        ASSERT_TRUE(s.Open_qvmdb(file, true, false));
+        QStringList shown;
+        for (int row = 0; row < s.view().count(); ++row)
+            shown << s.view().displayTitle(row);
+        EXPECT_EQ(shown, c.expected);
+        EXPECT_EQ(s.currentRow(), 0);
+        EXPECT_EQ(s.currentCard()->title, c.expected.first() == "42" ? "42\u00a0" : c.expected.first());
+        s.closeTables();
+    }
+}
+
+TEST_F(SessionTest, SelectionSurvivesABulkOperation)
+{
+    const QString file = makeFile("cards.qvmdb", {"a", "b", "c", "d", "e"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    session.goToRow(3);
+    session.selectCurrentRow(true);
+    session.setRowSelected(1, true);
+    session.storeSelectedCards();
+    EXPECT_EQ(session.stored_selCards.size(), 2);
+
+    session.goToRow(0);
+    session.selectCurrentRow(true);
+    ASSERT_TRUE(session.AddNewCard("f"));
+    session.restoreSelectedCards();
+    EXPECT_EQ(session.currentCard()->title, "d");
+    EXPECT_TRUE(session.isRowSelected(1));
+    EXPECT_TRUE(session.isRowSelected(3));
+    EXPECT_EQ(session.GetSelectedCardsCount(), 2);
+    EXPECT_TRUE(session.stored_UID.isEmpty());
+    EXPECT_EQ(session.state_current, 0);
+}
+
+TEST_F(SessionTest, GoingToAHiddenCardClearsTheFilter)
+{
+    const QString file = makeFile("cards.qvmdb", {"apple", "banana", "cherry"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    session.goToRow(2);
+    const QString cherry = session.currentUid();
+    session.setFilterText("apple");
+    ASSERT_EQ(session.cardCount(), 1);
+    EXPECT_FALSE(session.goToCardByUid("{00000000-0000-0000-0000-000000000000}"));
+    EXPECT_EQ(session.filterText(), "apple");
+    ASSERT_TRUE(session.goToCardByUid(cherry));
+    EXPECT_EQ(session.filterText(), "");
+    EXPECT_EQ(session.cardCount(), 3);
+    EXPECT_EQ(session.currentUid(), cherry);
+    ASSERT_TRUE(session.goToCardByTitle("banana"));
+    EXPECT_EQ(session.currentCard()->title, "banana");
+}
+
+TEST_F(SessionTest, PendingEditIsStoredWhenMovingOn)
+{
+    const QString file = makeFile("cards.qvmdb", {"one", "two"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    session.goToRow(0);
+    session.editCurrentCard()->phoneNr = "007";
+    session.goToRow(1);
+    session.goToRow(0);
+    EXPECT_EQ(session.currentCard()->phoneNr, "007\u00a0");
+    EXPECT_TRUE(session.isModified);
+}
+
+TEST_F(SessionTest, ImportKeepsTheIncomingModifiedTime)
+{
+    const QString file = makeFile("cards.qvmdb", {});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    CardRow row;
+    row.title = "Imported";
+    row.modified = "2001.02.03 04:05:06:007";
+    {
+        CardFileSession::Activity importing(session, 2);
+        ASSERT_TRUE(session.storeCard(row));
+    }
+    EXPECT_EQ(row.modified, "2001.02.03 04:05:06:007");
+    EXPECT_TRUE(session.isModified);
+    row.title = "Edited";
+    ASSERT_TRUE(session.storeCard(row));
+    EXPECT_NE(row.modified, "2001.02.03 04:05:06:007");
+}
+
+TEST_F(SessionTest, ShowOnceNoticeTickedIsNotShownAgain)
+{
+    prompts.answer(true);  // tick "Don't show this again"
+    prompts.showOnce("test_notice", "Caption", "Text");
+    prompts.showOnce("test_notice", "Caption", "Text");
+    prompts.showOnce("other_notice", "Caption", "Other");
+    EXPECT_EQ(prompts.texts("showOnce"), QStringList({"Text", "Other"}));
+    EXPECT_EQ(userIni().readString("test_notice.CheckBoxes", "chb_show_once.checked"), "1");
+}
+
+}  // namespace
