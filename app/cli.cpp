@@ -184,9 +184,13 @@ private:
             m_prompts.showError("card \"" + *title + "\" not found.");
             return false;
         }
-        usage("give --uid or --title");
+        m_prompts.showError("give --uid or --title");
         return false;
     }
+
+    // A command line without a card to work on is wrong before any file
+    // is opened.
+    bool namesCard() const { return m_args.has("uid") || m_args.has("title"); }
 
     // Where the sample card file is (restored from the program folder first).
     int cmdSamplePath()
@@ -265,6 +269,8 @@ private:
 
     int cmdShow()
     {
+        if (!namesCard())
+            return usage("give --uid or --title");
         if (!open())
             return 1;
         if (!selectCard())
@@ -305,6 +311,8 @@ private:
             if (!ok || *icon < -1)
                 return usage("--icon takes a number from -1 on");
         }
+        if (!namesCard())
+            return usage("give --uid or --title");
         if (!open())
             return 1;
         if (m_session.isReadOnly()) {

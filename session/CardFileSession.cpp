@@ -63,6 +63,15 @@ bool CardFileSession::reportDbError(const std::function<void()>& work)
 
 // ------------------------------------------------------------- open file
 
+QList<QPair<QString, QString>> CardFileSession::connectionParams() const
+{
+    return {{"DriverID", "SQLite"},
+            {"OpenMode", "CreateUTF16"},
+            {"StringFormat", "Unicode"},
+            {"LockingMode", "Normal"},
+            {"Database", m_dbFile}};
+}
+
 void CardFileSession::setDbFile(const QString& path)
 {
     postPendingEdit();

@@ -81,6 +81,9 @@ public:
     RecentFiles& recentFiles() { return m_recent; }
     // The last failure's text (engine or file error), for callers without prompts.
     QString lastError() const { return m_lastError; }
+    // The connection parameters as the settings file keeps them: "Database"
+    // is the open (so, at shutdown, the last used) file; never a password.
+    QList<QPair<QString, QString>> connectionParams() const;
 
     bool Init_qvmdb(const QString& path);
     bool initConnection(const QString& path);
@@ -131,6 +134,8 @@ public:
     QString groupUid() const { return m_groupUid; }
     // Shows the members of a group (empty: all cards).
     void showGroup(const QString& groupUid);
+    // All cards, the filter kept.
+    void ShowAllFilteredCards() { showGroup(QString()); }
     void refreshCardList();
 
     QString filterText() const { return m_filterText; }

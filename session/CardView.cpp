@@ -133,6 +133,12 @@ void CardView::applyFilter()
             m_rows.push_back(int(i));
         return;
     }
+    if (!matcher.needsFoldedTitles()) {
+        for (size_t i = 0; i < m_all.size(); ++i)
+            if (matcher.matchesUnfolded(m_all[i].title))
+                m_rows.push_back(int(i));
+        return;
+    }
     for (size_t i = 0; i < m_all.size(); ++i) {
         CardEntry& e = m_all[i];
         if (e.folded.isNull())

@@ -1,5 +1,6 @@
 #include "session/Prompts.h"
 
+#include "settings/SettingsError.h"
 #include "settings/ShowOnceChoice.h"
 
 namespace brevann {
@@ -12,9 +13,9 @@ void Prompts::showOnce(const QString& noticeName, const QString& caption, const 
     if (presentShowOnce(noticeName, caption, text, dontShowAgain)) {
         try {
             storeShowOnceChoice(noticeName, dontShowAgain);
-        } catch (...) {
-            // A settings file that cannot be written only means the notice
-            // comes again next time.
+        } catch (const SettingsError& e) {
+            // The notice simply comes again next time; the user learns why.
+            message(Kind::Error, e.text());
         }
     }
 }

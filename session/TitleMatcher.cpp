@@ -38,6 +38,13 @@ bool TitleMatcher::matches(QStringView foldedTitle) const
     return matchesWildcards(foldedTitle);
 }
 
+bool TitleMatcher::matchesUnfolded(QStringView title) const
+{
+    if (m_text.isEmpty())
+        return true;
+    return m_fromStart ? title.startsWith(m_text, Qt::CaseInsensitive) : title.contains(m_text, Qt::CaseInsensitive);
+}
+
 // Iterative wildcard match. On a mismatch only the last "%" seen is retried
 // one character further: any earlier "%" can never do better, because the
 // last one can already absorb whatever an earlier one would have taken.

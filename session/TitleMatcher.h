@@ -25,6 +25,12 @@ public:
     // keeps it, so filtering a long list allocates nothing.
     bool matches(QStringView foldedTitle) const;
 
+    // Only a pattern with "%" or "_" inside needs folded titles; a plain
+    // text is matched on the title as stored (the same simple case folding,
+    // done character by character), so no folded copy is ever made for it.
+    bool needsFoldedTitles() const { return m_hasWildcards; }
+    bool matchesUnfolded(QStringView title) const;
+
     static QString fold(const QString& title);
 
 private:

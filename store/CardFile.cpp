@@ -100,6 +100,10 @@ void CardFile::storeCard(CardRow& row, const StoreOptions& options)
     // A row that brings its own uid may already be stored; a fresh one is not.
     const bool broughtUid = !isBlank(row.uid);
     applyStoreRule(row, options);
+    // The column is NULL when it holds no pair: removing the last pair
+    // (the colour reset) leaves "" in the row, which must not be written.
+    if (!row.settings.isNull() && parseCommaText(row.settings).isEmpty())
+        row.settings = QString();
     if (row.rowid == 0 && broughtUid)
         row.rowid = rowidOfUid(row.uid);
     Statement st = row.rowid == 0

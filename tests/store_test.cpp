@@ -225,8 +225,9 @@ TEST_F(StoreTest, CreateTablesAddsMissingTablesWithTheExactDeclarations)
         ASSERT_TRUE(schema.step()) << table.toStdString();
         EXPECT_EQ(schema.text(0), sql);
         schema.reset();
-        if (table != "cards")
+        if (table != "cards") {
             EXPECT_EQ(db.scalar("SELECT count(*) FROM " + table).toInt(), 0) << table.toStdString();
+        }
     }
     EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master").toInt(), 5);
 
@@ -280,9 +281,10 @@ TEST_F(StoreTest, EnsureBookmarksLeavesTenProperRowsAndReplacesAnythingElse)
                 EXPECT_TRUE(marks[i].checkpoint.isNull());
             }
         }
-        if (!c.kept)
+        if (!c.kept) {
             EXPECT_EQ(db.scalar("SELECT count(*) FROM bookmarks WHERE uid IS NULL AND checkpoint IS NULL").toInt(),
                       10);
+        }
     }
 }
 
@@ -363,8 +365,9 @@ TEST_F(StoreTest, NumericTitlesGetOneNoBreakSpace)
         CardRow row = titled(c.title);
         cards.storeCard(row);
         EXPECT_EQ(row.title, expected);
-        if (!c.title.isEmpty())
+        if (!c.title.isEmpty()) {
             EXPECT_EQ(rawColumn(db, "title", row.uid), std::make_pair(QString("text"), expected));
+        }
 
         // Storing the stored row again adds nothing.
         CardRow read;
@@ -459,15 +462,18 @@ TEST_F(StoreTest, TimeStamps)
     EXPECT_TRUE(kStampForm.match(row.modified).hasMatch()) << row.modified.toStdString();
     CardRow read;
     ASSERT_TRUE(cards.readCard(row.rowid, row.uid, read));
-    const QString created = read.created;
-    read.created = kOldStamp;
+    EXPECT_EQ(read.created, row.created);
     read.modified = kOldStamp;
     cards.storeCard(read);
     ASSERT_TRUE(cards.readCard(row.rowid, row.uid, read));
-    EXPECT_EQ(read.created, kOldStamp);
+    EXPECT_EQ(read.created, row.created);
     EXPECT_NE(read.modified, kOldStamp);
     EXPECT_TRUE(kStampForm.match(read.modified).hasMatch());
-    Q_UNUSED(created);
+    // A created that is not blank is never replaced.
+    read.created = kOldStamp;
+    cards.storeCard(read);
+    ASSERT_TRUE(cards.readCard(row.rowid, row.uid, read));
+    EXPECT_EQ(read.created, kOldStamp);
 
     // An import keeps the modified it brings, and fills a blank one.
     struct Case {

@@ -15,9 +15,15 @@ void PrintTo(const QString& s, std::ostream* os)
 namespace brevann {
 namespace {
 
+// Both ways of matching (on folded titles, and on titles as stored for a
+// filter without wildcards) must agree on every case.
 bool shown(const QString& filter, bool fromStart, const QString& title)
 {
-    return TitleMatcher(filter, fromStart).matches(TitleMatcher::fold(title));
+    const TitleMatcher matcher(filter, fromStart);
+    const bool folded = matcher.matches(TitleMatcher::fold(title));
+    if (!matcher.needsFoldedTitles())
+        EXPECT_EQ(matcher.matchesUnfolded(title), folded) << filter.toStdString() << " / " << title.toStdString();
+    return folded;
 }
 
 // ---- title filter ---------------------------------------------------------

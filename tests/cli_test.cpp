@@ -1,0 +1,527 @@
+// brevann-cli end to end: the real executable, run with a fresh home per test.
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <locale.h>
+
+#include "store/CardFile.h"
+#include "store/CardRow.h"
+#include "store/Database.h"
+#include "store/StoredText.h"
+#include "support/TestSupport.h"
+
+using namespace brevann;
+
+namespace {
+
+const QString kCli = QStringLiteral(BREVANN_PROGRAM_DIR "/brevann-cli");
+const QChar kNbsp(0x00A0);
+
+std::string str(const QString& text)
+{
+    return text.toStdString();
+}
+
+struct Result {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+std::ostream& operator<<(std::ostream& os, const Result& r)
+{
+    return os << "exit " << r.code << "\nstdout: " << str(r.out) << "\nstderr: " << str(r.err);
+}
+
+// The locale the child runs in: en_US when the machine has it (its decimal
+// point is what the location rewrite is written for), else C.UTF-8, whose
+// numbers look the same.
+QByteArray childLocale()
+{
+    if (locale_t l = newlocale(LC_ALL_MASK, "en_US.UTF-8", locale_t(0))) {
+        freelocale(l);
+        return "en_US.UTF-8";
+    }
+    return "C.UTF-8";
+}
+
+QStringList lines(const QString& out)
+{
+    QStringList list = out.split('\n');
+    if (!list.isEmpty() && list.last().isEmpty())
+        list.removeLast();
+    return list;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QFileInfo(kCli).isExecutable()) << "build the brevann-cli target first: " << str(kCli);
+        ASSERT_TRUE(home.isValid());
+        ASSERT_TRUE(files.isValid());
+        QDir().mkpath(home.path() + "/.runtime");
+        QFile::setPermissions(home.path() + "/.runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        const QString h = home.path();
+        env.insert("HOME", h);
+        env.insert("XDG_CONFIG_HOME", h + "/.config");
+        env.insert("XDG_DATA_HOME", h + "/.local/share");
+        env.insert("XDG_CACHE_HOME", h + "/.cache");
+        env.insert("XDG_RUNTIME_DIR", h + "/.runtime");
+        env.insert("XDG_DOCUMENTS_DIR", h + "/Documents");
+        env.insert("LANG", QString::fromLatin1(childLocale()));
+        env.insert("LC_ALL", QString::fromLatin1(childLocale()));
+        env.remove("LANGUAGE");
+        return env;
+    }
+
+    Result cli(const QStringList& args, const QString& workingDir = {})
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.setWorkingDirectory(workingDir.isEmpty() ? files.path() : workingDir);
+        process.start(kCli, args);
+        Result r;
+        if (!process.waitForStarted(10000)) {
+            ADD_FAILURE() << "could not start " << str(kCli);
+            return r;
+        }
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "brevann-cli " << str(args.join(' ')) << " did not finish";
+            return r;
+        }
+        r.out = QString::fromUtf8(process.readAllStandardOutput());
+        r.err = QString::fromUtf8(process.readAllStandardError());
+        if (process.exitStatus() != QProcess::NormalExit)
+            ADD_FAILURE() << "brevann-cli " << str(args.join(' ')) << " crashed\n" << str(r.err);
+        else
+            r.code = process.exitCode();
+        return r;
+    }
+
+    QString path(const QString& name) const { return files.path() + "/" + name; }
+    QString backupFolder() const { return home.path() + "/Documents/Brevann Files/Brevann Backups/"; }
+
+    void newFile(const QString& file)
+    {
+        const Result r = cli({"new", file});
+        ASSERT_EQ(r.code, 0) << r;
+    }
+
+    // Adds a card and returns the uid the command printed.
+    QString add(const QString& file, const QString& title, const QString& text = {})
+    {
+        QStringList args{"add", file, title};
+        if (!text.isEmpty())
+            args << "--text" << text;
+        const Result r = cli(args);
+        EXPECT_EQ(r.code, 0) << r;
+        return r.out.trimmed();
+    }
+
+    // The stored row of a card, read in this process.
+    CardRow readCard(const QString& file, const QString& uid)
+    {
+        Database db;
+        Database::OpenOptions options;
+        options.create = false;
+        options.readOnly = true;
+        db.open(file, options);
+        CardFile cards(db);
+        CardRow row;
+        EXPECT_TRUE(cards.readCardByUid(uid, row)) << str(uid);
+        return row;
+    }
+
+    qint64 cardCount(const QString& file)
+    {
+        Database db;
+        Database::OpenOptions options;
+        options.create = false;
+        options.readOnly = true;
+        db.open(file, options);
+        return CardFile(db).cardCount();
+    }
+
+    QTemporaryDir home{QDir::tempPath() + "/brevann-cli-home-XXXXXX"};
+    QTemporaryDir files;
+};
+
+// ---- new and add -------------------------------------------------------------
+
+TEST_F(CliTest, NewRefusesToReplaceAFileUnlessToldYes)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    ASSERT_TRUE(QFileInfo(f).isFile());
+    add(f, "Kept");
+    const QByteArray before = test::readAll(f);
+
+    Result r = cli({"new", f});
+    EXPECT_EQ(r.code, 1) << r;
+    EXPECT_TRUE(r.err.contains("file \"" + f + "\" exists.")) << r;
+    EXPECT_EQ(test::readAll(f), before);
+
+    r = cli({"new", f, "--yes"});
+    EXPECT_EQ(r.code, 0) << r;
+    EXPECT_EQ(cardCount(f), 0);
+    EXPECT_EQ(cli({"list", f}).out, "");
+}
+
+TEST_F(CliTest, AddPrintsTheUidAndRefusesEmptyTitles)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    const QString uid = add(f, "First card");
+    EXPECT_TRUE(QRegularExpression("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$").match(uid).hasMatch())
+        << str(uid);
+    const CardRow row = readCard(f, uid);
+    EXPECT_EQ(row.title, "First card");
+    EXPECT_TRUE(row.cardB.isNull());  // no body until something is written
+
+    for (const QString& title : QStringList{"", "   ", "\t \n"}) {
+        const Result r = cli({"add", f, title});
+        EXPECT_EQ(r.code, 1) << r;
+        EXPECT_EQ(r.err, "Card with empty title not added.\n") << r;
+        EXPECT_EQ(r.out, "") << r;
+    }
+    EXPECT_EQ(cardCount(f), 1);
+}
+
+// ---- list --------------------------------------------------------------------
+
+TEST_F(CliTest, ListFiltersAndSortsAsTheCardList)
+{
+    const QString f = path("fruit.qvmdb");
+    newFile(f);
+    // Added in this order, so this is also the order of creation.
+    const QStringList added{"Apple", "Banana", "ANNA", "plan", "O'Brien", "123", "2023", "apple"};
+    for (const QString& title : added)
+        add(f, title);
+
+    struct Case {
+        QStringList options;
+        QStringList expected;
+        bool ordered;
+    };
+    const Case cases[] = {
+        // Titles as shown: "2023" is stored with a trailing U+00A0.
+        {{}, added, false},
+        {{"--filter", "an"}, {"Banana", "ANNA", "plan"}, false},
+        {{"--filter", "AN"}, {"Banana", "ANNA", "plan"}, false},
+        {{"--filter", "an", "--from-start"}, {"ANNA"}, false},
+        {{"--filter", "o'b"}, {"O'Brien"}, false},
+        {{"--filter", "'"}, {"O'Brien"}, false},
+        {{"--filter", "1_3"}, {"123"}, false},
+        {{"--filter", "2%3"}, {"123", "2023"}, false},
+        {{"--filter", "2023"}, {"2023"}, false},
+        {{"--filter", "zzz"}, {}, false},
+        // Lower case sorts before upper case among titles equal but for case.
+        {{"--sort", "Title"}, {"123", "2023", "ANNA", "apple", "Apple", "Banana", "O'Brien", "plan"}, true},
+        {{"--sort", "Title", "--descending"},
+         {"plan", "O'Brien", "Banana", "Apple", "apple", "ANNA", "2023", "123"},
+         true},
+        {{"--sort", "Created"}, added, true},
+        {{"--sort", "Created", "--descending"},
+         {"apple", "2023", "123", "O'Brien", "plan", "ANNA", "Banana", "Apple"},
+         true},
+        {{"--sort", "Title", "--filter", "a", "--from-start"}, {"ANNA", "apple", "Apple"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("list " + str(c.options.join(' ')));
+        const Result r = cli(QStringList{"list", f} + c.options);
+        ASSERT_EQ(r.code, 0) << r;
+        EXPECT_FALSE(r.out.contains(kNbsp)) << r;
+        QStringList got = lines(r.out);
+        QStringList expected = c.expected;
+        if (!c.ordered) {
+            got.sort();
+            expected.sort();
+        }
+        EXPECT_EQ(got, expected) << r;
+    }
+}
+
+TEST_F(CliTest, ListTsvGivesTheStoredColumns)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    const QString year = add(f, "2023", "a year");
+    const QString odd = add(f, "Tab\there \\ back");
+
+    const Result r = cli({"list", f, "--tsv", "--sort", "Created"});
+    ASSERT_EQ(r.code, 0) << r;
+    const QStringList rows = lines(r.out);
+    ASSERT_EQ(rows.size(), 2) << r;
+
+    const QStringList first = rows[0].split('\t');
+    ASSERT_EQ(first.size(), 8) << str(rows[0]);
+    const CardRow stored = readCard(f, year);
+    EXPECT_EQ(first[0], year);
+    EXPECT_EQ(first[1], QString("2023") + kNbsp);  // the title as stored
+    EXPECT_EQ(first[2], stored.created);
+    EXPECT_EQ(first[3], stored.modified);
+    EXPECT_TRUE(QRegularExpression("^\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3}$")
+                    .match(first[2])
+                    .hasMatch())
+        << str(first[2]);
+    EXPECT_EQ(first[4], "-1");
+    EXPECT_EQ(first[5], "0");
+    EXPECT_EQ(first[6], QString::number(stored.c_size));
+    EXPECT_GT(stored.c_size, 0);
+    EXPECT_EQ(first[7], "-1");
+
+    // A tab or backslash inside a value is escaped, so the columns stay put.
+    const QStringList second = rows[1].split('\t');
+    ASSERT_EQ(second.size(), 8) << str(rows[1]);
+    EXPECT_EQ(second[0], odd);
+    EXPECT_EQ(second[1], "Tab\\there \\\\ back");
+}
+
+// ---- show --------------------------------------------------------------------
+
+TEST_F(CliTest, ShowPrintsThePlainTextByTitleOrUid)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    const QString uid = add(f, "Recipe", "Flour\nSugar\n\nBake at 180");
+    add(f, "123", "numbers");
+    add(f, "Empty");
+
+    Result r = cli({"show", f, "--title", "Recipe"});
+    EXPECT_EQ(r.code, 0) << r;
+    EXPECT_EQ(lines(r.out), (QStringList{"Flour", "Sugar", "", "Bake at 180"})) << r;
+    EXPECT_EQ(cli({"show", f, "--uid", uid}).out, r.out);
+
+    // A number title is found as typed, without its stored U+00A0.
+    r = cli({"show", f, "--title", "123"});
+    EXPECT_EQ(r.code, 0) << r;
+    EXPECT_EQ(r.out, "numbers\n");
+
+    r = cli({"show", f, "--title", "Empty"});
+    EXPECT_EQ(r.code, 0) << r;
+    EXPECT_EQ(r.out, "");
+
+    r = cli({"show", f, "--title", "Missing"});
+    EXPECT_EQ(r.code, 1) << r;
+    EXPECT_TRUE(r.err.contains("card \"Missing\" not found.")) << r;
+    r = cli({"show", f, "--uid", "{00000000-0000-0000-0000-000000000000}"});
+    EXPECT_EQ(r.code, 1) << r;
+    EXPECT_TRUE(r.err.contains("card {00000000-0000-0000-0000-000000000000} not found.")) << r;
+}
+
+// ---- set ---------------------------------------------------------------------
+
+TEST_F(CliTest, SetKeepsPhoneAsTypedAndRewritesLocation)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    const QString uid = add(f, "Contact");
+
+    Result r = cli({"set", f, "--title", "Contact", "--phone", "007", "--location", "54.687, 25.279"});
+    ASSERT_EQ(r.code, 0) << r;
+    CardRow row = readCard(f, uid);
+    EXPECT_EQ(row.phoneNr, QString("007") + kNbsp);
+    EXPECT_EQ(shownText(row.phoneNr), "007");
+    EXPECT_EQ(row.location, "lat/lng: (54.687, 25.279)");
+    EXPECT_EQ(row.title, "Contact");
+
+    // Setting it again does not wrap the rewritten location twice.
+    r = cli({"set", f, "--uid", uid, "--new-title", "42"});
+    ASSERT_EQ(r.code, 0) << r;
+    row = readCard(f, uid);
+    EXPECT_EQ(row.location, "lat/lng: (54.687, 25.279)");
+    EXPECT_EQ(row.phoneNr, QString("007") + kNbsp);
+    EXPECT_EQ(row.title, QString("42") + kNbsp);
+    EXPECT_EQ(cli({"list", f}).out, "42\n");
+}
+
+TEST_F(CliTest, SetColorAndRemoveIt)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    const QString uid = add(f, "Red");
+    auto tsvColor = [&] {
+        const QStringList fields = lines(cli({"list", f, "--tsv"}).out).value(0).split('\t');
+        return fields.value(7);
+    };
+
+    Result r = cli({"set", f, "--title", "Red", "--color", "255"});
+    ASSERT_EQ(r.code, 0) << r;
+    EXPECT_EQ(readCard(f, uid).c_color, 255);
+    EXPECT_EQ(tsvColor(), "255");
+
+    r = cli({"set", f, "--title", "Red", "--no-color"});
+    ASSERT_EQ(r.code, 0) << r;
+    const CardRow row = readCard(f, uid);
+    EXPECT_TRUE(row.settings.isNull()) << str(row.settings);
+    EXPECT_EQ(row.c_color, -1);
+    EXPECT_EQ(tsvColor(), "-1");
+}
+
+TEST_F(CliTest, LockedCardRefusesChangesUntilUnlocked)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    const QString uid = add(f, "Secret");
+
+    Result r = cli({"set", f, "--title", "Secret", "--lock"});
+    ASSERT_EQ(r.code, 0) << r;
+    EXPECT_EQ(lines(cli({"list", f, "--tsv"}).out).value(0).split('\t').value(5), "1");
+
+    r = cli({"set", f, "--title", "Secret", "--icon", "3"});
+    EXPECT_EQ(r.code, 1) << r;
+    EXPECT_TRUE(r.err.contains("Card locked")) << r;
+    CardRow row = readCard(f, uid);
+    EXPECT_EQ(row.icon(), -1);
+    EXPECT_TRUE(row.isLocked());
+
+    r = cli({"set", f, "--title", "Secret", "--unlock", "--icon", "3"});
+    EXPECT_EQ(r.code, 0) << r;
+    row = readCard(f, uid);
+    EXPECT_EQ(row.icon(), 3);
+    EXPECT_FALSE(row.isLocked());
+}
+
+// ---- files that cannot be used -----------------------------------------------
+
+TEST_F(CliTest, MissingFileIsReportedByItsFullPath)
+{
+    const QString missing = path("none.qvmdb");
+    const QList<QStringList> commands{
+        {"list", "none.qvmdb"},
+        {"add", "none.qvmdb", "Title"},
+        {"show", "none.qvmdb", "--title", "Title"},
+        {"set", "none.qvmdb", "--title", "Title", "--phone", "1"},
+    };
+    for (const QStringList& args : commands) {
+        SCOPED_TRACE(str(args.join(' ')));
+        // Given relative to the working folder; reported as a full path.
+        const Result r = cli(args, files.path());
+        EXPECT_EQ(r.code, 1) << r;
+        EXPECT_EQ(r.err, "file \"" + missing + "\" not found.\n") << r;
+        EXPECT_EQ(r.out, "");
+        EXPECT_FALSE(QFileInfo::exists(missing));
+    }
+}
+
+TEST_F(CliTest, TextFileIsNotTouched)
+{
+    const QString f = path("notes.qvmdb");
+    const QByteArray text = "These are my notes.\r\nNot a card file at all.\n";
+    test::writeAll(f, text);
+
+    for (const QStringList& args : QList<QStringList>{{"list", f}, {"set", f, "--title", "x", "--phone", "1"}}) {
+        SCOPED_TRACE(str(args.join(' ')));
+        const Result r = cli(args);
+        EXPECT_EQ(r.code, 1) << r;
+        EXPECT_TRUE(r.err.contains("notes.qvmdb")) << r;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(test::readAll(f), text);
+    }
+    EXPECT_FALSE(QFileInfo::exists(backupFolder() + "notes.qvmdb.backup"));
+}
+
+TEST_F(CliTest, ReadOnlyFileIsListedButNotChanged)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    add(f, "Apple");
+    ASSERT_TRUE(QFile::setPermissions(f, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QByteArray before = test::readAll(f);
+
+    Result r = cli({"list", f});
+    EXPECT_EQ(r.code, 0) << r;
+    EXPECT_EQ(r.out, "Apple\n");
+    EXPECT_TRUE(r.err.contains(f + "\n is read only.\n")) << r;
+
+    r = cli({"set", f, "--title", "Apple", "--phone", "123"});
+    EXPECT_EQ(r.code, 1) << r;
+    EXPECT_TRUE(r.err.contains("is read only.")) << r;
+
+    EXPECT_EQ(test::readAll(f), before);
+    QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
+}
+
+TEST_F(CliTest, WrongCommandLinesExitWithTwoAndLeaveTheFile)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    add(f, "Apple");
+    QDir(backupFolder()).removeRecursively();
+    const QByteArray before = test::readAll(f);
+
+    const QList<QStringList> commands{
+        {},
+        {"list"},
+        {"frobnicate", f},
+        {"list", f, "--sort", "Size"},
+        {"list", f, "--bogus"},
+        {"list", f, "--filter"},
+        {"set", f, "--title", "Apple", "--lock", "--unlock"},
+        {"set", f, "--title", "Apple", "--color", "red"},
+        {"set", f, "--title", "Apple", "--color", "1", "--no-color"},
+        {"set", f, "--title", "Apple", "--icon", "-2"},
+        {"add", f},
+        {"show", f},
+        {"set", f, "--phone", "1"},
+    };
+    for (const QStringList& args : commands) {
+        SCOPED_TRACE(str(args.join(' ')));
+        const Result r = cli(args);
+        EXPECT_EQ(r.code, 2) << r;
+        EXPECT_TRUE(r.err.contains("usage:")) << r;
+    }
+    EXPECT_EQ(test::readAll(f), before);
+    EXPECT_EQ(cli({"list", f}).out, "Apple\n");
+}
+
+// ---- backups and the sample --------------------------------------------------
+
+TEST_F(CliTest, OpeningMakesABackupInTheBackupFolder)
+{
+    const QString f = path("Diary.qvmdb");
+    newFile(f);
+    add(f, "Monday");
+    add(f, "Tuesday");
+    const QString backup = backupFolder() + "Diary.qvmdb.backup";
+    QFile::remove(backup);
+
+    const Result r = cli({"list", f});
+    ASSERT_EQ(r.code, 0) << r;
+    ASSERT_TRUE(QFileInfo(backup).isFile()) << str(backup);
+    EXPECT_EQ(cardCount(backup), 2);
+}
+
+TEST_F(CliTest, SamplePathRestoresTheSampleIntoDocuments)
+{
+    const Result r = cli({"sample-path"});
+    ASSERT_EQ(r.code, 0) << r;
+    const QString sample = r.out.trimmed();
+    EXPECT_EQ(r.out, sample + "\n");
+    EXPECT_TRUE(sample.startsWith(home.path() + "/Documents/")) << str(sample);
+    ASSERT_TRUE(QFileInfo(sample).isFile()) << str(sample);
+    EXPECT_EQ(test::readAll(sample), test::readAll(BREVANN_PROGRAM_DIR "/sample.qvmdb"));
+    EXPECT_GT(cardCount(sample), 0);
+
+    // A second call finds it and leaves it as it is.
+    const QByteArray changed = "changed by the user";
+    test::writeAll(sample, changed);
+    EXPECT_EQ(cli({"sample-path"}).out, r.out);
+    EXPECT_EQ(test::readAll(sample), changed);
+}
+
+}  // namespace
