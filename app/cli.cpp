@@ -106,7 +106,12 @@ QString tsvField(QString text)
 
 class Cli {
 public:
-    Cli(const Args& args) : m_args(args), m_prompts(args.has("yes")), m_session(m_prompts, m_options) {}
+    Cli(const Args& args) : m_args(args), m_prompts(args.has("yes")), m_session(m_prompts, m_options)
+    {
+        // A file that cannot be opened is a failure here, never a reason
+        // to work on the sample file instead.
+        m_session.setSampleFallback(false);
+    }
 
     int run()
     {

@@ -102,6 +102,8 @@ bool CardFileSession::Init_qvmdb(const QString& path)
     const QString failure = m_lastError;
     if (!failure.isEmpty())
         m_prompts.showError(failure);
+    if (!m_sampleFallback)
+        return false;
     m_prompts.showWarning("Can not open file " + QFileInfo(path).fileName() + "\r\n" +
                           "Sample file will be opened.");
     QString why;

@@ -71,6 +71,10 @@ public:
         m_openElsewhere = std::move(check);
     }
 
+    // Whether a file that cannot be opened is replaced by the sample file
+    // (the desktop program) or simply fails (brevann-cli).
+    void setSampleFallback(bool fallback) { m_sampleFallback = fallback; }
+
     // ---------------------------------------------------------- open file
     QString dbFile() const { return m_dbFile; }
     bool isOpen() const { return m_db.isOpen(); }
@@ -215,6 +219,7 @@ private:
     QSet<QString> m_selected;
     ArchivePeriod m_archPeriod = ArchivePeriod::Never;
     bool m_archTimeEnd = false;
+    bool m_sampleFallback = true;
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
     std::function<bool(const QString&, bool)> m_openElsewhere;
 };

@@ -230,6 +230,7 @@ void Database::close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_path.clear();
     m_readOnly = false;
 }
 

@@ -429,10 +429,13 @@ TEST_F(CliTest, TextFileIsNotTouched)
         const Result r = cli(args);
         EXPECT_EQ(r.code, 1) << r;
         EXPECT_TRUE(r.err.contains("notes.qvmdb")) << r;
+        // The command fails; it never goes on with the sample file instead.
+        EXPECT_FALSE(r.err.contains("Sample file")) << r;
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(test::readAll(f), text);
     }
     EXPECT_FALSE(QFileInfo::exists(backupFolder() + "notes.qvmdb.backup"));
+    EXPECT_FALSE(QFileInfo::exists(backupFolder() + "sample.qvmdb.backup"));
 }
 
 TEST_F(CliTest, ReadOnlyFileIsListedButNotChanged)
