@@ -7,6 +7,7 @@
 #include "services/FileHelpers.h"
 #include "session/Prompts.h"
 #include "settings/Options.h"
+#include "store/CommaText.h"
 #include "store/Folders.h"
 
 namespace brevann {
@@ -565,6 +566,7 @@ void CardFileSession::loadCurrent()
     const CardEntry& entry = m_view.at(m_currentRow);
     m_current = CardRow();
     m_pendingEdit = false;
+    temporaryUnlocked = false;
     reportDbError([&] {
         if (!m_file.readCard(entry.rowid, entry.uid, m_current))
             m_current.uid = entry.uid;
@@ -673,18 +675,14 @@ void CardFileSession::restoreSelectedCards()
         refreshCardList();
     if (!stored_selCards.isEmpty()) {
         const QSet<QString> wanted(stored_selCards.cbegin(), stored_selCards.cend());
-        const bool showProgress = stored_selCards.size() >= 10;
-        if (showProgress)
-            m_prompts.progressStart("restoring cards selection", int(stored_selCards.size()));
+        m_prompts.progressOpen("restoring cards selection", int(stored_selCards.size()), 10);
         m_selected.clear();
         for (int row = 0; row < m_view.count(); ++row) {
             if (wanted.contains(m_view.at(row).uid))
                 m_selected.insert(m_view.at(row).uid);
-            if (showProgress)
-                m_prompts.progressStep(row + 1);
+            m_prompts.progressStep(false, row % 256 == 0);
         }
-        if (showProgress)
-            m_prompts.progressEnd();
+        m_prompts.progressClose();
     }
     stored_gUID.clear();
     locateCardByUid(stored_UID);
@@ -718,8 +716,115 @@ void CardFileSession::postPendingEdit()
         return;
     m_pendingEdit = false;
     CardRow row = m_current;
+    if (m_flusher)
+        m_flusher(row);
     if (storeCard(row))
         m_current = row;
+}
+
+bool CardFileSession::CanEditCard() const
+{
+    return m_currentRow >= 0 && isOpen() && !isReadOnly() && (!m_current.isLocked() || temporaryUnlocked);
+}
+
+bool CardFileSession::renameCurrentCard(const QString& title)
+{
+    if (m_currentRow < 0)
+        return false;
+    postPendingEdit();
+    CardRow row = m_current;
+    row.title = title;
+    return storeCard(row);
+}
+
+bool CardFileSession::SetCardLocked(bool lock)
+{
+    if (m_currentRow < 0)
+        return false;
+    postPendingEdit();
+    CardRow row = m_current;
+    row.locked = lock ? 1 : 0;
+    temporaryUnlocked = false;
+    return storeCard(row);
+}
+
+void CardFileSession::changeSelectedCards(const std::function<bool(CardRow&)>& change)
+{
+    if (!isOpen())
+        return;
+    if (isReadOnly()) {
+        m_prompts.showError(m_dbFile + " is read only.");
+        return;
+    }
+    storeSelectedCards();
+    emit busyChanged(true);
+    {
+        Activity activity(*this, kRestoreSelection);
+        m_prompts.progressOpen("cards updating", int(stored_selCards.size()), 10);
+        reportDbError([&] {
+            Transaction tx(m_db);
+            for (const QString& uid : std::as_const(stored_selCards)) {
+                const int row = m_view.rowOfUid(uid);
+                if (row >= 0) {
+                    CardRow card;
+                    const CardEntry& entry = m_view.at(row);
+                    if (m_file.readCard(entry.rowid, entry.uid, card) && change(card)) {
+                        m_file.storeCard(card);
+                        isModified = true;
+                    }
+                }
+                m_prompts.progressStep();
+            }
+            tx.commit();
+        });
+        m_prompts.progressClose();
+    }
+    // The current card is read again with the rest of the list.
+    m_current = CardRow();
+    m_currentRow = -1;
+    restoreSelectedCards();
+    emit busyChanged(false);
+}
+
+void CardFileSession::setCardsColor(int color)
+{
+    changeSelectedCards([color](CardRow& card) {
+        const QString next = setCommaTextValue(card.settings, "color", QString::number(color));
+        if (next == card.settings)
+            return false;
+        card.settings = next;
+        return true;
+    });
+}
+
+void CardFileSession::removeCardsColor()
+{
+    changeSelectedCards([](CardRow& card) {
+        if (card.settings.isNull())
+            return false;
+        const QString next = removeCommaTextValue(card.settings, "color");
+        card.settings = next.isEmpty() ? QString() : next;
+        return true;
+    });
+}
+
+void CardFileSession::setCardsIcon(int icon)
+{
+    changeSelectedCards([icon](CardRow& card) {
+        if (card.icon() == icon)
+            return false;
+        card.iconID = icon;
+        return true;
+    });
+}
+
+void CardFileSession::SetCardsLocked(bool lock)
+{
+    temporaryUnlocked = false;
+    changeSelectedCards([lock](CardRow& card) {
+        card.locked = lock ? 1 : 0;
+        return true;
+    });
 }
 
 bool CardFileSession::storeCard(CardRow& row)

@@ -176,9 +176,32 @@ public:
     void selectAllcards();
 
     // ------------------------------------------------------------- cards
+    // A locked current card may be edited until another card is shown.
+    bool temporaryUnlocked = false;
+    // The current card exists, the file is writable, and the card is not
+    // locked (or is unlocked for the moment).
+    bool CanEditCard() const;
+    bool IscardLocked() const { return m_currentRow >= 0 && m_current.isLocked(); }
+
     // The current card for editing: changes are stored by postPendingEdit.
     CardRow* editCurrentCard();
     void postPendingEdit();
+    bool hasPendingEdit() const { return m_pendingEdit; }
+    // Called before a pending edit is stored, so the editor can put the
+    // document it holds into the row.
+    void setEditFlusher(std::function<void(CardRow&)> flusher) { m_flusher = std::move(flusher); }
+    // Renames the current card (any text, also empty; the number guard
+    // still applies).
+    bool renameCurrentCard(const QString& title);
+
+    // Bulk changes of the selected cards (busy mode, one transaction, the
+    // selection kept). The colour is a Windows colour value.
+    void setCardsColor(int color);
+    void removeCardsColor();
+    void setCardsIcon(int icon);
+    void SetCardsLocked(bool lock);
+    // Locks or unlocks the current card and stores it.
+    bool SetCardLocked(bool lock);
     // Stores a row through the store rule; the list follows when idle.
     // False (after the message) when the file refuses the write.
     bool storeCard(CardRow& row);
@@ -194,6 +217,8 @@ signals:
     void currentCardChanged();
     void selectionChanged();
     void sortChanged(const QString& field);
+    // A long operation starts (true) or ends (false): the window goes busy.
+    void busyChanged(bool busy);
     void recentFilesChanged();
 
 private:
@@ -202,6 +227,7 @@ private:
     void loadView();
     void loadCurrent();
     bool reportDbError(const std::function<void()>& work);
+    void changeSelectedCards(const std::function<bool(CardRow&)>& change);
 
     Prompts& m_prompts;
     Options& m_options;
@@ -222,6 +248,7 @@ private:
     bool m_sampleFallback = true;
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
     std::function<bool(const QString&, bool)> m_openElsewhere;
+    std::function<void(CardRow&)> m_flusher;
 };
 
 }  // namespace brevann

@@ -48,10 +48,15 @@ public:
     // The save dialog (asks before overwriting); nullopt when cancelled.
     virtual std::optional<QString> saveFileName(const FileDialog& dialog) = 0;
 
-    // The progress window: shown only when max reaches the threshold.
-    virtual void progressStart(const QString& caption, int max) { Q_UNUSED(caption); Q_UNUSED(max); }
-    virtual void progressStep(int position) { Q_UNUSED(position); }
-    virtual void progressEnd() {}
+    // The progress window. A run whose maximum is below the threshold is
+    // inactive: nothing is shown and every call until the next open does
+    // nothing. With showNumber the caption becomes caption + " ... " + value.
+    void progressOpen(const QString& caption, int maximum, int threshold);
+    void progressSetPosition(int value, bool showNumber = true, bool processEvents = true);
+    void progressStep(bool showNumber = true, bool processEvents = true);
+    void progressClose();
+    bool progressActive() const { return m_progressActive; }
+    int progressPosition() const { return m_progressPosition; }
 
     void showInfo(const QString& text) { message(Kind::Info, text); }
     void showWarning(const QString& text) { message(Kind::Warning, text); }
@@ -63,10 +68,22 @@ public:
     bool confirmYesNo(const QString& text) { return message(Kind::ConfirmYesNo, text); }
 
 protected:
+    // What the progress window shows; the bookkeeping above decides when.
+    virtual void progressShow(const QString& caption, int maximum) { Q_UNUSED(caption); Q_UNUSED(maximum); }
+    virtual void progressUpdate(int value, const QString& caption) { Q_UNUSED(value); Q_UNUSED(caption); }
+    virtual void progressProcessEvents() {}
+    virtual void progressHide() {}
+
     // Presents a show-once notice; returns true when it was closed with OK,
     // with dontShowAgain set to the state of the check box then.
     virtual bool presentShowOnce(const QString& noticeName, const QString& caption, const QString& text,
                                  bool& dontShowAgain) = 0;
+
+private:
+    bool m_progressActive = false;
+    QString m_progressCaption;
+    int m_progressMaximum = 0;
+    int m_progressPosition = 0;
 };
 
 }  // namespace brevann

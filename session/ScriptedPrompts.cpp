@@ -83,9 +83,9 @@ std::optional<QString> ScriptedPrompts::saveFileName(const FileDialog& dialog)
     return nextText();
 }
 
-void ScriptedPrompts::progressStart(const QString& caption, int max)
+void ScriptedPrompts::progressShow(const QString& caption, int maximum)
 {
-    m_shown.append({"progress", caption, QString::number(max)});
+    m_shown.append({"progress", caption, QString::number(maximum)});
 }
 
 bool ScriptedPrompts::presentShowOnce(const QString& noticeName, const QString& caption, const QString& text,

@@ -33,11 +33,11 @@ public:
     std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& value = {}) override;
     std::optional<QString> password(const QString& caption, const QString& prompt) override;
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
-    void progressStart(const QString& caption, int max) override;
 
     static QString kindName(Kind kind);
 
 protected:
+    void progressShow(const QString& caption, int maximum) override;
     bool presentShowOnce(const QString& noticeName, const QString& caption, const QString& text,
                          bool& dontShowAgain) override;
 

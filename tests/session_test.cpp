@@ -578,6 +578,50 @@ TEST_F(SessionTest, ImportKeepsTheIncomingModifiedTime)
     EXPECT_NE(row.modified, "2001.02.03 04:05:06:007");
 }
 
+TEST_F(SessionTest, BulkChangesReachEverySelectedCardAndKeepTheSelection)
+{
+    const QString file = makeFile("cards.qvmdb", {"a", "b", "c", "d"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    session.goToRow(2);
+    session.selectCurrentRow(true);
+    session.setRowSelected(0, true);
+    session.setRowSelected(3, true);
+    auto column = [&](const char* sql) {
+        QStringList values;
+        Statement st = session.db().prepare(sql);
+        while (st.step())
+            values << (st.isNull(0) ? QString("NULL") : st.text(0));
+        return values;
+    };
+
+    session.setCardsColor(255);
+    EXPECT_EQ(column("SELECT settings FROM cards ORDER BY title"),
+              QStringList({"color=255", "NULL", "color=255", "color=255"}));
+    EXPECT_EQ(session.currentCard()->title, "c");
+    EXPECT_EQ(session.currentCard()->c_color, 255);
+    EXPECT_EQ(session.GetSelectedCardsCount(), 3);
+
+    session.removeCardsColor();
+    EXPECT_EQ(column("SELECT settings FROM cards ORDER BY title"), QStringList({"NULL", "NULL", "NULL", "NULL"}));
+    EXPECT_EQ(session.currentCard()->c_color, -1);
+
+    session.setCardsIcon(7);
+    EXPECT_EQ(column("SELECT iconID FROM cards ORDER BY title"), QStringList({"7", "-1", "7", "7"}));
+    EXPECT_EQ(session.view().at(2).iconID, 7);
+    session.setCardsIcon(-1);
+    EXPECT_EQ(column("SELECT iconID FROM cards ORDER BY title"), QStringList({"-1", "-1", "-1", "-1"}));
+
+    session.SetCardsLocked(true);
+    EXPECT_EQ(column("SELECT locked FROM cards ORDER BY title"), QStringList({"1", "0", "1", "1"}));
+    EXPECT_FALSE(session.CanEditCard());
+    session.temporaryUnlocked = true;
+    EXPECT_TRUE(session.CanEditCard());
+    session.goToRow(0);
+    EXPECT_FALSE(session.temporaryUnlocked);
+    EXPECT_FALSE(session.CanEditCard());
+    EXPECT_EQ(session.state_current, 0);
+}
+
 TEST_F(SessionTest, ShowOnceNoticeTickedIsNotShownAgain)
 {
     prompts.answer(true);  // tick "Don't show this again"
