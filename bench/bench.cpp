@@ -13,6 +13,7 @@
 #include <sys/resource.h>
 
 #include "document/CardDocument.h"
+#include "gui/CardListModel.h"
 #include "session/CardFileSession.h"
 #include "session/ScriptedPrompts.h"
 #include "settings/Options.h"
@@ -168,6 +169,18 @@ int run(const QString& path)
             session.SetSort("Title");
         },
         [&] { rawQuery(raw, "SELECT uid, title, iconID FROM cards ORDER BY title"); });
+    // A full rebuild of the list as the window shows it: the cards read
+    // again and the list model reset over them.
+    CardListModel model(session);
+    volatile int rows = 0;
+    report(
+        "list_rebuild",
+        [&] {
+            session.refreshCardList();
+            model.rebuilt();
+            rows = rows + model.rowCount();
+        },
+        [&] { rawQuery(raw, "SELECT uid, title, iconID FROM cards"); });
     const int middle = session.view().count() / 2;
     const QString uid = session.view().rowUid(middle);
     volatile int sink = 0;

@@ -247,9 +247,9 @@ CardDocument CardDocument::fromPlainText(const QString& text)
     CardDocument doc;
     // Blank runs and tabs must survive, hence pre-wrap; an empty line needs
     // the empty-paragraph marker or the HTML reader drops it.
-    static const QString para = QStringLiteral("<p style=\"white-space:pre-wrap;\">");
+    static const QString para = QStringLiteral("<p style=\"margin-top:0px; margin-bottom:0px; white-space:pre-wrap;\">");
     static const QString emptyPara =
-        QStringLiteral("<p style=\"-qt-paragraph-type:empty; white-space:pre-wrap;\"><br /></p>\n");
+        QStringLiteral("<p style=\"-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; white-space:pre-wrap;\"><br /></p>\n");
 
     QString html = QStringLiteral(
         "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">\n"

@@ -38,7 +38,7 @@ void Prompts::progressSetPosition(int value, bool showNumber, bool processEvents
         return;
     if (value >= 0 && value <= m_progressMaximum) {
         m_progressPosition = value;
-        progressUpdate(value, showNumber ? m_progressCaption + " ... " + QString::number(value) : m_progressCaption);
+        progressUpdate(value, showNumber ? m_progressCaption + " ... " + QString::number(value) : QString());
     }
     if (processEvents)
         progressProcessEvents();

@@ -69,6 +69,7 @@ public:
 
 protected:
     // What the progress window shows; the bookkeeping above decides when.
+    // A null caption in progressUpdate leaves the window's caption as it is.
     virtual void progressShow(const QString& caption, int maximum) { Q_UNUSED(caption); Q_UNUSED(maximum); }
     virtual void progressUpdate(int value, const QString& caption) { Q_UNUSED(value); Q_UNUSED(caption); }
     virtual void progressProcessEvents() {}

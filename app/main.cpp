@@ -1,0 +1,65 @@
+// Brevann: the desktop program.
+
+#include <QApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <csignal>
+#include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "gui/Tf_Main.h"
+#include "store/Database.h"
+
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void onSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+// SIGTERM and SIGINT close the window exactly as its close button does,
+// so no edit and no setting is lost when the system shuts down.
+void closeOnSignals(QWidget* window)
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, window);
+    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+        char byte = 0;
+        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
+        window->close();
+    });
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Brevann");
+    QApplication::setOrganizationName("Brevann");
+    if (brevann::Database::cipherVersion().isEmpty()) {
+        std::fputs("The database engine linked into this program cannot encrypt (PRAGMA cipher_version gave no "
+                   "answer); refusing to run, card files would be written in the clear.\n",
+                   stderr);
+        return 1;
+    }
+    brevann::Tf_Main window(app.arguments());
+    closeOnSignals(&window);
+    // The desktop session ending closes the window like its close button.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager&) {
+        window.close();
+    });
+    window.show();
+    return app.exec();
+}

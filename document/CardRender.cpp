@@ -1,0 +1,911 @@
+#include "document/CardRender.h"
+
+#include "document/CardDocument.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QList>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCharFormat>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextFrame>
+#include <QTextImageFormat>
+#include <QTextList>
+#include <QTextTable>
+
+#include <exception>
+#include <optional>
+
+namespace brevann {
+
+namespace {
+
+constexpr char16_t kObjectReplacement = 0xFFFC;
+constexpr char16_t kLineSeparator = 0x2028;
+// Qt marks frame starts and ends with these inside the document text.
+constexpr char16_t kFrameStart = 0xFDD0;
+constexpr char16_t kFrameEnd = 0xFDD1;
+
+void setError(QString* error, const char* text)
+{
+    if (error)
+        *error = QString::fromLatin1(text);
+}
+
+// ---- plain text -------------------------------------------------------------
+
+void appendPlainLine(QString& out, QStringView text)
+{
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case kObjectReplacement:
+        case kFrameStart:
+        case kFrameEnd:
+            break;
+        case kLineSeparator:
+        case QChar::ParagraphSeparator:
+            out += u'\n';
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+QString plainTextOfDocument(const QTextDocument& document)
+{
+    QString out;
+    bool first = true;
+    // begin()/next() visit every block in document order, table cells included.
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!first)
+            out += u'\n';
+        first = false;
+        appendPlainLine(out, block.text());
+    }
+    return out;
+}
+
+// ---- pictures for HTML --------------------------------------------------------
+
+QString formatOfBytes(const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(QImageReader::imageFormat(&buffer)).toLower();
+}
+
+QString mediaTypeOf(const QString& format)
+{
+    if (format == "bmp")
+        return QStringLiteral("image/bmp");
+    if (format == "ico")
+        return QStringLiteral("image/vnd.microsoft.icon");
+    if (format == "jpeg" || format == "jpg")
+        return QStringLiteral("image/jpeg");
+    if (format == "png")
+        return QStringLiteral("image/png");
+    return QStringLiteral("application/octet-stream");
+}
+
+bool saveImage(const QImage& image, const char* format, QByteArray& bytes)
+{
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, format);
+}
+
+struct DataUri {
+    QString mediaType;
+    QByteArray bytes;
+};
+
+// Web pages show JPEG, PNG and GIF, so those go out untouched; everything else
+// (icons, bitmaps, ...) becomes PNG. nullopt when the bytes are no picture.
+std::optional<DataUri> webPicture(const CardPicture& picture)
+{
+    QString format = formatOfBytes(picture.bytes);
+    if (format.isEmpty())
+        format = picture.format.toLower();
+    if (format == "jpg")
+        format = QStringLiteral("jpeg");
+    if (format == "jpeg" || format == "png" || format == "gif")
+        return DataUri{mediaTypeOf(format), picture.bytes};
+
+    QImage image;
+    if (!image.loadFromData(picture.bytes, picture.format.isEmpty() ? nullptr
+                                                                     : picture.format.toLatin1().constData())
+        && !image.loadFromData(picture.bytes))
+        return std::nullopt;
+    if (image.isNull())
+        return std::nullopt;
+    QByteArray bytes;
+    if (saveImage(image, "PNG", bytes))
+        return DataUri{mediaTypeOf(QStringLiteral("png")), bytes};
+    // Some pixel formats have no direct way into the writers: flatten first.
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    {
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+    }
+    if (saveImage(flat, "PNG", bytes))
+        return DataUri{mediaTypeOf(QStringLiteral("png")), bytes};
+    if (saveImage(flat, "JPEG", bytes))
+        return DataUri{mediaTypeOf(QStringLiteral("jpeg")), bytes};
+    return std::nullopt;
+}
+
+// ---- XHTML ---------------------------------------------------------------------
+
+void appendAttributeText(QString& out, QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const char16_t u = c.unicode();
+        if (c.isHighSurrogate()) {
+            if (i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                out += c;
+                out += text[++i];
+            }
+            continue;
+        }
+        if (c.isLowSurrogate() || (u < 0x20 && u != u'\t') || u == 0xFFFE || u == 0xFFFF
+            || u == kFrameStart || u == kFrameEnd || u == kObjectReplacement)
+            continue;
+        switch (u) {
+        case u'&': out += "&amp;"; break;
+        case u'<': out += "&lt;"; break;
+        case u'>': out += "&gt;"; break;
+        case u'"': out += "&quot;"; break;
+        case u'\t': out += "&#9;"; break;
+        case kLineSeparator: out += u' '; break;
+        default: out += c;
+        }
+    }
+}
+
+QString attributeText(QStringView text)
+{
+    QString out;
+    appendAttributeText(out, text);
+    return out;
+}
+
+QString px(qreal value)
+{
+    return QString::number(qRound(value)) + "px";
+}
+
+QString colourName(const QColor& colour)
+{
+    return colour.name(QColor::HexRgb);
+}
+
+bool visibleBrush(const QBrush& brush)
+{
+    return brush.style() != Qt::NoBrush && brush.color().isValid() && brush.color().alpha() > 0;
+}
+
+QString alignmentName(Qt::Alignment alignment)
+{
+    const Qt::Alignment h = alignment & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
+    if (h & Qt::AlignJustify)
+        return QStringLiteral("justify");
+    if (h & Qt::AlignHCenter)
+        return QStringLiteral("center");
+    if (h & Qt::AlignRight)
+        return QStringLiteral("right");
+    return {};
+}
+
+bool isBulletStyle(QTextListFormat::Style style)
+{
+    return style == QTextListFormat::ListDisc || style == QTextListFormat::ListCircle
+        || style == QTextListFormat::ListSquare;
+}
+
+QString cssListType(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListCircle: return QStringLiteral("circle");
+    case QTextListFormat::ListSquare: return QStringLiteral("square");
+    case QTextListFormat::ListDecimal: return QStringLiteral("decimal");
+    case QTextListFormat::ListLowerAlpha: return QStringLiteral("lower-alpha");
+    case QTextListFormat::ListUpperAlpha: return QStringLiteral("upper-alpha");
+    case QTextListFormat::ListLowerRoman: return QStringLiteral("lower-roman");
+    case QTextListFormat::ListUpperRoman: return QStringLiteral("upper-roman");
+    default: return QStringLiteral("disc");
+    }
+}
+
+// The type="..." attribute of plain HTML lists.
+QString htmlListType(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListCircle: return QStringLiteral("circle");
+    case QTextListFormat::ListSquare: return QStringLiteral("square");
+    case QTextListFormat::ListDecimal: return QStringLiteral("1");
+    case QTextListFormat::ListLowerAlpha: return QStringLiteral("a");
+    case QTextListFormat::ListUpperAlpha: return QStringLiteral("A");
+    case QTextListFormat::ListLowerRoman: return QStringLiteral("i");
+    case QTextListFormat::ListUpperRoman: return QStringLiteral("I");
+    default: return QStringLiteral("disc");
+    }
+}
+
+// The marker a list item shows, as text.
+QString listMarker(QTextList* list, const QTextBlock& block)
+{
+    switch (list->format().style()) {
+    case QTextListFormat::ListDisc: return QStringLiteral("\u2022");
+    case QTextListFormat::ListCircle: return QStringLiteral("\u25E6");
+    case QTextListFormat::ListSquare: return QStringLiteral("\u25AA");
+    default: return list->itemText(block);
+    }
+}
+
+// Classic <font size> steps for a point size.
+int htmlFontSize(qreal points)
+{
+    if (points <= 8.5)
+        return 1;
+    if (points <= 11)
+        return 2;
+    if (points <= 13)
+        return 3;
+    if (points <= 16)
+        return 4;
+    if (points <= 21)
+        return 5;
+    if (points <= 30)
+        return 6;
+    return 7;
+}
+
+QStringList familiesOf(const QTextCharFormat& format)
+{
+    QStringList families = format.fontFamilies().toStringList();
+    if (families.isEmpty() && format.hasProperty(QTextFormat::FontFamily))
+        families.append(format.property(QTextFormat::FontFamily).toString());
+    families.removeAll(QString());
+    return families;
+}
+
+QString cssFamilies(const QStringList& families)
+{
+    QStringList quoted;
+    for (QString family : families) {
+        family.remove(u'\'');
+        family.remove(u'\\');
+        quoted.append(u'\'' + family + u'\'');
+    }
+    return quoted.join(u',');
+}
+
+// The character formatting a fragment shows beyond the document's default font.
+struct TextLook {
+    QStringList families;  // empty: default
+    qreal pointSize = -1;  // <= 0: default
+    int pixelSize = -1;
+    int weight = -1;       // < 0: default
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    bool overline = false;
+    std::optional<QColor> foreground;
+    std::optional<QColor> background;
+    QTextCharFormat::VerticalAlignment verticalAlignment = QTextCharFormat::AlignNormal;
+};
+
+TextLook lookOf(const QTextCharFormat& format, const QFont& base)
+{
+    TextLook look;
+    const QStringList families = familiesOf(format);
+    if (!families.isEmpty() && families.first().compare(base.family(), Qt::CaseInsensitive) != 0)
+        look.families = families;
+    if (format.hasProperty(QTextFormat::FontPointSize)) {
+        const qreal size = format.fontPointSize();
+        if (size > 0 && !qFuzzyCompare(size, base.pointSizeF()))
+            look.pointSize = size;
+    } else if (format.hasProperty(QTextFormat::FontPixelSize)) {
+        const int size = format.intProperty(QTextFormat::FontPixelSize);
+        if (size > 0 && size != base.pixelSize())
+            look.pixelSize = size;
+    }
+    const int weight = format.hasProperty(QTextFormat::FontWeight) ? format.fontWeight() : base.weight();
+    if (weight != base.weight())
+        look.weight = weight;
+    look.bold = weight >= QFont::DemiBold && base.weight() < QFont::DemiBold;
+
+    auto flag = [&](QTextFormat::Property property, bool value, bool fallback) {
+        return format.hasProperty(property) ? value : fallback;
+    };
+    const bool italic = flag(QTextFormat::FontItalic, format.fontItalic(), base.italic());
+    look.italic = italic && !base.italic();
+    const bool underline = (format.hasProperty(QTextFormat::TextUnderlineStyle)
+                            || format.hasProperty(QTextFormat::FontUnderline))
+                               ? format.fontUnderline()
+                               : base.underline();
+    look.underline = underline && !base.underline();
+    look.strikeOut = flag(QTextFormat::FontStrikeOut, format.fontStrikeOut(), base.strikeOut())
+                     && !base.strikeOut();
+    look.overline = flag(QTextFormat::FontOverline, format.fontOverline(), base.overline())
+                    && !base.overline();
+    if (format.hasProperty(QTextFormat::ForegroundBrush) && visibleBrush(format.foreground()))
+        look.foreground = format.foreground().color();
+    if (format.hasProperty(QTextFormat::BackgroundBrush) && visibleBrush(format.background()))
+        look.background = format.background().color();
+    look.verticalAlignment = format.verticalAlignment();
+    return look;
+}
+
+class XhtmlWriter {
+public:
+    XhtmlWriter(const QTextDocument& document, bool useCss, bool markersAsText,
+                const QHash<QString, CardPicture>& pictures)
+        : m_document(document), m_useCss(useCss), m_markersAsText(markersAsText), m_pictures(pictures),
+          m_base(document.defaultFont())
+    {
+    }
+
+    QString write(const QString& title)
+    {
+        m_out = QStringLiteral(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+            "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
+            "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"
+            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />\n<title>");
+        appendAttributeText(m_out, title);
+        m_out += "</title>\n</head>\n<body";
+        if (m_useCss)
+            m_out += styleAttribute(bodyStyle());
+        m_out += ">\n";
+        writeFlow(m_document.rootFrame()->begin());
+        m_out += "</body>\n</html>\n";
+        m_out.replace(u'\'', QStringLiteral("&apos;"));
+        return m_out;
+    }
+
+private:
+    struct OpenList {
+        QTextList* list;
+        int indent;
+    };
+
+    static QString styleAttribute(const QStringList& declarations)
+    {
+        if (declarations.isEmpty())
+            return {};
+        return " style=\"" + attributeText(declarations.join(u' ')) + u'"';
+    }
+
+    QStringList bodyStyle() const
+    {
+        QStringList css;
+        if (!m_base.family().isEmpty())
+            css << "font-family:" + cssFamilies({m_base.family()}) + u';';
+        if (m_base.pointSizeF() > 0)
+            css << "font-size:" + QString::number(m_base.pointSizeF()) + "pt;";
+        else if (m_base.pixelSize() > 0)
+            css << "font-size:" + QString::number(m_base.pixelSize()) + "px;";
+        if (m_base.weight() != QFont::Normal)
+            css << "font-weight:" + QString::number(m_base.weight()) + u';';
+        if (m_base.italic())
+            css << QStringLiteral("font-style:italic;");
+        return css;
+    }
+
+    // One frame's (or table cell's) content, from it to its end.
+    void writeFlow(QTextFrame::iterator it)
+    {
+        QList<OpenList> lists;
+        bool afterFrame = false;
+        for (; !it.atEnd(); ++it) {
+            if (QTextFrame* child = it.currentFrame()) {
+                closeLists(lists);
+                if (auto* table = qobject_cast<QTextTable*>(child)) {
+                    writeTable(table);
+                } else {
+                    m_out += "<div>\n";
+                    writeFlow(child->begin());
+                    m_out += "</div>\n";
+                }
+                afterFrame = true;
+                continue;
+            }
+            const QTextBlock block = it.currentBlock();
+            // Qt always keeps a paragraph after a table; left empty it is no
+            // content (Qt's own HTML leaves it out too).
+            if (afterFrame && block.length() <= 1) {
+                afterFrame = false;
+                continue;
+            }
+            afterFrame = false;
+            writeBlock(block, lists);
+        }
+        closeLists(lists);
+    }
+
+    void closeLists(QList<OpenList>& lists)
+    {
+        while (!lists.isEmpty())
+            closeList(lists);
+    }
+
+    void closeList(QList<OpenList>& lists)
+    {
+        m_out += "</li>\n</" + listTag(lists.last().list) + ">\n";
+        lists.removeLast();
+    }
+
+    static QString listTag(QTextList* list)
+    {
+        return isBulletStyle(list->format().style()) ? QStringLiteral("ul") : QStringLiteral("ol");
+    }
+
+    void openListItem(QTextList* list, const QTextBlock& block, QList<OpenList>& lists)
+    {
+        const int indent = list->format().indent();
+        while (!lists.isEmpty()
+               && (lists.last().indent > indent || (lists.last().indent == indent && lists.last().list != list)))
+            closeList(lists);
+        if (!lists.isEmpty() && lists.last().list == list) {
+            m_out += "</li>\n";
+        } else {
+            const QTextListFormat format = list->format();
+            const QString tag = listTag(list);
+            // A nested list goes inside the open item, on a line of its own.
+            if (!lists.isEmpty())
+                m_out += u'\n';
+            m_out += u'<' + tag;
+            if (m_useCss)
+                m_out += styleAttribute({"list-style-type:" + cssListType(format.style()) + u';'});
+            else
+                m_out += " type=\"" + htmlListType(format.style()) + u'"';
+            m_out += ">\n";
+            lists.append({list, indent});
+        }
+        m_out += "<li" + blockAttributes(block.blockFormat(), 0, true) + u'>';
+        writeInlines(block);
+    }
+
+    void writeBlock(const QTextBlock& block, QList<OpenList>& lists)
+    {
+        const QTextBlockFormat format = block.blockFormat();
+        if (format.hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
+            closeLists(lists);
+            m_out += "<hr />\n";
+            return;
+        }
+        QTextList* list = block.textList();
+        if (list && !m_markersAsText) {
+            openListItem(list, block, lists);
+            return;
+        }
+        closeLists(lists);
+        const int level = format.headingLevel();
+        const QString tag = (level >= 1 && level <= 6) ? u'h' + QString::number(level) : QStringLiteral("p");
+        qreal extraIndent = 0;
+        if (list)
+            extraIndent = list->format().indent() * m_document.indentWidth();
+        m_out += u'<' + tag + blockAttributes(format, extraIndent, false) + u'>';
+        if (list) {
+            appendText(listMarker(list, block));
+            appendText(QStringLiteral(" "));
+        }
+        if (!writeInlines(block))
+            m_out += "<br />";
+        m_out += "</" + tag + ">\n";
+    }
+
+    QString blockAttributes(const QTextBlockFormat& format, qreal extraIndent, bool listItem) const
+    {
+        QString attributes;
+        if (format.layoutDirection() == Qt::RightToLeft)
+            attributes += " dir=\"rtl\"";
+        const QString align = format.hasProperty(QTextFormat::BlockAlignment) ? alignmentName(format.alignment())
+                                                                             : QString();
+        if (!m_useCss) {
+            if (!align.isEmpty())
+                attributes += " align=\"" + align + u'"';
+            return attributes;
+        }
+        QStringList css;
+        if (!listItem) {
+            css << "margin-top:" + px(format.topMargin()) + u';'
+                << "margin-bottom:" + px(format.bottomMargin()) + u';'
+                << "margin-left:"
+                       + px(format.leftMargin() + format.indent() * m_document.indentWidth() + extraIndent)
+                       + u';'
+                << "margin-right:" + px(format.rightMargin()) + u';';
+            if (format.textIndent() != 0)
+                css << "text-indent:" + px(format.textIndent()) + u';';
+        }
+        if (!align.isEmpty())
+            css << "text-align:" + align + u';';
+        if (format.hasProperty(QTextFormat::BackgroundBrush) && visibleBrush(format.background()))
+            css << "background-color:" + colourName(format.background().color()) + u';';
+        if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight && format.lineHeight() > 0)
+            css << "line-height:" + QString::number(qRound(format.lineHeight())) + "%;";
+        return attributes + styleAttribute(css);
+    }
+
+    // The block's text and pictures; false when nothing was written.
+    bool writeInlines(const QTextBlock& block)
+    {
+        const qsizetype start = m_out.size();
+        m_lastWasSpace = true;  // a leading blank would vanish in a browser
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.isValid())
+                writeFragment(fragment);
+        }
+        return m_out.size() != start;
+    }
+
+    void writeFragment(const QTextFragment& fragment)
+    {
+        const QTextCharFormat format = fragment.charFormat();
+        for (const QString& name : format.anchorNames()) {
+            if (!name.isEmpty())
+                m_out += "<a name=\"" + attributeText(name) + "\"></a>";
+        }
+        const QString text = fragment.text();
+        const bool picture = format.isImageFormat();
+        QString content;
+        std::swap(content, m_out);
+        if (picture) {
+            const QTextImageFormat image = format.toImageFormat();
+            for (const QChar c : text) {
+                if (c == QChar(kObjectReplacement))
+                    writeImage(image);
+            }
+        } else {
+            appendText(text);
+        }
+        std::swap(content, m_out);
+        if (content.isEmpty())
+            return;
+
+        const bool link = format.isAnchor() && !format.anchorHref().isEmpty();
+        if (link)
+            m_out += "<a href=\"" + attributeText(format.anchorHref()) + "\">";
+        if (picture)
+            m_out += content;
+        else if (m_useCss)
+            writeCssSpan(lookOf(format, m_base), content);
+        else
+            writeHtmlTags(lookOf(format, m_base), content);
+        if (link)
+            m_out += "</a>";
+    }
+
+    void writeCssSpan(const TextLook& look, const QString& content)
+    {
+        QStringList css;
+        if (!look.families.isEmpty())
+            css << "font-family:" + cssFamilies(look.families) + u';';
+        if (look.pointSize > 0)
+            css << "font-size:" + QString::number(look.pointSize) + "pt;";
+        else if (look.pixelSize > 0)
+            css << "font-size:" + QString::number(look.pixelSize) + "px;";
+        if (look.weight >= 0)
+            css << "font-weight:" + QString::number(look.weight) + u';';
+        if (look.italic)
+            css << QStringLiteral("font-style:italic;");
+        QStringList decorations;
+        if (look.underline)
+            decorations << QStringLiteral("underline");
+        if (look.strikeOut)
+            decorations << QStringLiteral("line-through");
+        if (look.overline)
+            decorations << QStringLiteral("overline");
+        if (!decorations.isEmpty())
+            css << "text-decoration:" + decorations.join(u' ') + u';';
+        if (look.foreground)
+            css << "color:" + colourName(*look.foreground) + u';';
+        if (look.background)
+            css << "background-color:" + colourName(*look.background) + u';';
+        if (look.verticalAlignment == QTextCharFormat::AlignSuperScript)
+            css << QStringLiteral("vertical-align:super;");
+        else if (look.verticalAlignment == QTextCharFormat::AlignSubScript)
+            css << QStringLiteral("vertical-align:sub;");
+        if (css.isEmpty()) {
+            m_out += content;
+            return;
+        }
+        m_out += "<span" + styleAttribute(css) + u'>' + content + "</span>";
+    }
+
+    void writeHtmlTags(const TextLook& look, const QString& content)
+    {
+        QStringList closing;
+        QString font;
+        if (!look.families.isEmpty())
+            font += " face=\"" + attributeText(look.families.join(u',')) + u'"';
+        if (look.pointSize > 0)
+            font += " size=\"" + QString::number(htmlFontSize(look.pointSize)) + u'"';
+        if (look.foreground)
+            font += " color=\"" + colourName(*look.foreground) + u'"';
+        if (!font.isEmpty()) {
+            m_out += "<font" + font + u'>';
+            closing.prepend(QStringLiteral("</font>"));
+        }
+        auto tag = [&](bool on, const char* name) {
+            if (!on)
+                return;
+            m_out += u'<' + QString::fromLatin1(name) + u'>';
+            closing.prepend("</" + QString::fromLatin1(name) + u'>');
+        };
+        tag(look.bold, "b");
+        tag(look.italic, "i");
+        tag(look.underline, "u");
+        tag(look.strikeOut, "strike");
+        tag(look.verticalAlignment == QTextCharFormat::AlignSuperScript, "sup");
+        tag(look.verticalAlignment == QTextCharFormat::AlignSubScript, "sub");
+        m_out += content + closing.join(QString());
+    }
+
+    // Text content: markup characters escaped, characters XML forbids dropped,
+    // runs of blanks kept (a browser would fold them into one).
+    void appendText(QStringView text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text[i];
+            const char16_t u = c.unicode();
+            if (c.isHighSurrogate()) {
+                if (i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                    m_out += c;
+                    m_out += text[++i];
+                    m_lastWasSpace = false;
+                }
+                continue;
+            }
+            if (c.isLowSurrogate() || (u < 0x20 && u != u'\t') || u == 0xFFFE || u == 0xFFFF
+                || u == kFrameStart || u == kFrameEnd || u == kObjectReplacement)
+                continue;
+            switch (u) {
+            case u'&': m_out += "&amp;"; break;
+            case u'<': m_out += "&lt;"; break;
+            case u'>': m_out += "&gt;"; break;
+            case u'"': m_out += "&quot;"; break;
+            case kLineSeparator:
+            case QChar::ParagraphSeparator:
+                m_out += "<br />";
+                m_lastWasSpace = true;
+                continue;
+            case u' ':
+                m_out += m_lastWasSpace ? QStringLiteral("&#160;") : QStringLiteral(" ");
+                m_lastWasSpace = true;
+                continue;
+            default: m_out += c;
+            }
+            m_lastWasSpace = false;
+        }
+    }
+
+    void writeImage(const QTextImageFormat& format)
+    {
+        const QString name = format.name();
+        auto cached = m_dataUris.constFind(name);
+        if (cached == m_dataUris.constEnd()) {
+            QString uri;
+            const auto picture = m_pictures.constFind(name);
+            if (picture != m_pictures.constEnd()) {
+                if (const std::optional<DataUri> data = webPicture(*picture))
+                    uri = "data:" + data->mediaType + ";base64," + QString::fromLatin1(data->bytes.toBase64());
+            }
+            cached = m_dataUris.insert(name, uri);
+        }
+        if (cached->isEmpty())
+            return;
+        m_out += "<img src=\"" + *cached + "\" alt=\"\"";
+        if (format.width() > 0)
+            m_out += " width=\"" + QString::number(qRound(format.width())) + u'"';
+        if (format.height() > 0)
+            m_out += " height=\"" + QString::number(qRound(format.height())) + u'"';
+        m_out += " />";
+        m_lastWasSpace = false;
+    }
+
+    void writeTable(QTextTable* table)
+    {
+        const QTextTableFormat format = table->format();
+        m_out += "<table";
+        if (m_useCss) {
+            QStringList css;
+            if (format.border() > 0)
+                css << "border-style:solid;" + (" border-width:" + px(format.border()) + u';');
+            else
+                css << QStringLiteral("border-style:none;");
+            if (visibleBrush(format.borderBrush()))
+                css << "border-color:" + colourName(format.borderBrush().color()) + u';';
+            css << "border-spacing:" + px(format.cellSpacing()) + u';';
+            if (visibleBrush(format.background()))
+                css << "background-color:" + colourName(format.background().color()) + u';';
+            if (format.width().type() == QTextLength::PercentageLength)
+                css << "width:" + QString::number(format.width().rawValue()) + "%;";
+            else if (format.width().type() == QTextLength::FixedLength)
+                css << "width:" + px(format.width().rawValue()) + u';';
+            m_out += styleAttribute(css);
+        } else {
+            m_out += " border=\"" + QString::number(qRound(format.border())) + u'"';
+            m_out += " cellspacing=\"" + QString::number(qRound(format.cellSpacing())) + u'"';
+            m_out += " cellpadding=\"" + QString::number(qRound(format.cellPadding())) + u'"';
+            if (visibleBrush(format.background()))
+                m_out += " bgcolor=\"" + colourName(format.background().color()) + u'"';
+            if (format.width().type() == QTextLength::PercentageLength)
+                m_out += " width=\"" + QString::number(format.width().rawValue()) + "%\"";
+            else if (format.width().type() == QTextLength::FixedLength)
+                m_out += " width=\"" + QString::number(qRound(format.width().rawValue())) + u'"';
+        }
+        m_out += ">\n";
+        for (int row = 0; row < table->rows(); ++row) {
+            m_out += "<tr>\n";
+            for (int column = 0; column < table->columns(); ++column) {
+                const QTextTableCell cell = table->cellAt(row, column);
+                // A spanned cell is written once, where it starts.
+                if (!cell.isValid() || cell.row() != row || cell.column() != column)
+                    continue;
+                writeCell(cell, row < format.headerRowCount(), format);
+            }
+            m_out += "</tr>\n";
+        }
+        m_out += "</table>\n";
+    }
+
+    void writeCell(const QTextTableCell& cell, bool header, const QTextTableFormat& table)
+    {
+        const QString tag = header ? QStringLiteral("th") : QStringLiteral("td");
+        m_out += u'<' + tag;
+        if (cell.rowSpan() > 1)
+            m_out += " rowspan=\"" + QString::number(cell.rowSpan()) + u'"';
+        if (cell.columnSpan() > 1)
+            m_out += " colspan=\"" + QString::number(cell.columnSpan()) + u'"';
+        const QTextCharFormat format = cell.format();
+        if (m_useCss) {
+            QStringList css;
+            css << "padding:" + px(table.cellPadding()) + u';';
+            if (table.border() > 0)
+                css << "border:" + px(table.border()) + " solid;";
+            if (visibleBrush(format.background()))
+                css << "background-color:" + colourName(format.background().color()) + u';';
+            m_out += styleAttribute(css);
+        } else if (visibleBrush(format.background())) {
+            m_out += " bgcolor=\"" + colourName(format.background().color()) + u'"';
+        }
+        m_out += u'>';
+        // A cell nobody typed in stays empty rather than getting a blank line.
+        const bool blank = cell.firstCursorPosition().block() == cell.lastCursorPosition().block()
+                           && cell.firstCursorPosition().block().length() <= 1;
+        if (!blank) {
+            m_out += u'\n';
+            writeFlow(cell.begin());
+        }
+        m_out += "</" + tag + ">\n";
+    }
+
+    const QTextDocument& m_document;
+    const bool m_useCss;
+    const bool m_markersAsText;
+    const QHash<QString, CardPicture>& m_pictures;
+    const QFont m_base;
+    QString m_out;
+    bool m_lastWasSpace = true;
+    QHash<QString, QString> m_dataUris;
+};
+
+QHash<QString, CardPicture> pictureTable(const QList<CardPicture>& pictures)
+{
+    QHash<QString, CardPicture> table;
+    for (const CardPicture& picture : pictures)
+        table.insert(picture.name, picture);
+    return table;
+}
+
+}  // namespace
+
+QString renderCardText(const QTextDocument& document, QString* error)
+{
+    try {
+        return plainTextOfDocument(document);
+    } catch (const std::exception&) {
+        setError(error, kCardTextRenderError);
+        return {};
+    }
+}
+
+QString renderCardText(const QByteArray& cardB, QString* error)
+{
+    try {
+        if (cardB.isEmpty())
+            return {};
+        // The stream's own plain text spares laying out the HTML.
+        const QString stored = CardDocument::plainTextOf(cardB);
+        if (!stored.isEmpty()) {
+            QString out;
+            out.reserve(stored.size());
+            appendPlainLine(out, stored);
+            return out;
+        }
+        const CardDocument card = CardDocument::decode(cardB);
+        if (card.html.isEmpty())
+            return {};
+        QTextDocument document;
+        card.toTextDocument(document);
+        return plainTextOfDocument(document);
+    } catch (const std::exception&) {
+        setError(error, kCardTextRenderError);
+        return {};
+    }
+}
+
+QString renderCardHtml(const QTextDocument& document, const QString& title, bool useCss, bool markersAsText,
+                       QString* error)
+{
+    try {
+        const QHash<QString, CardPicture> pictures =
+            pictureTable(CardDocument::fromTextDocument(document).pictures);
+        return XhtmlWriter(document, useCss, markersAsText, pictures).write(title);
+    } catch (const std::exception&) {
+        setError(error, kCardHtmlRenderError);
+        return {};
+    }
+}
+
+QString renderCardHtml(const QByteArray& cardB, const QString& title, bool useCss, bool markersAsText,
+                       QString* error)
+{
+    try {
+        const CardDocument card = CardDocument::decode(cardB);
+        QTextDocument document;
+        card.toTextDocument(document);
+        const QHash<QString, CardPicture> pictures = pictureTable(card.pictures);
+        return XhtmlWriter(document, useCss, markersAsText, pictures).write(title);
+    } catch (const std::exception&) {
+        setError(error, kCardHtmlRenderError);
+        return {};
+    }
+}
+
+bool UpdateCardBfromCardT(const QString& cardT, QByteArray& cardB)
+{
+    if (cardT.isNull())
+        return false;
+    cardB = CardDocument::fromPlainText(cardT).encode();
+    return true;
+}
+
+bool UpdateCardBfromCardX(const QString& /*cardX*/, QByteArray& /*cardB*/)
+{
+    return false;
+}
+
+bool isCardEmpty(const QTextDocument& document)
+{
+    // An empty paragraph may still carry a text format (bold, a colour)
+    // that the next typed letter takes, so emptiness alone is not enough.
+    if (document.blockCount() != 1 || !document.rootFrame()->childFrames().isEmpty())
+        return false;
+    const QTextBlock block = document.begin();
+    if (block.length() > 1 || block.textList()
+        || block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
+        return false;
+    const TextLook look = lookOf(block.charFormat(), document.defaultFont());
+    return look.families.isEmpty() && look.pointSize <= 0 && look.pixelSize <= 0 && look.weight < 0
+        && !look.italic && !look.underline && !look.strikeOut && !look.overline && !look.foreground
+        && !look.background;
+}
+
+}  // namespace brevann

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class QTextDocument;
+
+namespace brevann {
+
+// Renderings of a card body for the plain-text export, the Android data file
+// and "open as HTML", and the way back from a stored plain-text copy.
+
+// The texts a failed rendering reports.
+inline constexpr char kCardTextRenderError[] = "CardB text not saved to stream";
+inline constexpr char kCardHtmlRenderError[] = "CardB HTML not saved to stream";
+
+// The body's text: text only (pictures and other embedded objects are left
+// out), no wrapping, one line per paragraph; a line break inside a paragraph
+// is a line break too. Lines are separated by "\n" alone: the callers (text
+// export, Android data file) put in the line ends their format wants.
+// On failure the result is empty and *error (when given) is set to
+// kCardTextRenderError; on success *error is left alone.
+QString renderCardText(const QTextDocument& document, QString* error = nullptr);
+
+// The same from a `cardB` stream: uses the stream's stored plain text and
+// only lays out the HTML when the stream has none. An empty stream (a card
+// without a body) renders to "" without an error.
+QString renderCardText(const QByteArray& cardB, QString* error = nullptr);
+
+// The body as a stand-alone XHTML 1.0 document (to be written as UTF-8, as
+// its XML declaration says), with title as its <title>.
+// useCss: formatting as inline style attributes; otherwise as plain HTML
+//   formatting (<b>, <i>, <u>, <strike>, <sup>, <sub>, <font>, align="...").
+//   Plain HTML has no text background or overline: those are left out.
+// markersAsText: list items become paragraphs that start with their marker
+//   ("•", "1." ...) instead of <ul>/<ol> markup.
+// Every picture is inline as a data: URI; JPEG, PNG and GIF keep their bytes,
+// anything else is converted to PNG. A picture whose bytes cannot be decoded
+// at all is left out. Every "'" of the result is written as "&apos;".
+// On failure the result is empty and *error is set to kCardHtmlRenderError.
+QString renderCardHtml(const QTextDocument& document, const QString& title, bool useCss,
+                       bool markersAsText, QString* error = nullptr);
+
+// The same from a `cardB` stream. Only the stream's own pictures are written;
+// a reference to anything else is left out (nothing is loaded from disk).
+QString renderCardHtml(const QByteArray& cardB, const QString& title, bool useCss,
+                       bool markersAsText, QString* error = nullptr);
+
+// Rebuilds a body from the stored plain-text copy `cardT`: false (cardB left
+// as it is) when cardT is null; otherwise one default-style paragraph per
+// line ("\r\n", "\n" and "\r" all end one) encoded into cardB, and true.
+bool UpdateCardBfromCardT(const QString& cardT, QByteArray& cardB);
+
+// Bodies are never rebuilt from the stored HTML copy `cardX`: always false,
+// cardB left as it is. Kept so the import reads as "HTML first, then text".
+bool UpdateCardBfromCardX(const QString& cardX, QByteArray& cardB);
+
+// True when the document has nothing in it, or just one empty paragraph that
+// is not a list item or a rule, holds no picture or table, and whose text
+// format shows nothing beyond the document's default font: no bold, italic,
+// underline, strike-out, overline, colour, background, other family or size.
+bool isCardEmpty(const QTextDocument& document);
+
+}  // namespace brevann

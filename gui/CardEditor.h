@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QTextEdit>
+#include <memory>
+
+namespace brevann {
+
+class CardFileSession;
+class Prompts;
+struct CardRow;
+struct PictureOptions;
+
+// The card editor `dbrv`: a rich-text editor over the current card's
+// document. Every change is first asked of the session (CanEditCard); a
+// refused one shows "Card locked" and changes nothing. Edits make the card
+// pending; the session stores it when the card is left, the file closed or
+// a command asks, and takes the document through the flusher installed here.
+class CardEditor : public QTextEdit {
+    Q_OBJECT
+
+public:
+    CardEditor(CardFileSession& session, Prompts& prompts, QWidget* parent = nullptr);
+
+    // Shows the session's current card (or nothing).
+    void showCard();
+    // Follows CanEditCard: read-only (selectable, copyable) when false.
+    void updateEditable();
+    // The picture rule for pasted and dropped pictures.
+    void setPictureOptions(const PictureOptions& options);
+    // Background of the card: a QColor, invalid for the default look.
+    void setCardColor(const QColor& color);
+    // Puts the document into row (the session's flusher).
+    void writeInto(CardRow& row) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool refuseIfLocked();
+    bool insertPicture(const QByteArray& bytes, const QString& formatHint);
+    void insertPicture(const QImage& image);
+    void onContentsChanged();
+
+    CardFileSession& m_session;
+    Prompts& m_prompts;
+    bool m_loading = false;
+    std::shared_ptr<PictureOptions> m_pictureOptions;
+};
+
+}  // namespace brevann

@@ -1,0 +1,996 @@
+#include "gui/Tf_Main.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMenuBar>
+#include <QProcess>
+#include <QShortcut>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "document/PictureRule.h"
+#include "gui/CardEditor.h"
+#include "gui/CardHeader.h"
+#include "gui/CardIconsPage.h"
+#include "gui/CardList.h"
+#include "gui/CardListModel.h"
+#include "gui/CardPropertiesPage.h"
+#include "gui/ColorConvert.h"
+#include "gui/FilePropertiesPage.h"
+#include "gui/FilterBox.h"
+#include "gui/FormState.h"
+#include "gui/GettingStartedPage.h"
+#include "gui/GuiPrompts.h"
+#include "gui/HeaderStylePage.h"
+#include "gui/HeaderStyles.h"
+#include "services/DesktopServices.h"
+#include "services/FileHelpers.h"
+#include "services/TextHelpers.h"
+#include "services/TimeStamps.h"
+#include "session/CardFileSession.h"
+#include "settings/AppFolders.h"
+#include "settings/DefaultStyle.h"
+#include "settings/Options.h"
+#include "settings/SettingsError.h"
+#include "settings/UserSettings.h"
+#include "store/Folders.h"
+#include "store/StoredText.h"
+
+namespace brevann {
+
+namespace {
+
+constexpr int kTag = 11111;
+constexpr int kTagWithUpdate = 11112;
+constexpr const char* kVersion = "5.0.4";
+
+void tag(QObject* object, int value = kTag)
+{
+    object->setProperty("persistTag", value);
+}
+
+// The task pages in the chooser's order.
+const char* const kTaskCaptions[] = {"Getting started", "Card properties", "Group properties", "Advanced Search",
+                                     "Bookmarks",       "History",         "Styles",           "Header style",
+                                     "Card icons",      "File properties"};
+
+QWidget* placeholderPage(const QString& caption)
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    auto* title = new QLabel("<b>" + caption.toHtmlEscaped() + "</b>");
+    layout->addWidget(title);
+    layout->addStretch();
+    return page;
+}
+
+}  // namespace
+
+Tf_Main::Tf_Main(const QStringList& arguments, QWidget* parent)
+    : QMainWindow(parent), m_arguments(arguments), m_options(std::make_unique<Options>(Options::fromUserSettings()))
+{
+    setObjectName("f_Main");
+    tag(this);
+    setWindowTitle("Brevann");
+    m_prompts = std::make_unique<GuiPrompts>(this);
+    m_session = std::make_unique<CardFileSession>(*m_prompts, *m_options);
+    m_session->state_current = 1;
+    m_headerStyles = std::make_unique<HeaderStyles>();
+
+    createActions();
+    createWidgets();
+    createMenus();
+    createTaskPanel();
+    connectSession();
+
+    loadMainSettings();
+    QString why;
+    if (!m_headerStyles->load(&why) && !why.isEmpty())
+        m_prompts->showError(why);
+    m_header->setTemplates(m_headerStyles.get());
+    m_filter->clear();
+    m_filter->fromStartAction()->setChecked(m_options->chb_filterFromStart);
+    applyLooksFromOptions();
+    QDir().mkpath(m_options->backupFolder());
+    QDir().mkpath(m_options->exportFolder());
+    QDir().mkpath(m_options->androidFolder());
+    setTaskPanelVisible(action("ac_show_taskPanel")->isChecked());
+    m_session->state_current = 0;
+    updateSaveCommand();
+    refreshRecentFiles();
+
+    PictureOptions pictures;
+    pictures.resize = m_options->chb_maxPicWidth;
+    pictures.maxWidth = m_options->se_maxPicWidth;
+    pictures.compress = m_options->chb_compressPic;
+    pictures.quality = m_options->se_compressPic;
+    m_editor->setPictureOptions(pictures);
+    m_session->setFileOpenElsewhereCheck(
+        [this](const QString& path, bool terminate) { return isFileOpenElsewhere(path, terminate); });
+    UpdateFormTitle();
+    UpdateStatusBar();
+}
+
+Tf_Main::~Tf_Main() = default;
+
+// ----------------------------------------------------------------- actions
+
+QAction* Tf_Main::addAction(const QString& name, const QString& caption, const QKeySequence& shortcut,
+                            bool checkable)
+{
+    auto* a = new QAction(caption, this);
+    a->setObjectName(name);
+    if (!shortcut.isEmpty())
+        a->setShortcut(shortcut);
+    a->setCheckable(checkable);
+    QMainWindow::addAction(a);
+    return a;
+}
+
+QAction* Tf_Main::action(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+void Tf_Main::createActions()
+{
+    connect(addAction("ac_FileNew", "&New file..."), &QAction::triggered, this, [this] { m_session->New_qvmdb(); });
+    connect(addAction("ac_FileOpen", "&Open...", QKeySequence("Ctrl+O")), &QAction::triggered, this,
+            &Tf_Main::cmdOpen);
+    connect(addAction("ac_FileSave", "&Save", QKeySequence("Ctrl+S")), &QAction::triggered, this,
+            [this] { m_session->Save(); });
+    connect(addAction("ac_FileSaveAs", "Save &As...", QKeySequence("F12")), &QAction::triggered, this,
+            &Tf_Main::cmdSaveAs);
+    connect(addAction("ac_FileRestore", "Restore"), &QAction::triggered, this, &Tf_Main::cmdRestore);
+    connect(addAction("ac_FileExit", "E&xit"), &QAction::triggered, this, &QWidget::close);
+    addAction("ac_file_reopen", "Reopen");
+    connect(addAction("ac_help_sample", "Sample tutorial"), &QAction::triggered, this, &Tf_Main::cmdSampleTutorial);
+    connect(addAction("ac_refresh_files_list", "Refresh"), &QAction::triggered, this,
+            [this] { refreshRecentFiles(); });
+
+    // The recent-file slots: their captions are the paths, kept with the
+    // window's state.
+    for (int n = 0; n < RecentFiles::kSlots; ++n) {
+        QAction* slot = addAction(RecentFiles::slotName(n), QString());
+        slot->setVisible(false);
+        tag(slot);
+    }
+
+    connect(addAction("ac_cards_new", "New", QKeySequence("Ctrl+N")), &QAction::triggered, this,
+            &Tf_Main::cmdNewCard);
+    action("ac_cards_new")->setToolTip("Add new card");
+    connect(addAction("ac_ClearFilter", "Clear Filter"), &QAction::triggered, this,
+            [this] { m_session->clearFilter(); });
+    connect(addAction("ac_list_first", "First"), &QAction::triggered, this, [this] { m_session->goToRow(0); });
+    connect(addAction("ac_list_prior", "Prior"), &QAction::triggered, this,
+            [this] { m_session->goToRow(m_session->currentRow() - 1); });
+    connect(addAction("ac_list_next", "Next"), &QAction::triggered, this,
+            [this] { m_session->goToRow(m_session->currentRow() + 1); });
+    connect(addAction("ac_list_last", "Last"), &QAction::triggered, this,
+            [this] { m_session->goToRow(m_session->cardCount() - 1); });
+
+    // View toggles kept with the window (their update runs after loading).
+    QAction* taskPanel = addAction("ac_show_taskPanel", "Task Panel", QKeySequence("Shift+F1"), true);
+    taskPanel->setChecked(true);
+    tag(taskPanel, kTagWithUpdate);
+    connect(taskPanel, &QAction::toggled, this, &Tf_Main::setTaskPanelVisible);
+    QAction* icons = addAction("ac_show_CardIcons", "Card Icons", {}, true);
+    tag(icons, kTagWithUpdate);
+    QAction* statusBarAction = addAction("ac_show_statusbar", "Status Bar", {}, true);
+    statusBarAction->setChecked(true);
+    tag(statusBarAction, kTagWithUpdate);
+    connect(statusBarAction, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+    QAction* title = addAction("ac_show_title", "Card Title", {}, true);
+    title->setChecked(true);
+    tag(title, kTagWithUpdate);
+    QAction* toolbar = addAction("ac_show_toolbar", "Toolbar", {}, true);
+    toolbar->setChecked(true);
+    tag(toolbar, kTagWithUpdate);
+    QAction* menu = addAction("ac_show_menu", "Menu", {}, true);
+    menu->setChecked(true);
+    tag(menu, kTagWithUpdate);
+
+    struct Task {
+        const char* name;
+        const char* caption;
+        const char* shortcut;
+    };
+    const Task tasks[] = {
+        {"ac_tasks_gettingStarted", "Getting started", "Shift+F12"},
+        {"ac_tasks_cardProperties", "Card properties", "Alt+Return"},
+        {"ac_tasks_groupProperties", "Group properties", "Ctrl+Alt+Return"},
+        {"ac_tasks_fileProperties", "File properties", "Ctrl+Shift+F"},
+        {"ac_tasks_search", "Advanced search", "Ctrl+Shift+F3"},
+        {"ac_tasks_history", "History", "Ctrl+Shift+H"},
+        {"ac_tasks_bookmarks", "Bookmarks", "Ctrl+Shift+B"},
+        {"ac_tasks_styles", "Styles", "Ctrl+Shift+S"},
+        {"ac_tasks_headerStyle", "Header style", "Ctrl+Shift+E"},
+        {"ac_tasks_cardIcons", "Card icons", "Ctrl+Shift+I"},
+    };
+    for (const Task& t : tasks) {
+        const QString caption = QString::fromLatin1(t.caption);
+        connect(addAction(t.name, caption, QKeySequence(QString::fromLatin1(t.shortcut))), &QAction::triggered, this,
+                [this, caption] { goToTaskByCaption(caption); });
+    }
+    QAction* close = addAction("ac_tasks_close", "Show/Hide tasks", {}, true);
+    close->setChecked(true);
+    connect(close, &QAction::triggered, this, [this](bool on) { action("ac_show_taskPanel")->setChecked(on); });
+
+    // Keys of the main window.
+    connect(new QShortcut(QKeySequence("F4"), this), &QShortcut::activated, this, [this] { m_filter->setFocus(); });
+    connect(new QShortcut(QKeySequence("F8"), this), &QShortcut::activated, this, [this] { m_list->setFocus(); });
+}
+
+void Tf_Main::createMenus()
+{
+    QMenu* file = menuBar()->addMenu("&File");
+    file->addAction(action("ac_FileNew"));
+    file->addAction(action("ac_FileOpen"));
+    m_reopenMenu = file->addMenu("Reopen");
+    m_reopenMenu->setObjectName("mi_reopen");
+    file->addAction(action("ac_FileSave"));
+    file->addAction(action("ac_FileSaveAs"));
+    file->addSeparator();
+    file->addAction(action("ac_FileRestore"));
+    file->addSeparator();
+    file->addAction(action("ac_FileExit"));
+
+    QMenu* cards = menuBar()->addMenu("&Cards");
+    cards->addAction(action("ac_cards_new"));
+    cards->addSeparator();
+    cards->addAction(action("ac_list_first"));
+    cards->addAction(action("ac_list_prior"));
+    cards->addAction(action("ac_list_next"));
+    cards->addAction(action("ac_list_last"));
+    cards->addSeparator();
+    cards->addAction(action("ac_ClearFilter"));
+
+    QMenu* view = menuBar()->addMenu("&View");
+    view->addAction(action("ac_show_taskPanel"));
+    view->addAction(action("ac_show_CardIcons"));
+    view->addAction(action("ac_show_title"));
+    view->addAction(action("ac_show_statusbar"));
+    view->addAction(action("ac_show_toolbar"));
+    QMenu* tasks = menuBar()->addMenu("&Tasks");
+    for (const char* name : {"ac_tasks_gettingStarted", "ac_tasks_cardProperties", "ac_tasks_groupProperties",
+                             "ac_tasks_fileProperties", "ac_tasks_search", "ac_tasks_history", "ac_tasks_bookmarks",
+                             "ac_tasks_styles", "ac_tasks_headerStyle", "ac_tasks_cardIcons"})
+        tasks->addAction(action(name));
+    tasks->addSeparator();
+    tasks->addAction(action("ac_tasks_close"));
+    QMenu* help = menuBar()->addMenu("&Help");
+    help->addAction(action("ac_help_sample"));
+
+    QToolBar* bar = addToolBar("Toolbar");
+    bar->setObjectName("tb_main");
+    bar->setMovable(false);
+    bar->addAction(action("ac_FileNew"));
+    auto* openButton = new QToolButton(bar);
+    openButton->setDefaultAction(action("ac_FileOpen"));
+    m_openDropDown = new QMenu(openButton);
+    openButton->setMenu(m_openDropDown);
+    openButton->setPopupMode(QToolButton::MenuButtonPopup);
+    bar->addWidget(openButton);
+    bar->addAction(action("ac_FileSave"));
+    bar->addSeparator();
+    bar->addAction(action("ac_cards_new"));
+    bar->addSeparator();
+    bar->addAction(action("ac_show_taskPanel"));
+    connect(action("ac_show_toolbar"), &QAction::toggled, bar, &QWidget::setVisible);
+    connect(action("ac_show_menu"), &QAction::toggled, menuBar(), &QWidget::setVisible);
+
+    // The list's "Sort by" menu: radio items that set the sort option.
+    m_sortMenu = new QMenu("&Sort by", this);
+    auto* group = new QActionGroup(this);
+    const QStringList items = Options::sortCardsItems();
+    for (int i = 0; i < items.size(); ++i) {
+        QAction* item = m_sortMenu->addAction(items[i]);
+        item->setCheckable(true);
+        group->addAction(item);
+        connect(item, &QAction::triggered, this, [this, i] {
+            m_options->cb_SortCards = i;
+            m_session->setSortingFromOptions();
+        });
+    }
+}
+
+void Tf_Main::createWidgets()
+{
+    m_splitter = new QSplitter(Qt::Horizontal, this);
+    m_splitter->setObjectName("splitter");
+    m_splitter->setChildrenCollapsible(false);
+
+    m_listPanel = new QWidget;
+    m_listPanel->setObjectName("pn_List");
+    auto* listLayout = new QVBoxLayout(m_listPanel);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(2);
+    m_filter = new FilterBox;
+    tag(m_filter);
+    m_list = new CardList(*m_session);
+    tag(m_list);
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    listLayout->addWidget(m_filter);
+    listLayout->addWidget(m_list, 1);
+
+    m_cardStack = new QStackedWidget;
+    m_cardStack->setObjectName("pn_Card");
+    m_emptyCard = new QToolButton;
+    m_emptyCard->setObjectName("b_emptyCard");
+    m_emptyCard->setText("Click to create new card...");
+    m_emptyCard->setAutoRaise(true);
+    m_emptyCard->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_cardPane = new QWidget;
+    auto* cardLayout = new QVBoxLayout(m_cardPane);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->setSpacing(0);
+    m_header = new CardHeader;
+    m_editor = new CardEditor(*m_session, *m_prompts);
+    cardLayout->addWidget(m_header);
+    cardLayout->addWidget(m_editor, 1);
+    m_waitLabel = new QLabel("wait...");
+    m_waitLabel->setAlignment(Qt::AlignCenter);
+    m_cardStack->addWidget(m_emptyCard);
+    m_cardStack->addWidget(m_cardPane);
+    m_cardStack->addWidget(m_waitLabel);
+
+    // The small button at the card's edge shows or hides the task panel.
+    auto* cardArea = new QWidget;
+    auto* cardAreaLayout = new QHBoxLayout(cardArea);
+    cardAreaLayout->setContentsMargins(0, 0, 0, 0);
+    cardAreaLayout->setSpacing(0);
+    cardAreaLayout->addWidget(m_cardStack, 1);
+    m_taskToggle = new QToolButton;
+    m_taskToggle->setObjectName("b_taskPanel");
+    m_taskToggle->setAutoRaise(true);
+    m_taskToggle->setFixedWidth(16);
+    m_taskToggle->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    cardAreaLayout->addWidget(m_taskToggle);
+    connect(m_taskToggle, &QToolButton::clicked, this, [this] { action("ac_show_taskPanel")->toggle(); });
+
+    m_taskPanel = new QWidget;
+    m_taskPanel->setObjectName("pn_TaskPanel");
+
+    m_splitter->addWidget(m_listPanel);
+    m_splitter->addWidget(cardArea);
+    m_splitter->addWidget(m_taskPanel);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    m_splitter->setStretchFactor(2, 0);
+    m_splitter->setSizes({240, 560, 260});
+    setCentralWidget(m_splitter);
+
+    // Status bar: cards, selected, created, modified, size, zoom.
+    const int widths[] = {80, 80, 160, 160, 80, 50};
+    for (int w : widths) {
+        auto* panel = new QLabel;
+        panel->setMinimumWidth(w);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        statusBar()->addWidget(panel);
+        m_statusPanels.append(panel);
+    }
+    resize(1100, 720);
+
+    connect(m_emptyCard, &QToolButton::clicked, this, &Tf_Main::cmdNewCard);
+    connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_session->state_current == 0)
+            m_session->setFilterText(text);
+    });
+    connect(m_filter, &FilterBox::clearRequested, this, [this] {
+        m_session->clearFilter();
+        m_filter->setFocus();
+    });
+    connect(m_filter, &FilterBox::enterPressed, this, &Tf_Main::onFilterEnter);
+    connect(m_filter, &FilterBox::focusListRequested, this, [this] { m_list->setFocus(); });
+    connect(m_filter, &FilterBox::taskPanelRequested, this, [this] { action("ac_show_taskPanel")->toggle(); });
+    connect(m_filter->fromStartAction(), &QAction::triggered, this, [this](bool on) {
+        m_options->chb_filterFromStart = on;
+        m_session->applyTitleFilter();
+    });
+    connect(m_list, &CardList::focusEditorRequested, this, [this] {
+        if (m_editor->isVisible() && m_editor->isEnabled())
+            m_editor->setFocus();
+    });
+    connect(m_list, &CardList::firstRequested, this, [this] { m_session->goToRow(0); });
+    connect(m_list, &CardList::lastRequested, this, [this] { m_session->goToRow(m_session->cardCount() - 1); });
+    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu menu;
+        menu.addMenu(m_sortMenu);
+        menu.addSeparator();
+        menu.addAction(action("ac_cards_new"));
+        menu.exec(m_list->viewport()->mapToGlobal(at));
+    });
+    connect(action("ac_show_CardIcons"), &QAction::toggled, m_list->cardModel(), &CardListModel::setShowIcons);
+    connect(action("ac_show_title"), &QAction::toggled, m_header, &QWidget::setVisible);
+    connect(m_header, &CardHeader::renameRequested, this, [this] {
+        if (m_session->CanEditCard() && m_list->currentIndex().isValid())
+            m_list->edit(m_list->currentIndex());
+    });
+    connect(m_header, &CardHeader::unlockClicked, this, [this] {
+        m_session->temporaryUnlocked = true;
+        m_header->setUnlockVisible(false);
+        disableControlsIfLocked();
+        m_editor->setFocus();
+    });
+}
+
+void Tf_Main::createTaskPanel()
+{
+    auto* layout = new QVBoxLayout(m_taskPanel);
+    layout->setContentsMargins(4, 4, 4, 4);
+    auto* heading = new QLabel("<b>Task Panel</b>");
+    layout->addWidget(heading);
+    m_taskChooser = new QComboBox;
+    m_taskChooser->setObjectName("cb_Tasks");
+    tag(m_taskChooser);
+    layout->addWidget(m_taskChooser);
+    m_taskPages = new QStackedWidget;
+    m_taskPages->setObjectName("pc_tasks");
+    layout->addWidget(m_taskPages, 1);
+
+    m_gettingStarted = new GettingStartedPage(*m_session, *m_options);
+    m_cardProperties = new CardPropertiesPage(*m_session);
+    m_fileProperties = new FilePropertiesPage(*m_session);
+    m_cardIcons = new CardIconsPage;
+    m_cardIcons->setShowIconsAction(action("ac_show_CardIcons"));
+    m_headerStylePage = new HeaderStylePage(m_headerStyles.get());
+    for (const char* c : kTaskCaptions) {
+        const QString caption = QString::fromLatin1(c);
+        QWidget* page = nullptr;
+        if (caption == "Getting started")
+            page = m_gettingStarted;
+        else if (caption == "Card properties")
+            page = m_cardProperties;
+        else if (caption == "Header style")
+            page = m_headerStylePage;
+        else if (caption == "Card icons")
+            page = m_cardIcons;
+        else if (caption == "File properties")
+            page = m_fileProperties;
+        else
+            page = placeholderPage(caption);
+        m_taskPages->addWidget(page);
+        m_taskChooser->addItem(caption);
+    }
+    connect(m_taskChooser, &QComboBox::currentIndexChanged, m_taskPages, &QStackedWidget::setCurrentIndex);
+
+    connect(m_gettingStarted, &GettingStartedPage::openRequested, this, &Tf_Main::Open_qvmdb_dlg);
+    connect(m_gettingStarted, &GettingStartedPage::openFolderRequested, this,
+            [](const QString& path) { openContainingFolder(path); });
+    connect(m_gettingStarted, &GettingStartedPage::openInNewWindowRequested, this, &Tf_Main::openInNewWindow);
+    connect(m_gettingStarted, &GettingStartedPage::newFileRequested, this, [this] { m_session->New_qvmdb(); });
+    connect(m_gettingStarted, &GettingStartedPage::sampleTutorialRequested, this, &Tf_Main::cmdSampleTutorial);
+    connect(m_gettingStarted, &GettingStartedPage::recentFilesEdited, this, [this] { refreshRecentFiles(); });
+    connect(m_fileProperties, &FilePropertiesPage::restoreRequested, this, &Tf_Main::cmdRestore);
+    connect(m_cardProperties, &CardPropertiesPage::lockedClicked, this, [this] { showCurrentCard(); });
+    connect(m_cardIcons, &CardIconsPage::setIconRequested, this, [this](int icon) { m_session->setCardsIcon(icon); });
+    connect(m_headerStylePage, &HeaderStylePage::styleNumberChanged, this, [this](int n) {
+        m_header->setStyleNumber(n);
+    });
+    connect(m_headerStylePage, &HeaderStylePage::modified, this, [this] { headerStylesModified = true; });
+    connect(m_headerStylePage, &HeaderStylePage::templatesChanged, this, [this] { updateHeader(); });
+    connect(m_header, &CardHeader::styleNumberAdjusted, m_headerStylePage, &HeaderStylePage::setStyleNumber);
+}
+
+void Tf_Main::connectSession()
+{
+    connect(m_session.get(), &CardFileSession::fileChanged, this, &Tf_Main::onFileChanged);
+    connect(m_session.get(), &CardFileSession::fileOpened, this, [this] {
+        m_fileProperties->loadArchiveOptions();
+        refreshRecentFiles();
+        disableControlsIfDbReadOnly();
+        m_filter->setFocus();
+    });
+    connect(m_session.get(), &CardFileSession::listRebuilt, this, &Tf_Main::onListRebuilt);
+    connect(m_session.get(), &CardFileSession::currentCardChanged, this, &Tf_Main::onCurrentCardChanged);
+    connect(m_session.get(), &CardFileSession::selectionChanged, this, [this] {
+        if (m_session->state_current == 0)
+            UpdateStatusBar();
+    });
+    connect(m_session.get(), &CardFileSession::recentFilesChanged, this, [this] { refreshRecentFiles(); });
+    connect(m_session.get(), &CardFileSession::busyChanged, this, &Tf_Main::setBusy);
+    connect(m_session.get(), &CardFileSession::sortChanged, this, [this](const QString& field) {
+        for (QAction* item : m_sortMenu->actions())
+            item->setChecked(!field.isEmpty() && item->text().compare(field, Qt::CaseInsensitive) == 0);
+    });
+}
+
+// ------------------------------------------------------- title and status
+
+QString Tf_Main::getWindowTitle(const QString& path) const
+{
+    if (path.isEmpty())
+        return "Brevann";
+    return getDisplayName(path, getDataFolder(*m_options)) + " - " + "Brevann" + " " + kVersion;
+}
+
+void Tf_Main::UpdateFormTitle()
+{
+    const QString title = getWindowTitle(m_session->isOpen() ? m_session->dbFile() : QString());
+    setWindowTitle(title);
+    QApplication::setApplicationDisplayName(QString());
+}
+
+QString Tf_Main::statusText(int panel) const
+{
+    return m_statusPanels.value(panel) ? m_statusPanels[panel]->text() : QString();
+}
+
+void Tf_Main::UpdateStatusBar()
+{
+    if (!m_session->isOpen()) {
+        for (QLabel* panel : m_statusPanels)
+            panel->clear();
+        return;
+    }
+    const CardRow* card = m_session->currentCard();
+    m_statusPanels[0]->setText("Cards: " + QString::number(m_session->cardCount()));
+    m_statusPanels[1]->setText("Selected: " + QString::number(m_session->GetSelectedCardsCount()));
+    m_statusPanels[2]->setText(card && !card->created.isNull() ? "Created: " + displayTimestamp(card->created)
+                                                                : QString());
+    m_statusPanels[3]->setText(card && !card->modified.isNull() ? "Modified: " + displayTimestamp(card->modified)
+                                                                 : QString());
+    m_statusPanels[4]->setText(card ? "Size: " + formatThousands(card->c_size) : QString());
+    m_statusPanels[5]->setText("Zoom: 100%");
+}
+
+// ------------------------------------------------------- session follows
+
+void Tf_Main::onFileChanged()
+{
+    UpdateFormTitle();
+    listenForOtherInstances();
+}
+
+void Tf_Main::onListRebuilt()
+{
+    m_list->cardModel()->rebuilt();
+    m_list->syncFromSession();
+    setCardVisible(m_session->currentCard() != nullptr);
+    updateHeader();
+    UpdateStatusBar();
+}
+
+void Tf_Main::onCurrentCardChanged()
+{
+    // The editor always shows the session's current card, whatever runs:
+    // an edit must never land on another card than the one on screen.
+    showCurrentCard();
+}
+
+void Tf_Main::showCurrentCard()
+{
+    const CardRow* card = m_session->currentCard();
+    setCardVisible(card != nullptr);
+    m_editor->showCard();
+    disableControlsIfLocked();
+    applyCardColour();
+    updateHeader();
+    if (m_session->state_current == 0)
+        m_list->syncFromSession();
+    UpdateStatusBar();
+}
+
+void Tf_Main::setCardVisible(bool visible)
+{
+    if (m_cardStack->currentWidget() == m_waitLabel)
+        return;
+    m_cardStack->setCurrentWidget(visible ? m_cardPane : static_cast<QWidget*>(m_emptyCard));
+}
+
+void Tf_Main::updateHeader()
+{
+    const CardRow* card = m_session->currentCard();
+    m_header->setTitle(card ? card->title : QString());
+    m_header->setUnlockVisible(card && card->isLocked() && !m_session->temporaryUnlocked &&
+                               m_options->chb_header_unlockButton);
+}
+
+void Tf_Main::disableControlsIfLocked()
+{
+    const bool e = m_session->CanEditCard();
+    m_editor->updateEditable();
+    m_header->setUnlockVisible(m_session->IscardLocked() && !m_session->temporaryUnlocked &&
+                               m_options->chb_header_unlockButton);
+    Q_UNUSED(e);
+}
+
+void Tf_Main::disableControlsIfDbReadOnly()
+{
+    const bool writable = m_session->isOpen() && !m_session->isReadOnly();
+    action("ac_cards_new")->setEnabled(writable);
+    m_cardIcons->setEnabled(writable);
+}
+
+void Tf_Main::applyCardColour()
+{
+    if (m_session->state_current != 0 && m_session->state_current != 7)
+        return;
+    const CardRow* card = m_session->currentCard();
+    const int color = card && card->c_color >= 0 ? card->c_color : defaultColor;
+    m_editor->setCardColor(colorFromWindows(color, QPalette::Base));
+    m_cardProperties->setDefaultColor(defaultColor);
+}
+
+void Tf_Main::setBusy(bool busy)
+{
+    m_splitter->setEnabled(!busy);
+    if (busy) {
+        m_cardStack->setCurrentWidget(m_waitLabel);
+    } else {
+        m_cardStack->setCurrentWidget(m_cardPane);
+        setCardVisible(m_session->currentCard() != nullptr);
+        if (!m_busyOnce) {
+            m_busyOnce = true;
+            m_emptyCard->setText("Click to create new Card...");
+        }
+    }
+}
+
+void Tf_Main::onFilterEnter()
+{
+    const QString text = m_filter->text();
+    if (text.isEmpty())
+        return;
+    if (m_session->currentCard()) {
+        m_list->setFocus();
+        return;
+    }
+    if (m_prompts->confirmYesNo("Add Card \"" + text + "\"?") && m_session->AddNewCard(text)) {
+        m_filter->blockSignals(true);
+        m_filter->clear();
+        m_filter->blockSignals(false);
+        m_editor->setFocus();
+    }
+}
+
+void Tf_Main::applyLooksFromOptions()
+{
+    applyControlLook(m_filter, m_options->e_filter_sample, QPalette::Base);
+    // The hint text must stay readable on whatever colour the box has.
+    QPalette filterPalette = m_filter->palette();
+    QColor hint = filterPalette.color(QPalette::Text);
+    hint.setAlpha(150);
+    filterPalette.setColor(QPalette::PlaceholderText, hint);
+    m_filter->setPalette(filterPalette);
+    applyControlLook(m_list, m_options->lv_sample, QPalette::Base);
+    m_list->setProperty("gridLines", m_options->chb_list_grid);
+    // Columns: entries flow top to bottom and wrap into further columns.
+    m_list->setWrapping(m_options->chb_list_columns);
+    m_cardIcons->setListBackground(m_list->palette().color(QPalette::Base));
+}
+
+// ----------------------------------------------------------- task panel
+
+void Tf_Main::setTaskPanelVisible(bool visible)
+{
+    m_taskPanel->setVisible(visible);
+    m_taskToggle->setText(visible ? QStringLiteral("\u25BA") : QStringLiteral("\u25C4"));
+    action("ac_tasks_close")->setChecked(visible);
+}
+
+void Tf_Main::goToTaskByCaption(const QString& caption)
+{
+    for (int i = 0; i < m_taskChooser->count(); ++i) {
+        if (m_taskChooser->itemText(i).compare(caption, Qt::CaseInsensitive) == 0) {
+            m_taskChooser->setCurrentIndex(i);
+            action("ac_show_taskPanel")->setChecked(true);
+            return;
+        }
+    }
+}
+
+// ------------------------------------------------------------ recent files
+
+void Tf_Main::syncRecentActionsFromSession()
+{
+    for (int n = 0; n < RecentFiles::kSlots; ++n)
+        action(RecentFiles::slotName(n))->setText(m_session->recentFiles().slot(n));
+}
+
+void Tf_Main::syncSessionFromRecentActions()
+{
+    for (int n = 0; n < RecentFiles::kSlots; ++n)
+        m_session->recentFiles().setSlot(n, action(RecentFiles::slotName(n))->text());
+}
+
+void Tf_Main::refreshRecentFiles()
+{
+    if (m_session->isOpen())
+        m_session->recentFiles().updateRecentFiles(m_session->dbFile());
+    syncRecentActionsFromSession();
+    m_reopenMenu->clear();
+    m_openDropDown->clear();
+    for (int n = 0; n < RecentFiles::kSlots; ++n) {
+        if (!m_session->recentFiles().isLive(n))
+            continue;
+        const QString path = m_session->recentFiles().slot(n);
+        const QString caption = QString::asprintf("&%d: %s", n, escapeAmpersands(path).toUtf8().constData());
+        for (QMenu* menu : {m_reopenMenu, m_openDropDown})
+            connect(menu->addAction(caption), &QAction::triggered, this, [this, path] { Open_qvmdb_dlg(path); });
+    }
+    m_reopenMenu->setEnabled(!m_reopenMenu->isEmpty());
+    m_gettingStarted->refreshStartLists();
+}
+
+// ------------------------------------------------------------ file commands
+
+void Tf_Main::updateSaveCommand()
+{
+    action("ac_FileSave")->setVisible(m_options->chb_fileMode);
+}
+
+void Tf_Main::cmdOpen()
+{
+    const QString path = QFileDialog::getOpenFileName(
+        this, QString(), getDataFolder(*m_options),
+        "Brevann card files (*.qvmdb);;Brevann files (*.qvmdb *.qvm *.qvmx);;Old Brevann files (*.qvm *.qvmx);;"
+        "All files (*)");
+    if (!path.isEmpty())
+        Open_file(path);
+}
+
+void Tf_Main::Open_file(const QString& path)
+{
+    if (path.endsWith(QLatin1String(".qvmdb"))) {
+        m_session->Open_qvmdb(path, false, false);
+        return;
+    }
+    m_prompts->showInfo("Importing \"" + QFileInfo(path).fileName() +
+                        "\" is not available in this version: only card files (.qvmdb) can be opened.");
+}
+
+void Tf_Main::Open_qvmdb_dlg(const QString& path)
+{
+    m_session->Open_qvmdb(path, false, false);
+}
+
+void Tf_Main::cmdSaveAs()
+{
+    Prompts::FileDialog dialog;
+    dialog.title = "Save As";
+    dialog.folder = getDataFolder(*m_options);
+    dialog.fileName = fileBaseName(m_session->dbFile());
+    dialog.filter = "qvmdb|*.qvmdb|all|*.*";
+    dialog.defaultSuffix = ".qvmdb";
+    if (const auto path = m_prompts->saveFileName(dialog))
+        m_session->SaveAs_qvmdb(*path);
+}
+
+void Tf_Main::cmdRestore()
+{
+    m_session->restoreFromBackup(true, true, true);
+}
+
+void Tf_Main::cmdNewCard()
+{
+    if (!m_session->isOpen())
+        return;
+    const auto title = m_prompts->inputBox("New Card", "Enter card title");
+    if (!title)
+        return;
+    if (m_session->AddNewCard(*title)) {
+        setCardVisible(true);
+        m_editor->setFocus();
+    }
+}
+
+void Tf_Main::openInNewWindow(const QString& path)
+{
+    QProcess::startDetached(QCoreApplication::applicationFilePath(), {path});
+}
+
+void Tf_Main::cmdSampleTutorial()
+{
+    QString why;
+    const QString sample = getSampleFile(&why);
+    if (sample.isEmpty()) {
+        m_prompts->showError(why);
+        return;
+    }
+    if (m_session->dbFile() == sample) {
+        m_prompts->showInfo("You are allready reading Sample and Tutorials file.\r\nFind help here.");
+        return;
+    }
+    m_prompts->showOnce("show_once_help_sample", QString(),
+                        "Sample and Tutorials file will be opened alongside to current file.");
+    if (!isMaximized())
+        move(pos() - QPoint(20, 20));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    openInNewWindow(sample);
+    QApplication::restoreOverrideCursor();
+}
+
+// ---------------------------------------------------------- one instance
+
+QString Tf_Main::instanceKey(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QByteArray hash =
+        QCryptographicHash::hash((canonical.isEmpty() ? path : canonical).toUtf8(), QCryptographicHash::Sha1);
+    return "brevann-" + QString::fromLatin1(hash.toHex().left(24));
+}
+
+void Tf_Main::listenForOtherInstances()
+{
+    if (m_server) {
+        m_server->close();
+        m_server->deleteLater();
+        m_server = nullptr;
+    }
+    if (!m_session->isOpen())
+        return;
+    m_server = new QLocalServer(this);
+    const QString key = instanceKey(m_session->dbFile());
+    QLocalServer::removeServer(key);
+    if (!m_server->listen(key))
+        return;
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            socket->write("raised\n");
+            socket->flush();
+            if (isMinimized())
+                showNormal();
+            raise();
+            activateWindow();
+        }
+    });
+}
+
+bool Tf_Main::isFileOpenElsewhere(const QString& path, bool terminate)
+{
+    QLocalSocket socket;
+    socket.connectToServer(instanceKey(path));
+    if (!socket.waitForConnected(500))
+        return false;
+    socket.waitForReadyRead(1000);
+    socket.disconnectFromServer();
+    m_prompts->showInfo("File is already opened");
+    if (terminate) {
+        m_closed = true;
+        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+// -------------------------------------------------------- start and end
+
+void Tf_Main::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_startupDone) {
+        m_startupDone = true;
+        QMetaObject::invokeMethod(this, &Tf_Main::openStartupFile, Qt::QueuedConnection);
+    }
+}
+
+void Tf_Main::openStartupFile()
+{
+    QString file;
+    bool none = false;
+    switch (m_options->cb_openAtStartup) {
+    case Options::OpenNewFile:
+        none = true;
+        break;
+    case Options::OpenLastUsedFile:
+        file = m_lastUsedFile.isEmpty() ? sampleFilePath() : m_lastUsedFile;
+        break;
+    default:
+        file = sampleFilePath();
+        break;
+    }
+    const QString argument = m_arguments.value(1).trimmed();
+    if (!argument.isEmpty()) {
+        const QString path = QFileInfo(argument).absoluteFilePath();
+        if (QFileInfo(path).isFile()) {
+            file = path;
+            none = false;
+        } else {
+            m_prompts->showError(fileNotFoundText(path));
+        }
+    }
+    if (!none && file == sampleFilePath()) {
+        QString why;
+        if (getSampleFile(&why).isEmpty()) {
+            m_prompts->showError(why);
+            none = true;
+        }
+    } else if (!none && !QFileInfo(file).isFile()) {
+        m_prompts->showError(fileNotFoundText(file));
+        QString why;
+        file = getSampleFile(&why);
+        if (file.isEmpty()) {
+            m_prompts->showError(why);
+            none = true;
+        }
+    }
+    if (none)
+        m_session->New_qvmdb();
+    else
+        m_session->Open_qvmdb(file, true, true);
+}
+
+void Tf_Main::loadMainSettings()
+{
+    IniFile ini(getUserIniFile(true));
+    loadFormState(this, ini);
+    syncSessionFromRecentActions();
+    for (const auto& pair : readConnectionParams())
+        if (pair.first.compare("Database", Qt::CaseInsensitive) == 0)
+            m_lastUsedFile = pair.second;
+    bool ok = false;
+    const int color = readExtra("dbrv.color").toInt(&ok);
+    defaultColor = ok ? color : 536870911;
+    const int bidi = readExtra("dbrv.BiDiMode").toInt(&ok);
+    m_editor->setLayoutDirection(ok && bidi >= 1 && bidi <= 3 ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+void Tf_Main::saveMainSettings()
+{
+    const QString iniPath = getUserIniFile(false);
+    if (QFileInfo::exists(iniPath) && isReadOnlyFile(iniPath)) {
+        m_prompts->showError(readOnlyFileText(iniPath));
+        return;
+    }
+    try {
+        IniFile ini(getUserIniFile(true));
+        syncRecentActionsFromSession();
+        saveFormState(this, ini);
+        writeConnectionParams(m_session->connectionParams());
+        writeExtra("dbrv.color", QString::number(defaultColor));
+        writeExtra("dbrv.BiDiMode", m_editor->layoutDirection() == Qt::RightToLeft ? "1" : "0");
+    } catch (const SettingsError& e) {
+        m_prompts->showError(e.text());
+    }
+}
+
+bool Tf_Main::shutdown()
+{
+    if (m_closed)
+        return true;
+    m_closed = true;
+    // Leave steps, tables and connection closed; "Database" keeps the path,
+    // so the settings remember the last used file.
+    m_session->closeFile();
+    saveMainSettings();
+    if (headerStylesModified) {
+        m_prompts->progressOpen("Save header styles", 100, 1);
+        QString why;
+        if (!m_headerStyles->save(&why))
+            m_prompts->showError(why);
+        m_prompts->progressClose();
+    }
+    if (m_options->chb_cleanClipboard)
+        deleteFileIfExists(getClipboardFile());
+    if (m_server)
+        m_server->close();
+    return true;
+}
+
+void Tf_Main::closeEvent(QCloseEvent* event)
+{
+    shutdown();
+    event->accept();
+}
+
+void Tf_Main::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+}
+
+}  // namespace brevann
