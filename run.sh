@@ -1,11 +1,29 @@
 #!/usr/bin/env bash
-# Builds Brevann and runs it. Until the main window lands, this lists the
-# cards of the sample card file with brevann-cli.
+# Builds Brevann and starts the desktop program on the start-up file (or on
+# the card file given). Without a display it runs the program under Xvfb,
+# saves a screenshot to build/screenshot.png, and closes it again.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./scripts/build.sh
-if [ $# -gt 0 ]; then
-  exec build/bin/brevann-cli list "$1"
+
+program=build/bin/brevann
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec "$program" "$@"
 fi
-sample=$(build/bin/brevann-cli sample-path)
-exec build/bin/brevann-cli list "$sample"
+
+display=":$(( 90 + RANDOM % 100 ))"
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  DISPLAY="$display" xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.1
+done
+DISPLAY="$display" "$program" "$@" &
+app=$!
+sleep 5
+DISPLAY="$display" import -window root build/screenshot.png
+# Closing by SIGTERM runs the same steps as the window's close button.
+kill -TERM "$app" 2>/dev/null || true
+wait "$app" || true
+echo "No display here: Brevann ran under Xvfb; its screenshot is build/screenshot.png"

@@ -414,4 +414,20 @@ CardDocument CardDocument::fromTextDocument(const QTextDocument& document)
     return doc;
 }
 
+QByteArray CardDocument::withMarkerAtStart(const QByteArray& stream, const QString& name)
+{
+    CardDocument doc = stream.isEmpty() ? fromPlainText(QString()) : decode(stream);
+    const QString anchor = "<a name=\"" + name.toHtmlEscaped() + "\"></a>";
+    const qsizetype body = doc.html.indexOf(QLatin1String("<body"));
+    const qsizetype para = doc.html.indexOf(QLatin1String("<p"), body < 0 ? 0 : body);
+    const qsizetype paraEnd = para < 0 ? -1 : doc.html.indexOf(QLatin1Char('>'), para);
+    if (paraEnd >= 0) {
+        doc.html.insert(paraEnd + 1, anchor);
+    } else {
+        const qsizetype bodyEnd = doc.html.lastIndexOf(QLatin1String("</body>"));
+        doc.html.insert(bodyEnd < 0 ? doc.html.size() : bodyEnd, "<p>" + anchor + "</p>");
+    }
+    return doc.encode();
+}
+
 }  // namespace brevann

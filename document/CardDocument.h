@@ -75,6 +75,11 @@ public:
     // Registers one picture with a document so that <img src="name"> shows it
     // and fromTextDocument() gets the same bytes back. An editor that inserts
     // or replaces a picture uses this too.
+    // The body with an invisible named position marker at its start (a
+    // bookmark's checkpoint, for callers without an editor caret). An empty
+    // stream gives a body holding only the marker.
+    static QByteArray withMarkerAtStart(const QByteArray& stream, const QString& name);
+
     static void addPicture(QTextDocument& document, const CardPicture& picture);
 
     friend bool operator==(const CardDocument&, const CardDocument&) = default;

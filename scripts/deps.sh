@@ -11,7 +11,7 @@ packages=(
   libzip-dev zlib1g-dev
   libhunspell-dev hunspell-en-us
   googletest libgtest-dev
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-utils imagemagick
   fonts-dejavu-core
 )
 

@@ -9,6 +9,9 @@
 #include "settings/Options.h"
 #include "store/CommaText.h"
 #include "store/Folders.h"
+#include "store/StoredText.h"
+#include "services/TextHelpers.h"
+#include "session/TitleCollator.h"
 
 namespace brevann {
 
@@ -16,6 +19,9 @@ namespace {
 
 // Activity codes.
 constexpr int kImport = 2;
+constexpr int kHistory = 4;
+constexpr int kBookmarks = 5;
+constexpr int kDeleteCards = 8;
 constexpr int kOpenFile = 6;
 constexpr int kListRefill = 7;
 constexpr int kClosing = 10;
@@ -142,6 +148,9 @@ bool CardFileSession::initConnection(const QString& path)
             if (!readOnly)
                 throw;
         }
+        clearHistory();
+        checkBookmarks();
+        emit groupsChanged();
     } catch (const DbError& e) {
         m_lastError = e.text();
         closeTables();
@@ -200,8 +209,10 @@ bool CardFileSession::Open_qvmdb(const QString& path, bool isInit, bool checkOpe
     const bool result = Init_qvmdb(path);
     if (isOpen() && !m_dbFile.endsWith(QLatin1String(".backup")))
         Backup_qvmdb();
-    if (isOpen())
+    if (isOpen()) {
+        GoToStartupGroup();
         GoToStartupCard();
+    }
     emit fileOpened(m_dbFile);
     return result;
 }
@@ -449,10 +460,23 @@ void CardFileSession::setArchTimeEnd(bool atEnd)
 
 bool CardFileSession::GoToStartupCard()
 {
-    if (!m_options.chb_goToLastUsedCard)
+    if (!m_options.chb_goToLastUsedCard) {
+        goToRow(0);
         return false;
+    }
     const QString uid = lastUsedCard();
-    return !uid.isEmpty() && goToCardByUid(uid);
+    if (uid.isEmpty())
+        return false;
+    // In the shown view first; anywhere in the file otherwise.
+    return goToCardInView(uid, true) || goToCardByUid(uid);
+}
+
+bool CardFileSession::GoToStartupGroup()
+{
+    const QString uid = startupGroup();
+    if (uid.isEmpty() || !groupExists(uid))
+        return false;
+    return selectGroup(uid);
 }
 
 // ------------------------------------------------------------- the view
@@ -669,10 +693,15 @@ void CardFileSession::storeSelectedCards()
 void CardFileSession::restoreSelectedCards()
 {
     Activity activity(*this, kRestoreSelection);
-    if (stored_gUID != m_groupUid)
-        showGroup(stored_gUID);
-    else
+    QString group = stored_gUID;
+    if (!group.isEmpty() && !groupExists(group))
+        group.clear();
+    if (group != m_groupUid) {
+        showGroup(group);
+        emit groupsChanged();
+    } else {
         refreshCardList();
+    }
     if (!stored_selCards.isEmpty()) {
         const QSet<QString> wanted(stored_selCards.cbegin(), stored_selCards.cend());
         m_prompts.progressOpen("restoring cards selection", int(stored_selCards.size()), 10);
@@ -867,10 +896,494 @@ bool CardFileSession::AddNewCard(const QString& title, const QString& plainText)
         Activity activity(*this, kListRefill);
         if (!storeCard(row))
             return false;
+        // A new card joins the group whose tab is shown.
+        if (!m_groupUid.isEmpty())
+            reportDbError([&] { m_file.addMembership(m_groupUid, row.uid); });
     }
     refreshCardList();
     goToCardInView(row.uid, true);
     return true;
+}
+
+// ------------------------------------------------------------ card commands
+
+bool CardFileSession::CloneCurrCard(const QString& newTitle)
+{
+    if (m_currentRow < 0)
+        return false;
+    postPendingEdit();
+    const CardRow source = m_current;
+    if (!AddNewCard(newTitle))
+        return false;
+    CardRow copy = m_current;
+    copy.cardB = source.cardB;
+    copy.cardT = source.cardT;
+    copy.cardX = source.cardX;
+    copy.phoneNr = source.phoneNr;
+    copy.iconID = source.iconID;
+    copy.locked = source.locked;
+    copy.location = source.location;
+    copy.settings = source.settings;
+    return storeCard(copy);
+}
+
+void CardFileSession::DeleteSelectedCards()
+{
+    if (!isOpen())
+        return;
+    if (isReadOnly()) {
+        m_prompts.showError(m_dbFile + " is read only.");
+        return;
+    }
+    postPendingEdit();
+    const QStringList uids = selectedUids();
+    if (uids.isEmpty())
+        return;
+    int lastDeletedRow = -1;
+    {
+        Activity activity(*this, kDeleteCards);
+        emit busyChanged(true);
+        m_prompts.progressOpen("Deleting cards", int(uids.size()), 10);
+        bool told = false;
+        reportDbError([&] {
+            Transaction tx(m_db);
+            for (const QString& uid : uids) {
+                const int row = m_view.rowOfUid(uid);
+                if (row >= 0) {
+                    CardRow card;
+                    const CardEntry& entry = m_view.at(row);
+                    // A locked card stays, also when it is unlocked for the moment.
+                    if (m_file.readCard(entry.rowid, entry.uid, card) && card.isLocked()) {
+                        if (!told) {
+                            told = true;
+                            m_prompts.showInfo("locked cards will not be deleted");
+                        }
+                    } else {
+                        m_file.deleteCard(uid);
+                        isModified = true;
+                        lastDeletedRow = qMax(lastDeletedRow, row);
+                    }
+                }
+                m_prompts.progressStep();
+            }
+            tx.commit();
+        });
+        m_prompts.progressClose();
+        emit busyChanged(false);
+    }
+    if (lastDeletedRow < 0)
+        return;
+    // The card after the last deleted one becomes current.
+    QString next;
+    for (int row = lastDeletedRow + 1; row < m_view.count() && next.isEmpty(); ++row)
+        if (!uids.contains(m_view.at(row).uid) || m_file.cardExists(m_view.at(row).uid))
+            next = m_view.at(row).uid;
+    m_current = CardRow();
+    m_currentRow = -1;
+    m_pendingEdit = false;
+    refreshCardList();
+    if (!next.isEmpty())
+        goToCardInView(next, true);
+    else if (m_view.count() > 0)
+        goToCardInView(m_view.at(m_view.count() - 1).uid, true);
+    emit listRebuilt();
+    checkBookmarks();
+}
+
+QString CardFileSession::transferFile() const
+{
+    return getClipboardFile();
+}
+
+bool CardFileSession::copySelectedCards()
+{
+    if (!isOpen())
+        return false;
+    postPendingEdit();
+    const QString target = transferFile();
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    if (QFileInfo::exists(target) && !QFile::remove(target)) {
+        m_prompts.showError("Can not replace file \"" + target + "\".");
+        return false;
+    }
+    const QStringList uids = selectedUids();
+    const bool ok = reportDbError([&] {
+        Database clip;
+        clip.open(target);
+        for (int i = 0; i < 3; ++i)
+            clip.exec(QString::fromLatin1(kCreateTableStatements[i]));
+        CardFile clipFile(clip);
+        Transaction tx(clip);
+        Statement insert = clip.prepare(
+            "INSERT INTO cards (uid, title, cardB, cardT, cardX, created, modified, phoneNr, iconID, locked, "
+            "location, settings) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
+        for (const QString& uid : uids) {
+            const int row = m_view.rowOfUid(uid);
+            CardRow card;
+            if (row < 0 || !m_file.readCard(m_view.at(row).rowid, uid, card))
+                continue;
+            // The row as it is in the open file: no store rule, uid kept.
+            insert.bind(1, card.uid).bind(2, card.title).bind(3, card.cardB).bind(4, card.cardT);
+            insert.bind(5, card.cardX).bind(6, card.created).bind(7, card.modified).bind(8, card.phoneNr);
+            insert.bind(9, card.iconID).bind(10, card.locked).bind(11, card.location).bind(12, card.settings);
+            insert.run();
+        }
+        tx.commit();
+    });
+    if (!ok)
+        return false;
+    m_prompts.showOnce("show_once_copy_cards", "Copy Card(s)", "Copied cards can be pasted to other Brevann program instance");
+    return true;
+}
+
+void CardFileSession::cutSelectedCards()
+{
+    if (copySelectedCards())
+        DeleteSelectedCards();
+}
+
+// ------------------------------------------------------------------ groups
+
+QList<CardFile::Group> CardFileSession::groups()
+{
+    QList<CardFile::Group> list;
+    if (!isOpen())
+        return list;
+    reportDbError([&] { list = m_file.groups(); });
+    if (m_sortGroups) {
+        const TitleCollator collator;
+        std::stable_sort(list.begin(), list.end(), [&](const CardFile::Group& a, const CardFile::Group& b) {
+            return collator.compare(shownText(a.title), shownText(b.title)) < 0;
+        });
+    }
+    return list;
+}
+
+void CardFileSession::setSortGroupsByTitle(bool byTitle)
+{
+    if (m_sortGroups == byTitle)
+        return;
+    m_sortGroups = byTitle;
+    emit groupsChanged();
+}
+
+bool CardFileSession::groupExists(const QString& uid)
+{
+    if (!isOpen() || uid.isEmpty())
+        return false;
+    CardFile::Group group;
+    bool found = false;
+    reportDbError([&] { found = m_file.readGroup(uid, group); });
+    return found;
+}
+
+bool CardFileSession::selectGroup(const QString& groupUid)
+{
+    if (!isOpen())
+        return false;
+    if (!groupUid.isEmpty() && !groupExists(groupUid))
+        return false;
+    postPendingEdit();
+    m_groupUid = groupUid;
+    refreshCardList();
+    goToRow(0);
+    selectCurrentRow(true);
+    emit groupsChanged();
+    return true;
+}
+
+void CardFileSession::selectNextGroup()
+{
+    const QList<CardFile::Group> list = groups();
+    if (list.isEmpty())
+        return;
+    int at = -1;
+    for (int i = 0; i < list.size(); ++i)
+        if (list[i].uid == m_groupUid)
+            at = i;
+    // From "all" to the first group; from the last group back to "all".
+    selectGroup(at + 1 < list.size() ? list[at + 1].uid : QString());
+}
+
+void CardFileSession::selectPreviousGroup()
+{
+    const QList<CardFile::Group> list = groups();
+    if (list.isEmpty())
+        return;
+    int at = -1;
+    for (int i = 0; i < list.size(); ++i)
+        if (list[i].uid == m_groupUid)
+            at = i;
+    // From "all" to the last group; from the first group to "all".
+    if (at < 0)
+        selectGroup(list.last().uid);
+    else
+        selectGroup(at > 0 ? list[at - 1].uid : QString());
+}
+
+bool CardFileSession::AddNewGroup(const QString& title, const QString& notes, bool goToTab)
+{
+    if (!isOpen() || trimBlanksAndControls(title).isEmpty())
+        return false;
+    bool added = false;
+    CardFile::Group existing;
+    if (!reportDbError([&] {
+            if (!m_file.readGroupByTitle(title, existing)) {
+                existing.title = title;
+                existing.notes = notes;
+                m_file.addGroup(existing);
+                added = true;
+            }
+        }))
+        return false;
+    if (added)
+        emit groupsChanged();
+    if (goToTab)
+        return selectGroup(existing.uid);
+    return added;
+}
+
+bool CardFileSession::addCardToGroupByTitle(const QString& title)
+{
+    if (m_currentRow < 0)
+        return false;
+    AddNewGroup(title, QString(), false);
+    CardFile::Group group;
+    bool added = false;
+    reportDbError([&] {
+        if (m_file.readGroupByTitle(title, group))
+            added = m_file.addMembership(group.uid, m_current.uid);
+    });
+    return added;
+}
+
+void CardFileSession::deleteGroup(const QString& groupUid)
+{
+    if (!isOpen() || groupUid.isEmpty())
+        return;
+    if (reportDbError([&] { m_file.deleteGroup(groupUid); }))
+        isModified = true;
+    selectAllTab();
+}
+
+bool CardFileSession::renameGroup(const QString& groupUid, const QString& title)
+{
+    CardFile::Group group;
+    const bool ok = reportDbError([&] {
+        if (m_file.readGroup(groupUid, group)) {
+            group.title = title;
+            m_file.updateGroup(group);
+        }
+    });
+    if (ok)
+        emit groupsChanged();
+    return ok;
+}
+
+bool CardFileSession::setGroupNotes(const QString& groupUid, const QString& notes)
+{
+    CardFile::Group group;
+    return reportDbError([&] {
+        if (m_file.readGroup(groupUid, group)) {
+            group.notes = notes;
+            m_file.updateGroup(group);
+        }
+    });
+}
+
+int CardFileSession::addSelectedCardsToGroup(const QString& groupUid)
+{
+    CardFile::Group group;
+    if (!isOpen() || !reportDbError([&] { m_file.readGroup(groupUid, group); }) || group.uid.isEmpty())
+        return 0;
+    const QStringList uids = selectedUids();
+    int added = 0;
+    m_prompts.progressOpen("Adding cards to group", int(uids.size()), 10);
+    reportDbError([&] {
+        Transaction tx(m_db);
+        for (const QString& uid : uids) {
+            if (m_file.addMembership(groupUid, uid))
+                ++added;
+            m_prompts.progressStep(false);
+        }
+        tx.commit();
+    });
+    m_prompts.progressClose();
+    m_prompts.showInfo(QString::number(added) + " cards added to group " + shownText(group.title));
+    emit groupsChanged();
+    return added;
+}
+
+void CardFileSession::removeSelectedCardsFromGroup(const QString& groupUid)
+{
+    if (!isOpen() || groupUid.isEmpty())
+        return;
+    const QStringList uids = selectedUids();
+    m_prompts.progressOpen("Removing cards from group", int(uids.size()), 10);
+    reportDbError([&] {
+        Transaction tx(m_db);
+        for (const QString& uid : uids) {
+            m_file.removeMembership(groupUid, uid);
+            m_prompts.progressStep();
+        }
+        tx.commit();
+    });
+    m_prompts.progressClose();
+    if (m_groupUid == groupUid)
+        refreshCardList();
+    emit groupsChanged();
+}
+
+QStringList CardFileSession::currentCardGroups()
+{
+    QStringList list;
+    if (m_currentRow >= 0)
+        reportDbError([&] { list = m_file.groupsOfCard(m_current.uid); });
+    return list;
+}
+
+void CardFileSession::setCurrentCardMember(const QString& groupUid, bool member)
+{
+    if (m_currentRow < 0)
+        return;
+    const QString uid = m_current.uid;
+    reportDbError([&] {
+        if (member)
+            m_file.addMembership(groupUid, uid);
+        else
+            m_file.removeMembership(groupUid, uid);
+    });
+    // Unchecking the shown group: the card stays in sight under "all".
+    if (!member && groupUid == m_groupUid)
+        goToCardByUid(uid);
+    emit groupsChanged();
+}
+
+// ----------------------------------------------------- history, bookmarks
+
+void CardFileSession::recordVisit()
+{
+    Activity activity(*this, kHistory);
+    m_history.recordVisit(currentUid());
+    emit historyChanged();
+}
+
+void CardFileSession::clearHistory()
+{
+    m_history.clear();
+    recordVisit();
+}
+
+void CardFileSession::goToHistoryEntry(int number)
+{
+    if (!m_history.moveTo(number))
+        return;
+    if (state_current == 0)
+        goToCardByUid(m_history.currentUid());
+    emit historyChanged();
+}
+
+void CardFileSession::historyBack()
+{
+    // At the end, on a card that was not recorded: back to the last entry.
+    if (m_history.current() == m_history.count() && m_history.count() > 0 &&
+        m_history.currentUid() != currentUid()) {
+        goToCardByUid(m_history.currentUid());
+        emit historyChanged();
+        return;
+    }
+    if (m_history.canGoBack())
+        goToHistoryEntry(m_history.current() - 1);
+}
+
+void CardFileSession::historyForward()
+{
+    if (!m_history.canGoForward())
+        return;
+    goToHistoryEntry(m_history.current() + 1);
+    selectCurrentRow(true);
+}
+
+QList<CardFile::Bookmark> CardFileSession::bookmarks()
+{
+    QList<CardFile::Bookmark> list;
+    if (isOpen())
+        reportDbError([&] { list = m_file.bookmarks(); });
+    return list;
+}
+
+bool CardFileSession::setBookmark(int n)
+{
+    if (!isOpen() || n < 0 || n > 9)
+        return false;
+    if (isReadOnly()) {
+        m_prompts.showError(m_dbFile + " is read only.");
+        return false;
+    }
+    Activity activity(*this, kBookmarks);
+    const QString uid = currentUid();
+    const QString checkpoint = newGuid();
+    bool ok = true;
+    if (!uid.isEmpty()) {
+        postPendingEdit();
+        // A locked card takes the marker too, and stays locked.
+        const bool wasUnlocked = temporaryUnlocked;
+        temporaryUnlocked = true;
+        CardRow row = m_current;
+        if (m_markerInserter)
+            m_markerInserter(row, checkpoint);
+        else
+            row.cardB = CardDocument::withMarkerAtStart(row.cardB, checkpoint);
+        ok = storeCard(row);
+        temporaryUnlocked = wasUnlocked;
+    }
+    if (!ok)
+        return false;
+    ok = reportDbError([&] { m_file.writeBookmark(n, uid, checkpoint); });
+    m_bookmarkValid[size_t(n)] = ok && !uid.isEmpty();
+    emit bookmarksChanged();
+    return ok;
+}
+
+void CardFileSession::clearBookmark(int n)
+{
+    if (!isOpen() || n < 0 || n > 9)
+        return;
+    Activity activity(*this, kBookmarks);
+    reportDbError([&] { m_file.writeBookmark(n, QString(), QString()); });
+    emit bookmarksChanged();
+}
+
+bool CardFileSession::goToBookmark(int n)
+{
+    for (const CardFile::Bookmark& b : bookmarks())
+        if (b.acNr == n)
+            return !b.uid.isEmpty() && goToCardByUid(b.uid);
+    return false;
+}
+
+void CardFileSession::checkBookmarks()
+{
+    m_bookmarkValid.fill(false);
+    if (!isOpen())
+        return;
+    Activity activity(*this, kBookmarks);
+    reportDbError([&] {
+        for (const CardFile::Bookmark& b : m_file.bookmarks()) {
+            if (b.acNr < 0 || b.acNr > 9)
+                continue;
+            const bool valid = !b.uid.isEmpty() && m_file.cardExists(b.uid);
+            m_bookmarkValid[size_t(b.acNr)] = valid;
+            if (!valid && (!b.uid.isNull() || !b.checkpoint.isNull())) {
+                try {
+                    m_file.writeBookmark(b.acNr, QString(), QString());
+                } catch (const DbError&) {
+                    // A file the system keeps read-only keeps its rows.
+                }
+            }
+        }
+    });
+    emit bookmarksChanged();
 }
 
 }  // namespace brevann

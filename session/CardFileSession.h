@@ -4,9 +4,11 @@
 #include <QObject>
 #include <QSet>
 #include <QStringList>
+#include <array>
 #include <functional>
 
 #include "session/CardView.h"
+#include "session/History.h"
 #include "store/Archives.h"
 #include "store/CardFile.h"
 #include "store/CardRow.h"
@@ -208,7 +210,84 @@ public:
     // A new card with a plain-text body; false for an empty title.
     bool AddNewCard(const QString& title, const QString& plainText = {});
 
+    // Duplicates the current card under a new title: every column but uid,
+    // title, created and modified; it joins only the shown group.
+    bool CloneCurrCard(const QString& newTitle);
+    // Deletes the selected cards that are not locked ("locked cards will not
+    // be deleted" once); the card after the last deleted becomes current.
+    void DeleteSelectedCards();
+    // Copies the selected cards, whole rows with their uids, into the
+    // transfer file (deleted first). False after a reported failure.
+    bool copySelectedCards();
+    // Copy, then delete without a question (locked cards stay).
+    void cutSelectedCards();
+    // The transfer file of copied cards (settings folder + "clipboard.qvmdb").
+    QString transferFile() const;
+
+    // ------------------------------------------------------------- groups
+    // Every group in tab order (by title when sortGroupsByTitle, else stored).
+    QList<CardFile::Group> groups();
+    void setSortGroupsByTitle(bool byTitle);
+    bool sortGroupsByTitle() const { return m_sortGroups; }
+    bool groupExists(const QString& uid);
+    // Shows the members of the group with this uid (empty: the "all" tab),
+    // the first list row current.
+    bool selectGroup(const QString& groupUid);
+    void selectAllTab() { selectGroup(QString()); }
+    // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous tab, through "all".
+    void selectNextGroup();
+    void selectPreviousGroup();
+    // Adds a group unless the title is empty or taken (exact comparison);
+    // with goToTab, shows the group with that title. See the return rules.
+    bool AddNewGroup(const QString& title, const QString& notes = {}, bool goToTab = false);
+    // Creates the group when missing, then adds the current card to it.
+    bool addCardToGroupByTitle(const QString& title);
+    // Deletes the group (memberships first; cards stay) and shows "all".
+    void deleteGroup(const QString& groupUid);
+    bool renameGroup(const QString& groupUid, const QString& title);
+    bool setGroupNotes(const QString& groupUid, const QString& notes);
+    // Adds the selected cards to the group and tells how many were added.
+    int addSelectedCardsToGroup(const QString& groupUid);
+    void removeSelectedCardsFromGroup(const QString& groupUid);
+    // The current card's memberships (the "Member of groups:" list).
+    QStringList currentCardGroups();
+    // Checks or unchecks a membership of the current card; unchecking the
+    // shown group keeps the card in sight under "all".
+    void setCurrentCardMember(const QString& groupUid, bool member);
+    // Opens the start-up group of the file when it still exists.
+    bool GoToStartupGroup();
+
+    // ---------------------------------------------------- history, bookmarks
+    const History& history() const { return m_history; }
+    void recordVisit();
+    void clearHistory();
+    void historyBack();
+    void historyForward();
+    // Goes to history entry number (from 1).
+    void goToHistoryEntry(int number);
+
+    // Sets bookmark n (0..9) on the current card: a position marker goes into
+    // its body (also a locked one) and the card is stored.
+    bool setBookmark(int n);
+    void clearBookmark(int n);
+    bool goToBookmark(int n);
+    // Clears bookmarks whose card is gone; true for the valid ones.
+    void checkBookmarks();
+    bool bookmarkValid(int n) const { return n >= 0 && n <= 9 && m_bookmarkValid[size_t(n)]; }
+    QList<CardFile::Bookmark> bookmarks();
+    // Inserts a position marker named name at the editor's caret into the
+    // row's body (the window installs one; without it the marker goes to
+    // the start of the body).
+    void setMarkerInserter(std::function<void(CardRow&, const QString&)> inserter)
+    {
+        m_markerInserter = std::move(inserter);
+    }
+
 signals:
+    // The groups or the selected group changed (tabs and pages follow).
+    void groupsChanged();
+    void historyChanged();
+    void bookmarksChanged();
     // The open file changed (the window title follows).
     void fileChanged(const QString& path);
     // A file was opened by Open_qvmdb and its post-open steps ran.
@@ -246,6 +325,10 @@ private:
     ArchivePeriod m_archPeriod = ArchivePeriod::Never;
     bool m_archTimeEnd = false;
     bool m_sampleFallback = true;
+    bool m_sortGroups = false;
+    History m_history;
+    std::array<bool, 10> m_bookmarkValid{};
+    std::function<void(CardRow&, const QString&)> m_markerInserter;
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
     std::function<bool(const QString&, bool)> m_openElsewhere;
     std::function<void(CardRow&)> m_flusher;

@@ -249,6 +249,119 @@ void CardFile::setFileSetting(const QString& key, const QString& value)
         m_db.prepare("INSERT INTO fileSettings (key, value) VALUES (?, ?)").bind(1, key).bind(2, value).run();
 }
 
+QList<CardFile::Group> CardFile::groups()
+{
+    QList<Group> list;
+    Statement st = m_db.prepare("SELECT rowid, uid, title, notes FROM groups");
+    while (st.step())
+        list.append({st.int64(0), st.text(1), st.text(2), st.text(3)});
+    return list;
+}
+
+bool CardFile::readGroup(const QString& uid, Group& group)
+{
+    Statement st = m_db.prepare("SELECT rowid, uid, title, notes FROM groups WHERE uid = ? LIMIT 1");
+    st.bind(1, uid);
+    if (!st.step())
+        return false;
+    group = {st.int64(0), st.text(1), st.text(2), st.text(3)};
+    return true;
+}
+
+bool CardFile::readGroupByTitle(const QString& title, Group& group)
+{
+    Statement st = m_db.prepare("SELECT rowid, uid, title, notes FROM groups WHERE title = ? LIMIT 1");
+    st.bind(1, guardText(title));
+    if (!st.step())
+        return false;
+    group = {st.int64(0), st.text(1), st.text(2), st.text(3)};
+    return true;
+}
+
+void CardFile::addGroup(Group& group)
+{
+    requireWritable();
+    if (isBlank(group.uid))
+        group.uid = newGuid();
+    group.title = guardText(group.title);
+    group.notes = guardText(group.notes);
+    m_db.prepare("INSERT INTO groups (uid, title, notes) VALUES (?, ?, ?)")
+        .bind(1, group.uid)
+        .bind(2, group.title)
+        .bind(3, group.notes)
+        .run();
+    group.rowid = m_db.lastInsertRowId();
+}
+
+void CardFile::updateGroup(const Group& group)
+{
+    requireWritable();
+    m_db.prepare("UPDATE groups SET title = ?, notes = ? WHERE uid = ?")
+        .bind(1, guardText(group.title))
+        .bind(2, guardText(group.notes))
+        .bind(3, group.uid)
+        .run();
+}
+
+void CardFile::deleteGroup(const QString& uid)
+{
+    requireWritable();
+    Transaction tx(m_db);
+    m_db.prepare("DELETE FROM groupscards WHERE guid = ?").bind(1, uid).run();
+    m_db.prepare("DELETE FROM groups WHERE uid = ?").bind(1, uid).run();
+    tx.commit();
+}
+
+bool CardFile::membershipExists(const QString& groupUid, const QString& cardUid)
+{
+    Statement st = m_db.prepare("SELECT 1 FROM groupscards WHERE guid = ? AND cuid = ? LIMIT 1");
+    st.bind(1, groupUid).bind(2, cardUid);
+    return st.step();
+}
+
+bool CardFile::addMembership(const QString& groupUid, const QString& cardUid)
+{
+    requireWritable();
+    if (groupUid.isEmpty() || membershipExists(groupUid, cardUid))
+        return false;
+    m_db.prepare("INSERT INTO groupscards (cuid, guid) VALUES (?, ?)").bind(1, cardUid).bind(2, groupUid).run();
+    return true;
+}
+
+bool CardFile::removeMembership(const QString& groupUid, const QString& cardUid)
+{
+    requireWritable();
+    m_db.prepare("DELETE FROM groupscards WHERE guid = ? AND cuid = ?").bind(1, groupUid).bind(2, cardUid).run();
+    return m_db.changes() > 0;
+}
+
+QStringList CardFile::groupsOfCard(const QString& cardUid)
+{
+    QStringList list;
+    Statement st = m_db.prepare("SELECT guid FROM groupscards WHERE cuid = ? ORDER BY guid");
+    st.bind(1, cardUid);
+    while (st.step())
+        list.append(st.text(0));
+    return list;
+}
+
+int CardFile::memberCount(const QString& groupUid)
+{
+    Statement st = m_db.prepare("SELECT count(DISTINCT cuid) FROM groupscards WHERE guid = ?");
+    st.bind(1, groupUid);
+    st.step();
+    return int(st.int64(0));
+}
+
+void CardFile::writeBookmark(int acNr, const QString& uid, const QString& checkpoint)
+{
+    m_db.prepare("UPDATE bookmarks SET uid = ?, checkpoint = ? WHERE acNr = ?")
+        .bind(1, uid)
+        .bind(2, checkpoint)
+        .bind(3, acNr)
+        .run();
+}
+
 QList<CardFile::Bookmark> CardFile::bookmarks()
 {
     QList<Bookmark> list;

@@ -78,6 +78,34 @@ public:
     // Nothing is written on a read-only file. One row per key.
     void setFileSetting(const QString& key, const QString& value);
 
+    // ---- groups and memberships
+    struct Group {
+        qint64 rowid = 0;
+        QString uid;
+        QString title;  // as stored (a number title keeps its U+00A0)
+        QString notes;
+    };
+    // Every group in storage order.
+    QList<Group> groups();
+    bool readGroup(const QString& uid, Group& group);
+    // The group whose stored title equals title (after the number guard).
+    bool readGroupByTitle(const QString& title, Group& group);
+    // Appends a group with a new uid (title and notes guarded); the row
+    // gets its uid and rowid.
+    void addGroup(Group& group);
+    // Writes title and notes of the group with this uid.
+    void updateGroup(const Group& group);
+    // Deletes the group's memberships first, then the group.
+    void deleteGroup(const QString& uid);
+    bool membershipExists(const QString& groupUid, const QString& cardUid);
+    // False when the group uid is empty or the pair exists already.
+    bool addMembership(const QString& groupUid, const QString& cardUid);
+    // Whether there was such a row.
+    bool removeMembership(const QString& groupUid, const QString& cardUid);
+    // The uids of the groups the card belongs to.
+    QStringList groupsOfCard(const QString& cardUid);
+    int memberCount(const QString& groupUid);
+
     // Bookmark rows: uid and checkpoint of bookmark acNr (null when free).
     struct Bookmark {
         int acNr = 0;
@@ -85,6 +113,8 @@ public:
         QString checkpoint;
     };
     QList<Bookmark> bookmarks();
+    // Bookmarks may be written also on a read-only file.
+    void writeBookmark(int acNr, const QString& uid, const QString& checkpoint);
 
 private:
     void requireWritable() const;

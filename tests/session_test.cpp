@@ -476,6 +476,22 @@ TEST_F(SessionTest, ClearingTheFilterMakesTheFirstCardCurrent)
 TEST_F(SessionTest, SortOrders)
 {
     const QString file = makeFile("cards.qvmdb", {"beta", "Alpha", "alpha", "42", "gamma"});
+    {
+        // Fixed stamps: cards made in one millisecond would tie.
+        Database db;
+        db.open(file);
+        const char* const stamps[][3] = {{"beta", "2020.01.01 00:00:00:001", "2020.01.05 00:00:00:000"},
+                                         {"Alpha", "2020.01.02 00:00:00:000", "2020.01.04 00:00:00:000"},
+                                         {"alpha", "2020.01.03 00:00:00:000", "2020.01.03 00:00:00:000"},
+                                         {"42\u00a0", "2020.01.04 00:00:00:000", "2020.01.06 00:00:00:000"},
+                                         {"gamma", "2020.01.05 00:00:00:000", "2020.01.07 00:00:00:000"}};
+        for (const auto& row : stamps)
+            db.prepare("UPDATE cards SET created = ?, modified = ? WHERE title = ?")
+                .bind(1, QString(row[1]))
+                .bind(2, QString(row[2]))
+                .bind(3, QString::fromUtf8(row[0]))
+                .run();
+    }
     // Unsorted: the engine's order.
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     EXPECT_EQ(titles(), QStringList({"beta", "Alpha", "alpha", "42", "gamma"}));
@@ -490,7 +506,7 @@ TEST_F(SessionTest, SortOrders)
         {0, false, {"42", "alpha", "Alpha", "beta", "gamma"}},
         {0, true, {"gamma", "beta", "Alpha", "alpha", "42"}},
         {1, false, {"beta", "Alpha", "alpha", "42", "gamma"}},
-        {2, true, {"gamma", "42", "alpha", "Alpha", "beta"}},
+        {2, true, {"gamma", "42", "beta", "Alpha", "alpha"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sort);
