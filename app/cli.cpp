@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 #include <cstdio>
 #include <optional>
@@ -25,11 +26,24 @@ const char* const kUsage =
     "  brevann-cli new FILE [--yes]\n"
     "  brevann-cli sample-path\n"
     "  brevann-cli add FILE TITLE [--text TEXT]\n"
-    "  brevann-cli list FILE [--filter TEXT] [--from-start] [--sort Title|Created|Modified|iconID]\n"
-    "                        [--descending] [--tsv]\n"
+    "  brevann-cli list FILE [--group GROUP] [--filter TEXT] [--from-start]\n"
+    "                        [--sort Title|Created|Modified|iconID] [--descending] [--tsv]\n"
     "  brevann-cli show FILE (--uid UID | --title TITLE)\n"
     "  brevann-cli set FILE (--uid UID | --title TITLE) [--new-title T] [--phone P] [--location L]\n"
     "                       [--color N | --no-color] [--icon N] [--lock | --unlock]\n"
+    "  brevann-cli new-card FILE TITLE [--group GROUP]\n"
+    "  brevann-cli duplicate FILE (--uid UID | --title TITLE) NEW_TITLE\n"
+    "  brevann-cli delete FILE (--uid UID | --title TITLE)...\n"
+    "  brevann-cli lock FILE (--uid UID | --title TITLE)...\n"
+    "  brevann-cli unlock FILE (--uid UID | --title TITLE)...\n"
+    "  brevann-cli copy FILE (--uid UID | --title TITLE)...\n"
+    "  brevann-cli groups FILE\n"
+    "  brevann-cli group add FILE TITLE\n"
+    "  brevann-cli group delete FILE TITLE\n"
+    "  brevann-cli group assign FILE GROUP (--uid UID | --title TITLE)...\n"
+    "  brevann-cli group remove FILE GROUP (--uid UID | --title TITLE)...\n"
+    "  brevann-cli bookmarks FILE\n"
+    "  brevann-cli bookmark set FILE N (--uid UID | --title TITLE)\n"
     "Questions are answered No/Cancel unless --yes is given.\n";
 
 void out(const QString& text)
@@ -79,6 +93,15 @@ public:
                 return o.second;
         return std::nullopt;
     }
+    // Every value of the named options, in command-line order.
+    QList<QPair<QString, QString>> all(const QStringList& names) const
+    {
+        QList<QPair<QString, QString>> list;
+        for (const auto& o : m_options)
+            if (names.contains(o.first))
+                list.append(o);
+        return list;
+    }
     QStringList unknown(const QStringList& known) const
     {
         QStringList list;
@@ -122,14 +145,46 @@ public:
             return cmdSamplePath();
         if (pos.size() < 2)
             return usage({});
-        const QString command = pos[0];
-        m_path = QFileInfo(pos[1]).absoluteFilePath();
+        // "group" and "bookmark" take a sub-command before the file.
+        QString command = pos[0];
+        qsizetype fileAt = 1;
+        if (command == "group" || command == "bookmark") {
+            command += " " + pos[1];
+            fileAt = 2;
+            if (pos.size() <= fileAt)
+                return usage({});
+        }
+        m_path = QFileInfo(pos[fileAt]).absoluteFilePath();
+        m_rest = pos.mid(fileAt + 1);
+        const QStringList cards{"yes", "uid", "title"};
         if (command == "new")
             return known({"yes"}) ? cmdNew() : 2;
         if (command == "add")
             return known({"yes", "text"}) ? cmdAdd() : 2;
         if (command == "list")
-            return known({"yes", "filter", "from-start", "sort", "descending", "tsv"}) ? cmdList() : 2;
+            return known({"yes", "group", "filter", "from-start", "sort", "descending", "tsv"}) ? cmdList() : 2;
+        if (command == "new-card")
+            return known({"yes", "group"}) ? cmdNewCard() : 2;
+        if (command == "duplicate")
+            return known(cards) ? cmdDuplicate() : 2;
+        if (command == "delete")
+            return known(cards) ? cmdDelete() : 2;
+        if (command == "lock" || command == "unlock")
+            return known(cards) ? cmdLock(command == "lock") : 2;
+        if (command == "copy")
+            return known(cards) ? cmdCopy() : 2;
+        if (command == "groups")
+            return known({"yes"}) ? cmdGroups() : 2;
+        if (command == "group add")
+            return known({"yes"}) ? cmdGroupAdd() : 2;
+        if (command == "group delete")
+            return known({"yes"}) ? cmdGroupDelete() : 2;
+        if (command == "group assign" || command == "group remove")
+            return known(cards) ? cmdGroupMembers(command == "group assign") : 2;
+        if (command == "bookmarks")
+            return known({"yes"}) ? cmdBookmarks() : 2;
+        if (command == "bookmark set")
+            return known(cards) ? cmdBookmarkSet() : 2;
         if (command == "show")
             return known({"yes", "uid", "title"}) ? cmdShow() : 2;
         if (command == "set")
@@ -222,11 +277,11 @@ private:
 
     int cmdAdd()
     {
-        if (m_args.positional().size() < 3)
+        if (m_rest.size() != 1)
             return usage("add needs a TITLE");
         if (!open())
             return 1;
-        const bool ok = m_session.AddNewCard(m_args.positional()[2], m_args.value("text").value_or(QString()));
+        const bool ok = m_session.AddNewCard(m_rest[0], m_args.value("text").value_or(QString()));
         if (ok)
             out(m_session.currentUid() + "\n");
         return finish(ok);
@@ -247,6 +302,13 @@ private:
             m_options.chb_filterFromStart = true;
         if (!open())
             return 1;
+        // All cards unless a group is asked for, whatever the file's start-up group.
+        QString group;
+        if (auto title = m_args.value("group")) {
+            if (!findGroup(*title, group))
+                return finish(false);
+        }
+        m_session.selectGroup(group);
         if (auto filter = m_args.value("filter"))
             m_session.setFilterText(*filter);
         const CardView& view = m_session.view();
@@ -356,7 +418,278 @@ private:
         return finish(ok);
     }
 
+    // ---- card and group commands
+
+    // The group with exactly this title (a number title as typed, without
+    // its stored U+00A0).
+    bool findGroup(const QString& title, QString& uid)
+    {
+        CardFile::Group group;
+        bool found = false;
+        try {
+            found = m_session.file().readGroupByTitle(title, group);
+        } catch (const DbError& e) {
+            m_prompts.showError(e.text());
+            return false;
+        }
+        if (!found) {
+            m_prompts.showError("group \"" + title + "\" not found.");
+            return false;
+        }
+        uid = group.uid;
+        return true;
+    }
+
+    // The uids of the cards the --uid and --title options name, in the order
+    // given. Every one must exist: a missing card is reported before
+    // anything changes.
+    std::optional<QStringList> namedCards()
+    {
+        QStringList uids;
+        try {
+            for (const auto& [name, value] : m_args.all({"uid", "title"})) {
+                CardRow row;
+                bool found = false;
+                if (name == "uid") {
+                    found = m_session.file().readCardByUid(value, row);
+                    if (!found)
+                        m_prompts.showError("card " + value + " not found.");
+                } else {
+                    found = m_session.file().readCardByTitle(value, row) ||
+                            m_session.file().readCardByTitle(guardTitle(value), row);
+                    if (!found)
+                        m_prompts.showError("card \"" + value + "\" not found.");
+                }
+                if (!found)
+                    return std::nullopt;
+                if (!uids.contains(row.uid))
+                    uids.append(row.uid);
+            }
+        } catch (const DbError& e) {
+            m_prompts.showError(e.text());
+            return std::nullopt;
+        }
+        return uids;
+    }
+
+    // Selects the named cards in the list of all cards, the first current,
+    // as a user would before a command on the selected cards.
+    bool selectNamedCards()
+    {
+        const std::optional<QStringList> uids = namedCards();
+        if (!uids)
+            return false;
+        m_session.selectAllTab();
+        if (!m_session.goToCardInView(uids->first(), true)) {
+            m_prompts.showError("card " + uids->first() + " not found.");
+            return false;
+        }
+        for (const QString& uid : *uids)
+            m_session.setRowSelected(m_session.view().rowOfUid(uid), true);
+        return true;
+    }
+
+    int cmdNewCard()
+    {
+        if (m_rest.size() != 1)
+            return usage("new-card needs a TITLE");
+        if (!open())
+            return 1;
+        if (auto title = m_args.value("group")) {
+            // A new card joins the group that is shown.
+            QString group;
+            if (!findGroup(*title, group) || !m_session.selectGroup(group))
+                return finish(false);
+        }
+        const bool ok = m_session.AddNewCard(m_rest[0]);
+        if (ok)
+            out(m_session.currentUid() + "\n");
+        return finish(ok);
+    }
+
+    int cmdDuplicate()
+    {
+        if (m_rest.size() != 1)
+            return usage("duplicate needs a NEW_TITLE");
+        if (!namesCard() || m_args.all({"uid", "title"}).size() != 1)
+            return usage("duplicate takes one --uid or --title");
+        if (!open())
+            return 1;
+        if (!selectCard())
+            return finish(false);
+        const bool ok = m_session.CloneCurrCard(m_rest[0]);
+        if (ok)
+            out(m_session.currentUid() + "\n");
+        return finish(ok);
+    }
+
+    // Commands on several cards: the cards to work on are named.
+    bool cardsCommandLine(const QString& command)
+    {
+        if (!m_rest.isEmpty()) {
+            usage("unexpected " + m_rest.join(' '));
+            return false;
+        }
+        if (!namesCard()) {
+            usage(command + " needs --uid or --title");
+            return false;
+        }
+        return true;
+    }
+
+    int cmdDelete()
+    {
+        if (!cardsCommandLine("delete"))
+            return 2;
+        if (!open())
+            return 1;
+        if (!selectNamedCards())
+            return finish(false);
+        // As the Delete key: no question; locked cards stay.
+        m_session.DeleteSelectedCards();
+        return finish(true);
+    }
+
+    int cmdLock(bool lock)
+    {
+        if (!cardsCommandLine(lock ? "lock" : "unlock"))
+            return 2;
+        if (!open())
+            return 1;
+        if (!selectNamedCards())
+            return finish(false);
+        m_session.SetCardsLocked(lock);
+        return finish(true);
+    }
+
+    int cmdCopy()
+    {
+        if (!cardsCommandLine("copy"))
+            return 2;
+        if (!open())
+            return 1;
+        if (!selectNamedCards())
+            return finish(false);
+        const bool ok = m_session.copySelectedCards();
+        if (ok)
+            out(m_session.transferFile() + "\n");
+        return finish(ok);
+    }
+
+    int cmdGroups()
+    {
+        if (!m_rest.isEmpty())
+            return usage("unexpected " + m_rest.join(' '));
+        m_session.setSortGroupsByTitle(m_options.chb_groups_sort);
+        if (!open())
+            return 1;
+        QString text;
+        try {
+            for (const CardFile::Group& g : m_session.groups())
+                text += tsvField(shownText(g.title)) + "\t" + QString::number(m_session.file().memberCount(g.uid)) +
+                        "\n";
+        } catch (const DbError& e) {
+            m_prompts.showError(e.text());
+            return finish(false);
+        }
+        out(text);
+        return finish(true);
+    }
+
+    int cmdGroupAdd()
+    {
+        if (m_rest.size() != 1)
+            return usage("group add needs a TITLE");
+        if (!open())
+            return 1;
+        CardFile::Group existing;
+        bool exists = false;
+        try {
+            exists = m_session.file().readGroupByTitle(m_rest[0], existing);
+        } catch (const DbError& e) {
+            m_prompts.showError(e.text());
+            return finish(false);
+        }
+        if (exists) {
+            m_prompts.showError("group \"" + m_rest[0] + "\" exists.");
+            return finish(false);
+        }
+        if (!m_session.AddNewGroup(m_rest[0]) && m_prompts.errors() == 0) {
+            // The program adds nothing for a blank title, silently.
+            m_prompts.showError("Group with empty title not added.");
+        }
+        return finish(true);
+    }
+
+    int cmdGroupDelete()
+    {
+        if (m_rest.size() != 1)
+            return usage("group delete needs a TITLE");
+        if (!open())
+            return 1;
+        QString group;
+        if (!findGroup(m_rest[0], group))
+            return finish(false);
+        m_session.deleteGroup(group);
+        return finish(true);
+    }
+
+    int cmdGroupMembers(bool assign)
+    {
+        if (m_rest.size() != 1)
+            return usage(QString("group ") + (assign ? "assign" : "remove") + " needs a GROUP");
+        if (!namesCard())
+            return usage("give --uid or --title");
+        if (!open())
+            return 1;
+        QString group;
+        if (!findGroup(m_rest[0], group) || !selectNamedCards())
+            return finish(false);
+        if (assign)
+            m_session.addSelectedCardsToGroup(group);
+        else
+            m_session.removeSelectedCardsFromGroup(group);
+        return finish(true);
+    }
+
+    int cmdBookmarks()
+    {
+        if (!m_rest.isEmpty())
+            return usage("unexpected " + m_rest.join(' '));
+        if (!open())
+            return 1;
+        QString text;
+        try {
+            for (const CardFile::Bookmark& b : m_session.bookmarks()) {
+                CardRow card;
+                const bool found = !b.uid.isEmpty() && m_session.file().readCardByUid(b.uid, card);
+                text += QString::number(b.acNr) + "\t" + tsvField(b.uid) + "\t" +
+                        (found ? tsvField(shownText(card.title)) : QString()) + "\n";
+            }
+        } catch (const DbError& e) {
+            m_prompts.showError(e.text());
+            return finish(false);
+        }
+        out(text);
+        return finish(true);
+    }
+
+    int cmdBookmarkSet()
+    {
+        static const QRegularExpression digit("^[0-9]$");
+        if (m_rest.size() != 1 || !digit.match(m_rest[0]).hasMatch())
+            return usage("bookmark set needs a number N from 0 to 9");
+        if (!namesCard() || m_args.all({"uid", "title"}).size() != 1)
+            return usage("bookmark set takes one --uid or --title");
+        if (!open())
+            return 1;
+        if (!selectCard())
+            return finish(false);
+        return finish(m_session.setBookmark(m_rest[0].toInt()));
+    }
+
     const Args& m_args;
+    QStringList m_rest;  // the positional words after FILE
     Options m_options = Options::fromUserSettings();
     CliPrompts m_prompts;
     CardFileSession m_session;

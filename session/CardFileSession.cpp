@@ -99,6 +99,7 @@ void CardFileSession::connectTo(const QString& path)
 
 bool CardFileSession::Init_qvmdb(const QString& path)
 {
+    leaveClosingState();
     Activity activity(*this, kInit);
     setDbFile(path);
     isModified = false;
@@ -203,6 +204,7 @@ bool CardFileSession::Open_qvmdb(const QString& path, bool isInit, bool checkOpe
             return false;
         }
     }
+    leaveClosingState();
     Activity activity(*this, kOpenFile);
     if (!isInit)
         beforeLeaveFile();
@@ -309,6 +311,15 @@ void CardFileSession::compactFile()
     if (!isOpen() || isReadOnly())
         return;
     reportDbError([&] { m_db.exec("VACUUM"); });
+}
+
+void CardFileSession::leaveClosingState()
+{
+    // closeFile leaves the closing code set for the handlers that run while
+    // the window goes away; a file opened afterwards starts idle, or the
+    // filter and the list refreshes would stay switched off for good.
+    if (state_current == kClosing)
+        state_current = 0;
 }
 
 void CardFileSession::closeFile()

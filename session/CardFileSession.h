@@ -302,6 +302,7 @@ signals:
 
 private:
     void setDbFile(const QString& path);
+    void leaveClosingState();
     void connectTo(const QString& path);
     void loadView();
     void loadCurrent();

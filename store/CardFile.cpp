@@ -347,7 +347,11 @@ QStringList CardFile::groupsOfCard(const QString& cardUid)
 
 int CardFile::memberCount(const QString& groupUid)
 {
-    Statement st = m_db.prepare("SELECT count(DISTINCT cuid) FROM groupscards WHERE guid = ?");
+    // Only cards that exist count, as in the group's list: a membership row
+    // left behind by another program must not inflate the number.
+    Statement st = m_db.prepare(
+        "SELECT count(DISTINCT groupscards.cuid) FROM groupscards INNER JOIN cards ON cards.uid = groupscards.cuid "
+        "WHERE groupscards.guid = ?");
     st.bind(1, groupUid);
     st.step();
     return int(st.int64(0));

@@ -104,6 +104,7 @@ public:
     bool removeMembership(const QString& groupUid, const QString& cardUid);
     // The uids of the groups the card belongs to.
     QStringList groupsOfCard(const QString& cardUid);
+    // The number of existing cards in the group.
     int memberCount(const QString& groupUid);
 
     // Bookmark rows: uid and checkpoint of bookmark acNr (null when free).

@@ -156,6 +156,19 @@ protected:
         return CardFile(db).cardCount();
     }
 
+    // Runs a command that must succeed and returns its stdout lines.
+    QStringList ok(const QStringList& args)
+    {
+        const Result r = cli(args);
+        EXPECT_EQ(r.code, 0) << str(args.join(' ')) << "\n" << r;
+        return lines(r.out);
+    }
+
+    // The file's groups as `groups` prints them: title, tab, member count.
+    QStringList groups(const QString& file) { return ok({"groups", file}); }
+
+    QString transferFile() const { return home.path() + "/.config/brevann/clipboard.qvmdb"; }
+
     QTemporaryDir home{QDir::tempPath() + "/brevann-cli-home-XXXXXX"};
     QTemporaryDir files;
 };
@@ -396,6 +409,300 @@ TEST_F(CliTest, LockedCardRefusesChangesUntilUnlocked)
     EXPECT_FALSE(row.isLocked());
 }
 
+// ---- card commands -----------------------------------------------------------
+
+TEST_F(CliTest, NewCardJoinsTheNamedGroup)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    ok({"group", "add", f, "Work"});
+    ok({"group", "add", f, "2023"});
+
+    const QStringList printed = ok({"new-card", f, "Meeting", "--group", "Work"});
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(readCard(f, printed[0]).title, "Meeting");
+    EXPECT_TRUE(readCard(f, printed[0]).cardB.isNull());
+    // A number title is found as typed.
+    ok({"new-card", f, "Year end", "--group", "2023"});
+    ok({"new-card", f, "Loose"});
+    EXPECT_EQ(groups(f), QStringList({"Work\t1", "2023\t1"}));
+    EXPECT_EQ(ok({"list", f, "--group", "Work"}), QStringList({"Meeting"}));
+
+    Result r = cli({"new-card", f, "Lost", "--group", "work"});
+    EXPECT_EQ(r.code, 1) << r;
+    EXPECT_EQ(r.err, "group \"work\" not found.\n") << r;
+    EXPECT_EQ(r.out, "") << r;
+    r = cli({"new-card", f, " \t", "--group", "Work"});
+    EXPECT_EQ(r.code, 1) << r;
+    EXPECT_EQ(r.err, "Card with empty title not added.\n") << r;
+    EXPECT_EQ(cardCount(f), 3);
+}
+
+TEST_F(CliTest, DuplicateCopiesTheCardUnderANewTitle)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    const QString source = add(f, "Source", "body text");
+    ASSERT_EQ(cli({"set", f, "--uid", source, "--phone", "12 34", "--color", "255", "--icon", "4", "--lock"}).code,
+              0);
+
+    const QStringList printed = ok({"duplicate", f, "--uid", source, "Copy"});
+    ASSERT_EQ(printed.size(), 1);
+    const CardRow copy = readCard(f, printed[0]);
+    const CardRow original = readCard(f, source);
+    EXPECT_NE(copy.uid, original.uid);
+    EXPECT_EQ(copy.title, "Copy");
+    EXPECT_TRUE(copy.isLocked());
+    EXPECT_EQ(copy.c_color, 255);
+    EXPECT_EQ(copy.icon(), 4);
+    EXPECT_EQ(copy.phoneNr, "12 34");
+    EXPECT_EQ(copy.cardB, original.cardB);
+    EXPECT_EQ(cli({"show", f, "--title", "Copy"}).out, "body text\n");
+
+    Result r = cli({"duplicate", f, "--title", "Source", "  "});
+    EXPECT_EQ(r.code, 1) << r;
+    EXPECT_EQ(r.err, "Card with empty title not added.\n") << r;
+    r = cli({"duplicate", f, "--title", "Missing", "Copy 2"});
+    EXPECT_EQ(r.code, 1) << r;
+    EXPECT_EQ(r.err, "card \"Missing\" not found.\n") << r;
+    EXPECT_EQ(cardCount(f), 2);
+}
+
+TEST_F(CliTest, DeleteSeveralCardsLeavesTheLockedOnes)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    for (const QString& title : QStringList{"a", "b", "c", "d", "42"})
+        add(f, title);
+    const QString c2 = add(f, "c2");
+    ok({"lock", f, "--title", "c", "--uid", c2});
+    ok({"group", "add", f, "G"});
+    ok({"group", "assign", f, "G", "--title", "b", "--title", "c"});
+
+    const Result r = cli({"delete", f, "--title", "b", "--title", "c", "--uid", c2, "--title", "42"});
+    EXPECT_EQ(r.code, 0) << r;
+    EXPECT_EQ(r.err, "locked cards will not be deleted\n") << r;
+    EXPECT_EQ(ok({"list", f}), QStringList({"a", "c", "d", "c2"}));
+    EXPECT_EQ(groups(f), QStringList({"G\t1"}));
+}
+
+TEST_F(CliTest, LockAndUnlockTheNamedCards)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    const QString a = add(f, "a");
+    const QString b = add(f, "b");
+    const QString c = add(f, "c");
+    auto locked = [&] {
+        QString flags;
+        for (const QString& uid : {a, b, c})
+            flags += readCard(f, uid).isLocked() ? '1' : '0';
+        return flags;
+    };
+    ok({"lock", f, "--title", "a", "--uid", c});
+    EXPECT_EQ(locked(), "101");
+    ok({"unlock", f, "--uid", c, "--title", "b"});
+    EXPECT_EQ(locked(), "100");
+    // The lock keeps other commands off the card.
+    const Result r = cli({"set", f, "--uid", a, "--phone", "1"});
+    EXPECT_EQ(r.code, 1) << r;
+}
+
+TEST_F(CliTest, CopyWritesTheNamedCardsToTheTransferFile)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    const QString a = add(f, "a", "alpha");
+    add(f, "b");
+    const QString c = add(f, "c");
+
+    const Result r = cli({"copy", f, "--uid", c, "--title", "a"});
+    ASSERT_EQ(r.code, 0) << r;
+    EXPECT_EQ(r.out, transferFile() + "\n");
+    EXPECT_EQ(r.err, "Copied cards can be pasted to other Brevann program instance\n") << r;
+    EXPECT_EQ(cardCount(f), 3);
+
+    Database clip;
+    clip.open(transferFile());
+    QStringList uids;
+    Statement st = clip.prepare("SELECT uid FROM cards ORDER BY rowid");
+    while (st.step())
+        uids << st.text(0);
+    // In list order, whatever the order on the command line.
+    EXPECT_EQ(uids, QStringList({a, c}));
+    CardRow row;
+    ASSERT_TRUE(CardFile(clip).readCardByUid(a, row));
+    EXPECT_EQ(row.cardB, readCard(f, a).cardB);
+    EXPECT_EQ(row.created, readCard(f, a).created);
+}
+
+TEST_F(CliTest, ACardNotFoundStopsTheCommandBeforeAnyChange)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    const QString a = add(f, "a");
+    ok({"group", "add", f, "G"});
+    ok({"group", "assign", f, "G", "--title", "a"});
+    QFile::remove(transferFile());
+    const QString nowhere = "{00000000-0000-0000-0000-000000000000}";
+
+    struct Case {
+        QStringList args;
+        QString error;
+    };
+    const Case cases[] = {
+        {{"delete", f, "--title", "a", "--title", "zz"}, "card \"zz\" not found.\n"},
+        {{"delete", f, "--uid", nowhere, "--title", "a"}, "card " + nowhere + " not found.\n"},
+        {{"lock", f, "--title", "a", "--title", "zz"}, "card \"zz\" not found.\n"},
+        {{"copy", f, "--title", "a", "--title", "zz"}, "card \"zz\" not found.\n"},
+        {{"group", "remove", f, "G", "--title", "a", "--title", "zz"}, "card \"zz\" not found.\n"},
+        {{"group", "assign", f, "H", "--title", "a"}, "group \"H\" not found.\n"},
+        {{"group", "delete", f, "H"}, "group \"H\" not found.\n"},
+        {{"list", f, "--group", "H"}, "group \"H\" not found.\n"},
+        {{"bookmark", "set", f, "1", "--title", "zz"}, "card \"zz\" not found.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.args.join(' ')));
+        const Result r = cli(c.args);
+        EXPECT_EQ(r.code, 1) << r;
+        EXPECT_EQ(r.err, c.error) << r;
+        EXPECT_EQ(r.out, "") << r;
+    }
+    EXPECT_EQ(cardCount(f), 1);
+    EXPECT_FALSE(readCard(f, a).isLocked());
+    EXPECT_EQ(groups(f), QStringList({"G\t1"}));
+    EXPECT_FALSE(QFileInfo::exists(transferFile()));
+    EXPECT_EQ(lines(cli({"bookmarks", f}).out).value(1), "1\t\t");
+}
+
+// ---- groups ------------------------------------------------------------------
+
+TEST_F(CliTest, GroupsAreAddedAssignedRemovedAndDeleted)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    for (const QString& title : QStringList{"a", "b", "c"})
+        add(f, title);
+    EXPECT_EQ(groups(f), QStringList());
+
+    for (const QString& title : QStringList{"Work", "Tom & Jerry", "2023", "work"})
+        ok({"group", "add", f, title});
+    Result r = cli({"group", "add", f, "Work"});
+    EXPECT_EQ(r.code, 1) << r;
+    EXPECT_EQ(r.err, "group \"Work\" exists.\n") << r;
+    r = cli({"group", "add", f, "2023"});
+    EXPECT_EQ(r.code, 1) << r;
+    r = cli({"group", "add", f, " "});
+    EXPECT_EQ(r.code, 1) << r;
+    EXPECT_EQ(groups(f), QStringList({"Work\t0", "Tom & Jerry\t0", "2023\t0", "work\t0"}));
+
+    r = cli({"group", "assign", f, "Work", "--title", "a", "--title", "b"});
+    EXPECT_EQ(r.code, 0) << r;
+    EXPECT_EQ(r.err, "2 cards added to group Work\n");
+    r = cli({"group", "assign", f, "Work", "--title", "b", "--title", "c"});
+    EXPECT_EQ(r.err, "1 cards added to group Work\n");
+    r = cli({"group", "assign", f, "2023", "--title", "c"});
+    EXPECT_EQ(r.err, "1 cards added to group 2023\n");
+    ok({"group", "assign", f, "Tom & Jerry", "--title", "a"});
+    EXPECT_EQ(groups(f), QStringList({"Work\t3", "Tom & Jerry\t1", "2023\t1", "work\t0"}));
+
+    r = cli({"group", "remove", f, "Work", "--title", "a", "--title", "c"});
+    EXPECT_EQ(r.code, 0) << r;
+    EXPECT_EQ(r.err, "") << r;
+    EXPECT_EQ(ok({"list", f, "--group", "Work"}), QStringList({"b"}));
+
+    ok({"group", "delete", f, "Work"});
+    EXPECT_EQ(groups(f), QStringList({"Tom & Jerry\t1", "2023\t1", "work\t0"}));
+    EXPECT_EQ(cardCount(f), 3);
+}
+
+TEST_F(CliTest, GroupsFollowTheSortByTitleOption)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    for (const QString& title : QStringList{"Zeta", "alpha", "Mid"})
+        ok({"group", "add", f, title});
+    EXPECT_EQ(groups(f), QStringList({"Zeta\t0", "alpha\t0", "Mid\t0"}));
+
+    const QString ini = home.path() + "/.config/brevann/brevann.ini";
+    QByteArray text = test::readAll(ini);
+    ASSERT_TRUE(text.contains("chb_groups_sort.checked=0")) << text.constData();
+    text.replace("chb_groups_sort.checked=0", "chb_groups_sort.checked=1");
+    test::writeAll(ini, text);
+    EXPECT_EQ(groups(f), QStringList({"alpha\t0", "Mid\t0", "Zeta\t0"}));
+}
+
+TEST_F(CliTest, ListOfAGroupFiltersAndSorts)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    for (const QString& title : QStringList{"Banana", "ANNA", "plan", "Apple", "anchor"})
+        add(f, title);
+    ok({"group", "add", f, "Work"});
+    ok({"group", "assign", f, "Work", "--title", "Banana", "--title", "plan", "--title", "Apple", "--title",
+        "anchor"});
+    // The start-up group does not narrow a list without --group.
+    {
+        Database db;
+        db.open(f);
+        CardFile cards(db);
+        CardFile::Group work;
+        ASSERT_TRUE(cards.readGroupByTitle("Work", work));
+        cards.setFileSetting("startupGroup", work.uid);
+    }
+
+    struct Case {
+        QStringList options;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {{}, {"Banana", "ANNA", "plan", "Apple", "anchor"}},
+        {{"--group", "Work"}, {"Banana", "plan", "Apple", "anchor"}},
+        {{"--group", "Work", "--filter", "an"}, {"Banana", "plan", "anchor"}},
+        {{"--group", "Work", "--filter", "an", "--from-start"}, {"anchor"}},
+        {{"--group", "Work", "--sort", "Title"}, {"anchor", "Apple", "Banana", "plan"}},
+        {{"--group", "Work", "--sort", "Title", "--descending", "--filter", "a"}, {"plan", "Banana", "Apple", "anchor"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.options.join(' ')));
+        EXPECT_EQ(ok(QStringList{"list", f} + c.options), c.expected);
+    }
+}
+
+// ---- bookmarks ---------------------------------------------------------------
+
+TEST_F(CliTest, BookmarksAreSetListedAndClearedWithTheirCard)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    const QString a = add(f, "a");
+    const QString b = add(f, "2023", "year");
+    ok({"lock", f, "--uid", b});
+    const QString modified = readCard(f, b).modified;
+
+    QStringList expected;
+    for (int n = 0; n < 10; ++n)
+        expected << QString::number(n) + "\t\t";
+    EXPECT_EQ(ok({"bookmarks", f}), expected);
+
+    // A locked card takes the bookmark and stays locked.
+    ok({"bookmark", "set", f, "3", "--title", "2023"});
+    ok({"bookmark", "set", f, "0", "--title", "a"});
+    expected[3] = "3\t" + b + "\t2023";
+    expected[0] = "0\t" + a + "\ta";
+    EXPECT_EQ(ok({"bookmarks", f}), expected);
+    const CardRow row = readCard(f, b);
+    EXPECT_TRUE(row.isLocked());
+    EXPECT_NE(row.modified, modified);
+    EXPECT_EQ(cli({"show", f, "--uid", b}).out, "year\n");
+
+    // Once the card is gone, its bookmark is free again.
+    ok({"unlock", f, "--uid", b});
+    ok({"delete", f, "--uid", b});
+    expected[3] = "3\t\t";
+    EXPECT_EQ(ok({"bookmarks", f}), expected);
+}
+
 // ---- files that cannot be used -----------------------------------------------
 
 TEST_F(CliTest, MissingFileIsReportedByItsFullPath)
@@ -406,6 +713,11 @@ TEST_F(CliTest, MissingFileIsReportedByItsFullPath)
         {"add", "none.qvmdb", "Title"},
         {"show", "none.qvmdb", "--title", "Title"},
         {"set", "none.qvmdb", "--title", "Title", "--phone", "1"},
+        {"new-card", "none.qvmdb", "Title"},
+        {"delete", "none.qvmdb", "--title", "Title"},
+        {"groups", "none.qvmdb"},
+        {"group", "add", "none.qvmdb", "Work"},
+        {"bookmarks", "none.qvmdb"},
     };
     for (const QStringList& args : commands) {
         SCOPED_TRACE(str(args.join(' ')));
@@ -451,9 +763,24 @@ TEST_F(CliTest, ReadOnlyFileIsListedButNotChanged)
     EXPECT_EQ(r.out, "Apple\n");
     EXPECT_TRUE(r.err.contains(f + "\n is read only.\n")) << r;
 
-    r = cli({"set", f, "--title", "Apple", "--phone", "123"});
-    EXPECT_EQ(r.code, 1) << r;
-    EXPECT_TRUE(r.err.contains("is read only.")) << r;
+    const QList<QStringList> writes{
+        {"set", f, "--title", "Apple", "--phone", "123"},
+        {"new-card", f, "Pear"},
+        {"duplicate", f, "--title", "Apple", "Pear"},
+        {"delete", f, "--title", "Apple"},
+        {"lock", f, "--title", "Apple"},
+        {"group", "add", f, "Work"},
+        {"bookmark", "set", f, "1", "--title", "Apple"},
+    };
+    for (const QStringList& args : writes) {
+        SCOPED_TRACE(str(args.join(' ')));
+        r = cli(args);
+        EXPECT_EQ(r.code, 1) << r;
+        EXPECT_TRUE(r.err.contains(f + " is read only.")) << r;
+    }
+    // Reading commands work.
+    EXPECT_EQ(cli({"groups", f}).code, 0);
+    EXPECT_EQ(lines(cli({"bookmarks", f}).out).size(), 10);
 
     EXPECT_EQ(test::readAll(f), before);
     QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
@@ -481,6 +808,30 @@ TEST_F(CliTest, WrongCommandLinesExitWithTwoAndLeaveTheFile)
         {"add", f},
         {"show", f},
         {"set", f, "--phone", "1"},
+        {"new-card", f},
+        {"new-card", f, "A", "B"},
+        {"duplicate", f, "--title", "Apple"},
+        {"duplicate", f, "Copy"},
+        {"duplicate", f, "--title", "Apple", "--title", "Apple", "Copy"},
+        {"delete", f},
+        {"delete", f, "Apple"},
+        {"lock", f, "--title"},
+        {"unlock", f, "--phone", "1", "--title", "Apple"},
+        {"copy", f},
+        {"groups", f, "extra"},
+        {"group"},
+        {"group", "add"},
+        {"group", "add", f},
+        {"group", "rename", f, "Work"},
+        {"group", "assign", f, "Work"},
+        {"group", "remove", f, "--title", "Apple"},
+        {"bookmarks", f, "1"},
+        {"bookmark", "set", f, "--title", "Apple"},
+        {"bookmark", "set", f, "10", "--title", "Apple"},
+        {"bookmark", "set", f, "-1", "--title", "Apple"},
+        {"bookmark", "set", f, "x", "--title", "Apple"},
+        {"bookmark", "set", f, "1"},
+        {"bookmark", "clear", f, "1"},
     };
     for (const QStringList& args : commands) {
         SCOPED_TRACE(str(args.join(' ')));
