@@ -14,7 +14,9 @@
 #include <QLocalSocket>
 #include <QMenuBar>
 #include <QProcess>
+#include <QScreen>
 #include <QShortcut>
+#include <QStyle>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -109,6 +111,7 @@ Tf_Main::Tf_Main(const QStringList& arguments, QWidget* parent)
     QDir().mkpath(m_options->exportFolder());
     QDir().mkpath(m_options->androidFolder());
     setTaskPanelVisible(action("ac_show_taskPanel")->isChecked());
+    keepOnScreen();
     m_session->state_current = 0;
     updateSaveCommand();
     refreshRecentFiles();
@@ -237,6 +240,11 @@ void Tf_Main::createActions()
 
 void Tf_Main::createMenus()
 {
+    action("ac_FileNew")->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    action("ac_FileOpen")->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    action("ac_FileSave")->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    action("ac_cards_new")->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    action("ac_show_taskPanel")->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     QMenu* file = menuBar()->addMenu("&File");
     file->addAction(action("ac_FileNew"));
     file->addAction(action("ac_FileOpen"));
@@ -278,6 +286,8 @@ void Tf_Main::createMenus()
     QToolBar* bar = addToolBar("Toolbar");
     bar->setObjectName("tb_main");
     bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    bar->setIconSize(QSize(16, 16));
     bar->addAction(action("ac_FileNew"));
     auto* openButton = new QToolButton(bar);
     openButton->setDefaultAction(action("ac_FileOpen"));
@@ -558,6 +568,12 @@ void Tf_Main::onFileChanged()
 
 void Tf_Main::onListRebuilt()
 {
+    // The box shows the filter in effect, also when the session cleared it
+    // (Esc, "Clear Filter", going to a card the filter hid).
+    if (m_filter->text() != m_session->filterText()) {
+        const QSignalBlocker blocker(m_filter);
+        m_filter->setText(m_session->filterText());
+    }
     m_list->cardModel()->rebuilt();
     m_list->syncFromSession();
     setCardVisible(m_session->currentCard() != nullptr);
@@ -870,6 +886,23 @@ bool Tf_Main::isFileOpenElsewhere(const QString& path, bool terminate)
 
 // -------------------------------------------------------- start and end
 
+void Tf_Main::keepOnScreen()
+{
+    // A window saved on a monitor that is gone comes back on the nearest one.
+    const QRect frame = frameGeometry();
+    for (QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersects(frame))
+            return;
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    resize(qMin(width(), area.width() - 200), qMin(height(), area.height() - 160));
+    move(area.left() + 100, area.top() + 80);
+}
+
 void Tf_Main::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
@@ -881,6 +914,11 @@ void Tf_Main::showEvent(QShowEvent* event)
 
 void Tf_Main::openStartupFile()
 {
+    // Once per window: a second run would find this window's own file
+    // "already opened" and end the program.
+    if (m_startupOpened)
+        return;
+    m_startupOpened = true;
     QString file;
     bool none = false;
     switch (m_options->cb_openAtStartup) {
@@ -933,6 +971,7 @@ void Tf_Main::loadMainSettings()
     for (const auto& pair : readConnectionParams())
         if (pair.first.compare("Database", Qt::CaseInsensitive) == 0)
             m_lastUsedFile = pair.second;
+    m_defaultStyle.load(ini);
     bool ok = false;
     const int color = readExtra("dbrv.color").toInt(&ok);
     defaultColor = ok ? color : 536870911;
@@ -952,6 +991,7 @@ void Tf_Main::saveMainSettings()
         syncRecentActionsFromSession();
         saveFormState(this, ini);
         writeConnectionParams(m_session->connectionParams());
+        m_defaultStyle.save(ini);
         writeExtra("dbrv.color", QString::number(defaultColor));
         writeExtra("dbrv.BiDiMode", m_editor->layoutDirection() == Qt::RightToLeft ? "1" : "0");
     } catch (const SettingsError& e) {

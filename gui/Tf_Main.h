@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <memory>
 
+#include "settings/DefaultStyle.h"
+
 class QAction;
 class QComboBox;
 class QLabel;
@@ -49,7 +51,8 @@ public:
     void UpdateStatusBar();
     QString statusText(int panel) const;
 
-    // Start-up: the command-line file, or the one the options choose.
+    // Start-up: the command-line file, or the one the options choose. Runs
+    // once per window (the first show asks for it too).
     void openStartupFile();
     // Another instance shows path: raise it, tell the user, maybe end.
     bool isFileOpenElsewhere(const QString& path, bool terminate);
@@ -111,6 +114,7 @@ private:
     void applyLooksFromOptions();
     void setTaskPanelVisible(bool visible);
     void listenForOtherInstances();
+    void keepOnScreen();
 
     void cmdNewCard();
     void cmdOpen();
@@ -125,7 +129,9 @@ private:
     std::unique_ptr<CardFileSession> m_session;
     std::unique_ptr<HeaderStyles> m_headerStyles;
     QString m_lastUsedFile;
+    DefaultStyle m_defaultStyle;
     bool m_startupDone = false;
+    bool m_startupOpened = false;
     bool m_closed = false;
     bool m_busyOnce = false;
 

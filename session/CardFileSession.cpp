@@ -509,6 +509,8 @@ void CardFileSession::refreshCardList()
 {
     if (!isOpen())
         return;
+    // The list is read again: an edit of the current card is stored first.
+    postPendingEdit();
     Activity activity(*this, kListRefill);
     const QString uid = currentUid();
     const int oldRow = m_currentRow;
@@ -535,6 +537,7 @@ void CardFileSession::applyTitleFilter()
 {
     if (state_current != 0 || !isOpen())
         return;
+    postPendingEdit();
     Activity activity(*this, kListRefill);
     const QString uid = currentUid();
     m_view.setFilter(m_filterText, m_options.chb_filterFromStart);
@@ -547,6 +550,7 @@ void CardFileSession::applyTitleFilter()
 
 void CardFileSession::clearFilter()
 {
+    postPendingEdit();
     m_filterText.clear();
     if (!isOpen())
         return;
@@ -573,6 +577,7 @@ void CardFileSession::SetSort(const QString& field)
 
 void CardFileSession::setSortingFromOptions()
 {
+    postPendingEdit();
     SetSort(m_options.sortField());
     if (!isOpen())
         return;
