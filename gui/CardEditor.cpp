@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
@@ -135,8 +136,38 @@ bool CardEditor::refuseIfLocked()
     return true;
 }
 
+void CardEditor::focusInEvent(QFocusEvent* event)
+{
+    QTextEdit::focusInEvent(event);
+    emit focusEntered();
+}
+
+void CardEditor::insertMarker(CardRow& row, const QString& name)
+{
+    m_loading = true;
+    QTextCursor cursor = textCursor();
+    cursor.clearSelection();
+    QTextCharFormat format = cursor.charFormat();
+    format.setAnchor(true);
+    format.setAnchorNames({name});
+    // A word joiner carries the name: invisible, and kept by the document.
+    cursor.insertText(QString(QChar(0x2060)), format);
+    m_loading = false;
+    document()->setModified(true);
+    writeInto(row);
+}
+
 void CardEditor::keyPressEvent(QKeyEvent* event)
 {
+    if (event->key() == Qt::Key_F6) {
+        emit focusFilterRequested();
+        return;
+    }
+    if (event->key() == Qt::Key_Left && event->modifiers() == Qt::NoModifier && !textCursor().hasSelection() &&
+        textCursor().atStart()) {
+        emit focusListRequested();
+        return;
+    }
     if (isEditingKey(event) && refuseIfLocked()) {
         event->accept();
         return;

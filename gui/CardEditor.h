@@ -31,9 +31,18 @@ public:
     void setCardColor(const QColor& color);
     // Puts the document into row (the session's flusher).
     void writeInto(CardRow& row) const;
+    // Puts an invisible named position marker at the caret (a bookmark's
+    // checkpoint) and the document into row.
+    void insertMarker(CardRow& row, const QString& name);
+
+signals:
+    void focusEntered();
+    void focusFilterRequested();
+    void focusListRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void dropEvent(QDropEvent* event) override;

@@ -214,8 +214,10 @@ void Tf_Main::createActions()
     };
     const Task tasks[] = {
         {"ac_tasks_gettingStarted", "Getting started", "Shift+F12"},
-        {"ac_tasks_cardProperties", "Card properties", "Alt+Return"},
-        {"ac_tasks_groupProperties", "Group properties", "Ctrl+Alt+Return"},
+        // Alt+Enter and Ctrl+Alt+Enter belong to "Properties" and "Group
+        // properties", which show the same pages.
+        {"ac_tasks_cardProperties", "Card properties", ""},
+        {"ac_tasks_groupProperties", "Group properties", ""},
         {"ac_tasks_fileProperties", "File properties", "Ctrl+Shift+F"},
         {"ac_tasks_search", "Advanced search", "Ctrl+Shift+F3"},
         {"ac_tasks_history", "History", "Ctrl+Shift+H"},
@@ -233,9 +235,179 @@ void Tf_Main::createActions()
     close->setChecked(true);
     connect(close, &QAction::triggered, this, [this](bool on) { action("ac_show_taskPanel")->setChecked(on); });
 
+    createCardCommands();
+
     // Keys of the main window.
     connect(new QShortcut(QKeySequence("F4"), this), &QShortcut::activated, this, [this] { m_filter->setFocus(); });
     connect(new QShortcut(QKeySequence("F8"), this), &QShortcut::activated, this, [this] { m_list->setFocus(); });
+}
+
+void Tf_Main::createCardCommands()
+{
+    auto on = [this](QAction* a, auto handler) { connect(a, &QAction::triggered, this, handler); };
+    QAction* del = addAction("ac_cards_delete", "Delete");
+    del->setToolTip("Delete card");
+    on(del, [this] {
+        if (m_prompts->confirmWarning("delete selected cards?"))
+            m_session->DeleteSelectedCards();
+    });
+    QAction* duplicate = addAction("ac_cards_duplicate", "Duplicate");
+    duplicate->setShortcuts({QKeySequence("Ctrl+D"), QKeySequence("F9")});
+    on(duplicate, [this] {
+        const CardRow* card = m_session->currentCard();
+        if (!card)
+            return;
+        if (const auto title = m_prompts->inputBox("Duplicate Card", "Enter new Title", shownText(card->title)))
+            m_session->CloneCurrCard(*title);
+    });
+    on(addAction("ac_cards_rename", "Rename", QKeySequence("F2")), [this] {
+        const CardRow* card = m_session->currentCard();
+        if (!card || !m_session->CanEditCard())
+            return;
+        if (const auto title = m_prompts->inputBox("Rename Card", "Enter new Title", shownText(card->title)))
+            m_session->renameCurrentCard(*title);
+    });
+    on(addAction("ac_cards_lock", "Lock", QKeySequence("F11")), [this] { m_session->SetCardsLocked(true); });
+    on(addAction("ac_cards_unlock", "Unlock", QKeySequence("Ctrl+F11")), [this] { m_session->SetCardsLocked(false); });
+    on(addAction("ac_cards_copy", "Copy Cards", QKeySequence("Ctrl+Shift+C")), [this] {
+        m_session->copySelectedCards();
+        m_list->syncFromSession();
+    });
+    on(addAction("ac_cards_cut", "Cut Cards", QKeySequence("Ctrl+Shift+X")), [this] { m_session->cutSelectedCards(); });
+    on(addAction("ac_cards_paste", "Paste Cards", QKeySequence("Ctrl+Shift+V")), [this] {
+        if (!QFileInfo::exists(m_session->transferFile())) {
+            m_prompts->showError("clipboard empty");
+            return;
+        }
+        m_prompts->showInfo("Pasting cards is not available in this version yet: the copied cards wait in the "
+                            "transfer file.");
+    });
+    QAction* selectAll = addAction("ac_cards_selectall", "Select All");
+    selectAll->setShortcuts({QKeySequence("Ctrl+A"), QKeySequence("Ctrl+Shift+A")});
+    on(selectAll, [this] {
+        if (m_editor->hasFocus()) {
+            m_editor->selectAll();
+            return;
+        }
+        m_session->selectAllcards();
+        m_list->syncFromSession();
+    });
+    QAction* properties = addAction("ac_cards_properties", "Properties", QKeySequence("Alt+Return"));
+    properties->setToolTip("Card properties");
+    on(properties, [this] { goToTaskByCaption("Card properties"); });
+
+    on(addAction("ac_cards_remove", "Remove from Group"),
+       [this] { m_session->removeSelectedCardsFromGroup(m_session->groupUid()); });
+    on(addAction("ac_groups_new", "New Group", QKeySequence("Ctrl+Alt+N")), [this] {
+        if (const auto title = m_prompts->inputBox("New Group", "Enter group title"))
+            m_session->AddNewGroup(*title, QString(), true);
+    });
+    on(addAction("ac_groups_delete", "Delete Group"), [this] { m_session->deleteGroup(m_session->groupUid()); });
+    on(addAction("ac_groups_properties", "Group properties", QKeySequence("Ctrl+Alt+Return")),
+       [this] { goToTaskByCaption("Group properties"); });
+    on(addAction("ac_groups_goToAll", "Go to all cards", QKeySequence("Ctrl+Alt+A")),
+       [this] { m_session->selectAllTab(); });
+    QAction* sortGroups = addAction("ac_groups_sort", "Sort by title", {}, true);
+    tag(sortGroups, kTagWithUpdate);
+    connect(sortGroups, &QAction::toggled, this, [this](bool on) { m_session->setSortGroupsByTitle(on); });
+    QAction* showGroups = addAction("ac_show_groups", "Groups", {}, true);
+    showGroups->setChecked(true);
+    tag(showGroups, kTagWithUpdate);
+
+    QAction* back = addAction("ac_history_back", "History");
+    back->setEnabled(false);
+    on(back, [this] { m_session->historyBack(); });
+    QAction* forward = addAction("ac_history_forward", "Forward");
+    forward->setEnabled(false);
+    on(forward, [this] { m_session->historyForward(); });
+
+    // Twenty bookmark commands, two handlers: the digit ends the name.
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}) {
+        const QString digit = QString::number(n);
+        QAction* set = addAction("ac_set_bookmark_" + digit, "Set Bookmark " + digit, QKeySequence("Ctrl+Shift+" + digit));
+        on(set, [this, set] { onSetBookmark(set); });
+        QAction* go = addAction("ac_goto_bookmark_" + digit, "Go To Bookmark " + digit, QKeySequence("Ctrl+" + digit));
+        on(go, [this, go] { onGoToBookmark(go); });
+    }
+
+    connect(new QShortcut(QKeySequence("Ctrl+Tab"), this), &QShortcut::activated, this,
+            [this] { m_session->selectNextGroup(); });
+    connect(new QShortcut(QKeySequence("Ctrl+Shift+Tab"), this), &QShortcut::activated, this,
+            [this] { m_session->selectPreviousGroup(); });
+}
+
+int Tf_Main::bookmarkNumber(const QAction* action)
+{
+    const QString name = action ? action->objectName() : QString();
+    return name.isEmpty() ? -1 : name.right(1).toInt();
+}
+
+void Tf_Main::onSetBookmark(QAction* command)
+{
+    const int n = bookmarkNumber(command);
+    if (n >= 0)
+        m_session->setBookmark(n);
+}
+
+void Tf_Main::onGoToBookmark(QAction* command)
+{
+    const int n = bookmarkNumber(command);
+    if (n >= 0)
+        m_session->goToBookmark(n);
+}
+
+void Tf_Main::updateHistoryCommands()
+{
+    action("ac_history_back")->setEnabled(m_session->history().canGoBack() ||
+                                          (m_session->history().count() > 0 &&
+                                           m_session->history().currentUid() != m_session->currentUid()));
+    action("ac_history_forward")->setEnabled(m_session->history().canGoForward());
+}
+
+void Tf_Main::updateGroupCommands()
+{
+    const bool group = !m_session->groupUid().isEmpty();
+    const bool writable = m_session->isOpen() && !m_session->isReadOnly();
+    action("ac_groups_delete")->setEnabled(group && writable);
+    action("ac_groups_properties")->setEnabled(group);
+    action("ac_cards_remove")->setEnabled(group && writable);
+}
+
+void Tf_Main::updateBookmarkCommands()
+{
+    for (int n = 0; n <= 9; ++n)
+        action("ac_goto_bookmark_" + QString::number(n))->setEnabled(m_session->bookmarkValid(n));
+}
+
+void Tf_Main::showCardListMenu(const QPoint& at)
+{
+    QMenu menu;
+    menu.addMenu(m_sortMenu);
+    menu.addSeparator();
+    for (const char* name : {"ac_cards_new", "ac_cards_delete", "ac_cards_duplicate", "ac_cards_rename"})
+        menu.addAction(action(name));
+    menu.addSeparator();
+    QMenu* assign = menu.addMenu("Assi&gn to group");
+    const QStringList memberOf = m_session->currentCardGroups();
+    const QList<CardFile::Group> groups = m_session->groups();
+    for (const CardFile::Group& group : groups) {
+        QAction* item = assign->addAction(escapeAmpersands(shownText(group.title)));
+        item->setEnabled(!memberOf.contains(group.uid));
+        const QString uid = group.uid;
+        connect(item, &QAction::triggered, this, [this, uid] { m_session->addSelectedCardsToGroup(uid); });
+    }
+    assign->setEnabled(!groups.isEmpty());
+    assign->menuAction()->setVisible(m_session->isOpen() && !m_session->isReadOnly());
+    menu.addAction(action("ac_cards_remove"));
+    menu.addSeparator();
+    for (const char* name : {"ac_cards_selectall", "ac_cards_copy", "ac_cards_cut", "ac_cards_paste"})
+        menu.addAction(action(name));
+    menu.addSeparator();
+    menu.addAction(action("ac_cards_lock"));
+    menu.addAction(action("ac_cards_unlock"));
+    menu.addSeparator();
+    menu.addAction(action("ac_cards_properties"));
+    menu.exec(m_list->viewport()->mapToGlobal(at));
 }
 
 void Tf_Main::createMenus()
@@ -258,7 +430,31 @@ void Tf_Main::createMenus()
     file->addAction(action("ac_FileExit"));
 
     QMenu* cards = menuBar()->addMenu("&Cards");
-    cards->addAction(action("ac_cards_new"));
+    for (const char* name : {"ac_cards_new", "ac_cards_delete", "ac_cards_duplicate", "ac_cards_rename"})
+        cards->addAction(action(name));
+    cards->addSeparator();
+    for (const char* name : {"ac_cards_selectall", "ac_cards_copy", "ac_cards_cut", "ac_cards_paste"})
+        cards->addAction(action(name));
+    cards->addSeparator();
+    cards->addAction(action("ac_cards_lock"));
+    cards->addAction(action("ac_cards_unlock"));
+    cards->addAction(action("ac_cards_properties"));
+    cards->addSeparator();
+    cards->addAction(action("ac_history_back"));
+    cards->addAction(action("ac_history_forward"));
+    QMenu* setBookmarks = cards->addMenu("Set Bookmark");
+    QMenu* goBookmarks = cards->addMenu("Go To Bookmark");
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}) {
+        setBookmarks->addAction(action("ac_set_bookmark_" + QString::number(n)));
+        goBookmarks->addAction(action("ac_goto_bookmark_" + QString::number(n)));
+    }
+    cards->addSeparator();
+    QMenu* groupsMenu = menuBar()->addMenu("&Groups");
+    for (const char* name : {"ac_groups_new", "ac_groups_delete", "ac_groups_properties", "ac_groups_goToAll",
+                             "ac_cards_remove"})
+        groupsMenu->addAction(action(name));
+    groupsMenu->addSeparator();
+    groupsMenu->addAction(action("ac_groups_sort"));
     cards->addSeparator();
     cards->addAction(action("ac_list_first"));
     cards->addAction(action("ac_list_prior"));
@@ -269,6 +465,7 @@ void Tf_Main::createMenus()
 
     QMenu* view = menuBar()->addMenu("&View");
     view->addAction(action("ac_show_taskPanel"));
+    view->addAction(action("ac_show_groups"));
     view->addAction(action("ac_show_CardIcons"));
     view->addAction(action("ac_show_title"));
     view->addAction(action("ac_show_statusbar"));
@@ -417,13 +614,20 @@ void Tf_Main::createWidgets()
     });
     connect(m_list, &CardList::firstRequested, this, [this] { m_session->goToRow(0); });
     connect(m_list, &CardList::lastRequested, this, [this] { m_session->goToRow(m_session->cardCount() - 1); });
-    connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        QMenu menu;
-        menu.addMenu(m_sortMenu);
-        menu.addSeparator();
-        menu.addAction(action("ac_cards_new"));
-        menu.exec(m_list->viewport()->mapToGlobal(at));
+    connect(m_list, &QWidget::customContextMenuRequested, this, &Tf_Main::showCardListMenu);
+    connect(m_list, &CardList::deleteRequested, this, [this] {
+        // The Delete key asks nothing: in a group it removes from the group.
+        if (!m_session->groupUid().isEmpty())
+            m_session->removeSelectedCardsFromGroup(m_session->groupUid());
+        else
+            m_session->DeleteSelectedCards();
     });
+    connect(m_editor, &CardEditor::focusEntered, this, [this] {
+        if (m_session->state_current == 0 && m_session->currentCard())
+            m_session->recordVisit();
+    });
+    connect(m_editor, &CardEditor::focusFilterRequested, this, [this] { m_filter->setFocus(); });
+    connect(m_editor, &CardEditor::focusListRequested, this, [this] { m_list->setFocus(); });
     connect(action("ac_show_CardIcons"), &QAction::toggled, m_list->cardModel(), &CardListModel::setShowIcons);
     connect(action("ac_show_title"), &QAction::toggled, m_header, &QWidget::setVisible);
     connect(m_header, &CardHeader::renameRequested, this, [this] {
@@ -513,6 +717,10 @@ void Tf_Main::connectSession()
     });
     connect(m_session.get(), &CardFileSession::recentFilesChanged, this, [this] { refreshRecentFiles(); });
     connect(m_session.get(), &CardFileSession::busyChanged, this, &Tf_Main::setBusy);
+    connect(m_session.get(), &CardFileSession::historyChanged, this, &Tf_Main::updateHistoryCommands);
+    connect(m_session.get(), &CardFileSession::bookmarksChanged, this, &Tf_Main::updateBookmarkCommands);
+    connect(m_session.get(), &CardFileSession::groupsChanged, this, &Tf_Main::updateGroupCommands);
+    m_session->setMarkerInserter([this](CardRow& row, const QString& name) { m_editor->insertMarker(row, name); });
     connect(m_session.get(), &CardFileSession::sortChanged, this, [this](const QString& field) {
         for (QAction* item : m_sortMenu->actions())
             item->setChecked(!field.isEmpty() && item->text().compare(field, Qt::CaseInsensitive) == 0);
@@ -619,6 +827,11 @@ void Tf_Main::updateHeader()
 void Tf_Main::disableControlsIfLocked()
 {
     const bool e = m_session->CanEditCard();
+    const bool card = m_session->currentCard() != nullptr;
+    action("ac_cards_delete")->setEnabled(e);
+    action("ac_cards_rename")->setEnabled(e);
+    action("ac_cards_lock")->setEnabled(e);
+    action("ac_cards_unlock")->setEnabled(card && !e && !m_session->isReadOnly());
     m_editor->updateEditable();
     m_header->setUnlockVisible(m_session->IscardLocked() && !m_session->temporaryUnlocked &&
                                m_options->chb_header_unlockButton);
@@ -628,7 +841,12 @@ void Tf_Main::disableControlsIfLocked()
 void Tf_Main::disableControlsIfDbReadOnly()
 {
     const bool writable = m_session->isOpen() && !m_session->isReadOnly();
-    action("ac_cards_new")->setEnabled(writable);
+    for (const char* name : {"ac_cards_new", "ac_cards_remove", "ac_cards_duplicate", "ac_cards_paste", "ac_cards_cut",
+                             "ac_groups_new", "ac_cards_lock", "ac_cards_unlock"})
+        action(name)->setEnabled(writable);
+    for (int n = 0; n <= 9; ++n)
+        action("ac_set_bookmark_" + QString::number(n))->setEnabled(writable);
+    action("ac_groups_delete")->setVisible(writable);
     m_cardIcons->setEnabled(writable);
 }
 

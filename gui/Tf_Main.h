@@ -88,6 +88,14 @@ protected:
 
 private:
     void createActions();
+    void createCardCommands();
+    static int bookmarkNumber(const QAction* action);
+    void onSetBookmark(QAction* command);
+    void onGoToBookmark(QAction* command);
+    void updateHistoryCommands();
+    void updateBookmarkCommands();
+    void updateGroupCommands();
+    void showCardListMenu(const QPoint& at);
     void createMenus();
     void createWidgets();
     void createTaskPanel();
