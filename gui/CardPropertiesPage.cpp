@@ -62,8 +62,7 @@ CardPropertiesPage::CardPropertiesPage(CardFileSession& session, QWidget* parent
     m_defaultColorButton = new QPushButton(QStringLiteral("Default"), m_fields);
     m_defaultColorButton->setObjectName(QStringLiteral("b_card_defaultColor"));
 
-    // Group membership is filled once groups exist; until then the list
-    // only keeps its place on the page.
+    // One checkable entry per group, checked where the card is a member.
     m_groups = new QListWidget(m_fields);
     m_groups->setObjectName(QStringLiteral("clb_groups"));
     m_groups->setEnabled(false);
@@ -126,10 +125,12 @@ CardPropertiesPage::CardPropertiesPage(CardFileSession& session, QWidget* parent
     connect(m_locked, &QCheckBox::clicked, this, &CardPropertiesPage::lockedClick);
     connect(m_color, &ColorBox::colorChanged, this, &CardPropertiesPage::colorChosen);
     connect(m_defaultColorButton, &QPushButton::clicked, this, &CardPropertiesPage::defaultColorClick);
+    connect(m_groups, &QListWidget::itemChanged, this, &CardPropertiesPage::groupItemChanged);
 
     connect(&m_session, &CardFileSession::currentCardChanged, this, &CardPropertiesPage::refresh);
     connect(&m_session, &CardFileSession::listRebuilt, this, &CardPropertiesPage::refresh);
     connect(&m_session, &CardFileSession::fileChanged, this, &CardPropertiesPage::refresh);
+    connect(&m_session, &CardFileSession::groupsChanged, this, &CardPropertiesPage::refreshGroups);
 
     refresh();
 }
@@ -144,6 +145,7 @@ void CardPropertiesPage::refresh()
 {
     const CardRow* card = m_session.currentCard();
     m_fields->setVisible(card != nullptr);
+    refreshGroups();
     if (!card)
         return;
     m_refreshing = true;
@@ -169,6 +171,48 @@ void CardPropertiesPage::refresh()
     m_color->setEnabled(writable);
     m_defaultColorButton->setEnabled(writable);
     m_refreshing = false;
+}
+
+void CardPropertiesPage::refreshGroups()
+{
+    const CardRow* card = m_session.currentCard();
+    const QList<CardFile::Group> groups = card ? m_session.groups() : QList<CardFile::Group>();
+    const QStringList member = card ? m_session.currentCardGroups() : QStringList();
+
+    const bool wasRefreshing = m_refreshing;
+    m_refreshing = true;
+    bool same = groups.size() == m_groups->count();
+    for (int i = 0; same && i < groups.size(); ++i)
+        same = m_groups->item(i)->data(Qt::UserRole).toString() == groups[i].uid &&
+               m_groups->item(i)->text() == shownText(groups[i].title);
+    // The entries are kept when only the checks change: a click on an
+    // entry refreshes the list from inside that entry's own signal.
+    if (!same) {
+        m_groups->clear();
+        for (const CardFile::Group& group : groups) {
+            auto* item = new QListWidgetItem(shownText(group.title), m_groups);
+            item->setData(Qt::UserRole, group.uid);
+            item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        }
+    }
+    for (int i = 0; i < m_groups->count(); ++i) {
+        QListWidgetItem* item = m_groups->item(i);
+        const Qt::CheckState state =
+            member.contains(item->data(Qt::UserRole).toString()) ? Qt::Checked : Qt::Unchecked;
+        if (item->checkState() != state || !item->data(Qt::CheckStateRole).isValid())
+            item->setCheckState(state);
+    }
+    m_groups->setEnabled(card && !m_session.isReadOnly() && m_groups->count() > 0);
+    m_refreshing = wasRefreshing;
+}
+
+void CardPropertiesPage::groupItemChanged(QListWidgetItem* item)
+{
+    if (m_refreshing || !item || !m_session.currentCard())
+        return;
+    m_session.setCurrentCardMember(item->data(Qt::UserRole).toString(), item->checkState() == Qt::Checked);
+    // The stored memberships win, also when the file refused the write.
+    refreshGroups();
 }
 
 void CardPropertiesPage::titleEditingFinished()

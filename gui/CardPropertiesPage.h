@@ -5,6 +5,7 @@
 class QCheckBox;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 namespace brevann {
@@ -30,6 +31,8 @@ public:
     // Reads the current card into the fields and sets which of them may be
     // edited (after a temporary unlock, for instance).
     void refresh();
+    // Refills "Member of groups:" for the current card.
+    void refreshGroups();
 
     // The controls, for the main window's state keeping and for tests.
     QWidget* fieldPanel() const { return m_fields; }
@@ -54,6 +57,7 @@ private:
     void lockedClick(bool checked);
     void colorChosen(int color);
     void defaultColorClick();
+    void groupItemChanged(QListWidgetItem* item);
 
     CardFileSession& m_session;
     int m_defaultColor;

@@ -35,7 +35,11 @@
 #include "gui/FilePropertiesPage.h"
 #include "gui/FilterBox.h"
 #include "gui/FormState.h"
+#include "gui/BookmarksPage.h"
 #include "gui/GettingStartedPage.h"
+#include "gui/GroupPropertiesPage.h"
+#include "gui/GroupTabs.h"
+#include "gui/HistoryPage.h"
 #include "gui/GuiPrompts.h"
 #include "gui/HeaderStylePage.h"
 #include "gui/HeaderStyles.h"
@@ -488,6 +492,7 @@ void Tf_Main::createMenus()
     bar->addAction(action("ac_FileNew"));
     auto* openButton = new QToolButton(bar);
     openButton->setDefaultAction(action("ac_FileOpen"));
+    openButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_openDropDown = new QMenu(openButton);
     openButton->setMenu(m_openDropDown);
     openButton->setPopupMode(QToolButton::MenuButtonPopup);
@@ -532,7 +537,10 @@ void Tf_Main::createWidgets()
     tag(m_list);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     listLayout->addWidget(m_filter);
-    listLayout->addWidget(m_list, 1);
+    m_groupTabs = new GroupTabs(*m_session);
+    m_listArea = new QWidget;
+    listLayout->addWidget(m_listArea, 1);
+    placeGroupTabs(GroupTabs::Left);
 
     m_cardStack = new QStackedWidget;
     m_cardStack->setObjectName("pn_Card");
@@ -659,6 +667,9 @@ void Tf_Main::createTaskPanel()
     m_gettingStarted = new GettingStartedPage(*m_session, *m_options);
     m_cardProperties = new CardPropertiesPage(*m_session);
     m_fileProperties = new FilePropertiesPage(*m_session);
+    m_groupProperties = new GroupPropertiesPage(*m_session);
+    m_historyPage = new HistoryPage(*m_session);
+    m_bookmarksPage = new BookmarksPage(*m_session);
     m_cardIcons = new CardIconsPage;
     m_cardIcons->setShowIconsAction(action("ac_show_CardIcons"));
     m_headerStylePage = new HeaderStylePage(m_headerStyles.get());
@@ -675,6 +686,12 @@ void Tf_Main::createTaskPanel()
             page = m_cardIcons;
         else if (caption == "File properties")
             page = m_fileProperties;
+        else if (caption == "Group properties")
+            page = m_groupProperties;
+        else if (caption == "History")
+            page = m_historyPage;
+        else if (caption == "Bookmarks")
+            page = m_bookmarksPage;
         else
             page = placeholderPage(caption);
         m_taskPages->addWidget(page);
@@ -690,6 +707,13 @@ void Tf_Main::createTaskPanel()
     connect(m_gettingStarted, &GettingStartedPage::sampleTutorialRequested, this, &Tf_Main::cmdSampleTutorial);
     connect(m_gettingStarted, &GettingStartedPage::recentFilesEdited, this, [this] { refreshRecentFiles(); });
     connect(m_fileProperties, &FilePropertiesPage::restoreRequested, this, &Tf_Main::cmdRestore);
+    connect(m_groupProperties, &GroupPropertiesPage::newGroupRequested, action("ac_groups_new"), &QAction::trigger);
+    connect(m_groupProperties, &GroupPropertiesPage::deleteGroupRequested, action("ac_groups_delete"),
+            &QAction::trigger);
+    connect(m_groupTabs, &GroupTabs::newGroupRequested, action("ac_groups_new"), &QAction::trigger);
+    connect(m_groupTabs, &GroupTabs::deleteGroupRequested, action("ac_groups_delete"), &QAction::trigger);
+    connect(m_groupTabs, &GroupTabs::groupPropertiesRequested, action("ac_groups_properties"), &QAction::trigger);
+    connect(action("ac_show_groups"), &QAction::toggled, m_groupTabs, &QWidget::setVisible);
     connect(m_cardProperties, &CardPropertiesPage::lockedClicked, this, [this] { showCurrentCard(); });
     connect(m_cardIcons, &CardIconsPage::setIconRequested, this, [this](int icon) { m_session->setCardsIcon(icon); });
     connect(m_headerStylePage, &HeaderStylePage::styleNumberChanged, this, [this](int n) {
@@ -892,8 +916,31 @@ void Tf_Main::onFilterEnter()
     }
 }
 
+void Tf_Main::placeGroupTabs(int position)
+{
+    // The tabs stand beside the card list on the side the options choose.
+    delete m_listArea->layout();
+    QBoxLayout* layout = nullptr;
+    switch (position) {
+    case GroupTabs::Top:
+    case GroupTabs::Bottom:
+        layout = new QVBoxLayout(m_listArea);
+        break;
+    default:
+        layout = new QHBoxLayout(m_listArea);
+        break;
+    }
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const bool before = position == GroupTabs::Left || position == GroupTabs::Top;
+    layout->addWidget(before ? static_cast<QWidget*>(m_groupTabs) : m_list, before ? 0 : 1);
+    layout->addWidget(before ? static_cast<QWidget*>(m_list) : m_groupTabs, before ? 1 : 0);
+}
+
 void Tf_Main::applyLooksFromOptions()
 {
+    m_groupTabs->applyOptions(*m_options);
+    placeGroupTabs(m_groupTabs->position());
     applyControlLook(m_filter, m_options->e_filter_sample, QPalette::Base);
     // The hint text must stay readable on whatever colour the box has.
     QPalette filterPalette = m_filter->palette();

@@ -25,7 +25,11 @@ class CardList;
 class CardPropertiesPage;
 class FilePropertiesPage;
 class FilterBox;
+class BookmarksPage;
 class GettingStartedPage;
+class GroupPropertiesPage;
+class GroupTabs;
+class HistoryPage;
 class GuiPrompts;
 class HeaderStylePage;
 class HeaderStyles;
@@ -120,6 +124,7 @@ private:
     void updateSaveCommand();
     // The filter box and card list take the looks the options hold.
     void applyLooksFromOptions();
+    void placeGroupTabs(int position);
     void setTaskPanelVisible(bool visible);
     void listenForOtherInstances();
     void keepOnScreen();
@@ -147,6 +152,11 @@ private:
     QWidget* m_listPanel = nullptr;
     FilterBox* m_filter = nullptr;
     CardList* m_list = nullptr;
+    QWidget* m_listArea = nullptr;
+    GroupTabs* m_groupTabs = nullptr;
+    GroupPropertiesPage* m_groupProperties = nullptr;
+    HistoryPage* m_historyPage = nullptr;
+    BookmarksPage* m_bookmarksPage = nullptr;
     QStackedWidget* m_cardStack = nullptr;
     QWidget* m_cardPane = nullptr;
     QToolButton* m_emptyCard = nullptr;
