@@ -638,10 +638,8 @@ void Tf_Main::createWidgets()
     connect(m_editor, &CardEditor::focusListRequested, this, [this] { m_list->setFocus(); });
     connect(action("ac_show_CardIcons"), &QAction::toggled, m_list->cardModel(), &CardListModel::setShowIcons);
     connect(action("ac_show_title"), &QAction::toggled, m_header, &QWidget::setVisible);
-    connect(m_header, &CardHeader::renameRequested, this, [this] {
-        if (m_session->CanEditCard() && m_list->currentIndex().isValid())
-            m_list->edit(m_list->currentIndex());
-    });
+    // A double click on the header runs "Rename".
+    connect(m_header, &CardHeader::renameRequested, this, [this] { action("ac_cards_rename")->trigger(); });
     connect(m_header, &CardHeader::unlockClicked, this, [this] {
         m_session->temporaryUnlocked = true;
         m_header->setUnlockVisible(false);
