@@ -206,14 +206,6 @@ QString htmlEscaped(QStringView line)
     return out;
 }
 
-QString formatOfBytes(const QByteArray& bytes)
-{
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLatin1(QImageReader::imageFormat(&buffer));
-}
 
 QVariantHash registeredPictures(const QTextDocument& document)
 {
@@ -394,7 +386,7 @@ CardDocument CardDocument::fromTextDocument(const QTextDocument& document)
         const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(name));
         if (resource.typeId() == QMetaType::QByteArray) {
             picture.bytes = resource.toByteArray();
-            picture.format = formatOfBytes(picture.bytes);
+            picture.format = imageFormatOf(picture.bytes);
             if (picture.format.isEmpty())
                 continue;
         } else if (resource.canConvert<QImage>()) {
@@ -428,6 +420,15 @@ QByteArray CardDocument::withMarkerAtStart(const QByteArray& stream, const QStri
         doc.html.insert(bodyEnd < 0 ? doc.html.size() : bodyEnd, "<p>" + anchor + "</p>");
     }
     return doc.encode();
+}
+
+QString CardDocument::imageFormatOf(const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(QImageReader::imageFormat(&buffer)).toLower();
 }
 
 }  // namespace brevann

@@ -75,6 +75,10 @@ public:
     // Registers one picture with a document so that <img src="name"> shows it
     // and fromTextDocument() gets the same bytes back. An editor that inserts
     // or replaces a picture uses this too.
+    // The image format the bytes hold ("png", "jpeg", ...; lower case), or
+    // empty when they are no picture Qt can read.
+    static QString imageFormatOf(const QByteArray& bytes);
+
     // The body with an invisible named position marker at its start (a
     // bookmark's checkpoint, for callers without an editor caret). An empty
     // stream gives a body holding only the marker.

@@ -74,14 +74,6 @@ QString plainTextOfDocument(const QTextDocument& document)
 
 // ---- pictures for HTML --------------------------------------------------------
 
-QString formatOfBytes(const QByteArray& bytes)
-{
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLatin1(QImageReader::imageFormat(&buffer)).toLower();
-}
 
 QString mediaTypeOf(const QString& format)
 {
@@ -112,7 +104,7 @@ struct DataUri {
 // (icons, bitmaps, ...) becomes PNG. nullopt when the bytes are no picture.
 std::optional<DataUri> webPicture(const CardPicture& picture)
 {
-    QString format = formatOfBytes(picture.bytes);
+    QString format = CardDocument::imageFormatOf(picture.bytes);
     if (format.isEmpty())
         format = picture.format.toLower();
     if (format == "jpg")

@@ -119,17 +119,6 @@ QString alignmentText(HeaderStyle::Alignment alignment)
     return QStringLiteral("left");
 }
 
-// One pair of matching quotation marks around a value is removed, as in the
-// settings file.
-QString cleanValue(const QString& raw)
-{
-    QString v = raw.trimmed();
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''))
-        && v.back() == v.front())
-        v = v.mid(1, v.size() - 2);
-    return v;
-}
-
 // A name written so that reading gives it back: one line, and quoted when
 // the reader would otherwise take its own quotation marks away.
 QString nameText(const QString& name)
@@ -342,7 +331,7 @@ HeaderStyles HeaderStyles::fromText(const QByteArray& text)
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (!current || eq <= 0)
             continue;
-        applyKey(*current, line.left(eq).trimmed(), cleanValue(line.mid(eq + 1)));
+        applyKey(*current, line.left(eq).trimmed(), IniFile::cleanValue(line.mid(eq + 1)));
     }
     if (result.styles_.isEmpty())
         result.styles_.append(HeaderStyle{});

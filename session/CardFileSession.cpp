@@ -1108,15 +1108,20 @@ bool CardFileSession::selectGroup(const QString& groupUid)
     return true;
 }
 
+int CardFileSession::shownGroupIndex(const QList<CardFile::Group>& list) const
+{
+    for (int i = 0; i < list.size(); ++i)
+        if (list[i].uid == m_groupUid)
+            return i;
+    return -1;
+}
+
 void CardFileSession::selectNextGroup()
 {
     const QList<CardFile::Group> list = groups();
     if (list.isEmpty())
         return;
-    int at = -1;
-    for (int i = 0; i < list.size(); ++i)
-        if (list[i].uid == m_groupUid)
-            at = i;
+    const int at = shownGroupIndex(list);
     // From "all" to the first group; from the last group back to "all".
     selectGroup(at + 1 < list.size() ? list[at + 1].uid : QString());
 }
@@ -1126,10 +1131,7 @@ void CardFileSession::selectPreviousGroup()
     const QList<CardFile::Group> list = groups();
     if (list.isEmpty())
         return;
-    int at = -1;
-    for (int i = 0; i < list.size(); ++i)
-        if (list[i].uid == m_groupUid)
-            at = i;
+    const int at = shownGroupIndex(list);
     // From "all" to the last group; from the first group to "all".
     if (at < 0)
         selectGroup(list.last().uid);

@@ -308,6 +308,8 @@ private:
     void loadCurrent();
     bool reportDbError(const std::function<void()>& work);
     void changeSelectedCards(const std::function<bool(CardRow&)>& change);
+    // Position of the shown group among the tabs, -1 for "all".
+    int shownGroupIndex(const QList<CardFile::Group>& list) const;
 
     Prompts& m_prompts;
     Options& m_options;

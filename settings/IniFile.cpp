@@ -39,14 +39,6 @@ bool keyLine(const QString& line, QString* key, QString* rawValue)
     return true;
 }
 
-QString cleanValue(const QString& raw)
-{
-    QString v = raw.trimmed();
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''))
-        && v.back() == v.front())
-        v = v.mid(1, v.size() - 2);
-    return v;
-}
 
 bool sameName(const QString& a, const QString& b)
 {
@@ -126,7 +118,7 @@ bool IniFile::findValue(const Content& content, const QString& section, const QS
             inSection = sameName(name, section);
         } else if (inSection && keyLine(line, &k, &raw) && sameName(k, key)) {
             if (value)
-                *value = cleanValue(raw);
+                *value = IniFile::cleanValue(raw);
             return true;
         }
     }
@@ -270,7 +262,7 @@ IniFile::Pairs IniFile::readSection(const QString& section) const
             const bool seen = std::any_of(pairs.cbegin(), pairs.cend(),
                                           [&](const auto& p) { return sameName(p.first, k); });
             if (!seen)
-                pairs.append({k, cleanValue(raw)});
+                pairs.append({k, IniFile::cleanValue(raw)});
         }
     }
     return pairs;
@@ -323,6 +315,15 @@ void IniFile::deleteKey(const QString& section, const QString& key)
     }
     if (changed)
         store(content);
+}
+
+QString IniFile::cleanValue(const QString& raw)
+{
+    QString v = raw.trimmed();
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''))
+        && v.back() == v.front())
+        v = v.mid(1, v.size() - 2);
+    return v;
 }
 
 }  // namespace brevann

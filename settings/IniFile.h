@@ -59,6 +59,8 @@ public:
 
     // The parsing rule of readInteger, for values read elsewhere.
     static bool parseInteger(const QString& text, int& value);
+    // A value as read: blanks around it and one pair of matching quotes removed.
+    static QString cleanValue(const QString& raw);
 
 private:
     struct Content {

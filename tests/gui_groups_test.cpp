@@ -54,10 +54,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        options.chb_default_dbdir = false;
-        options.e_dbdir = dir.path() + "/data/";
-        options.refreshFolders();
-        QDir().mkpath(options.e_dbdir);
+        test::useDataFolder(options, dir.path() + "/data/");
     }
 
     // A card file with these cards, groups (in this storage order) and

@@ -46,10 +46,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        options.chb_default_dbdir = false;
-        options.e_dbdir = dir.path() + "/data/";
-        options.refreshFolders();
-        QDir().mkpath(options.e_dbdir);
+        test::useDataFolder(options, dir.path() + "/data/");
     }
 
     QString dataFolder() const { return options.dataFolder(); }

@@ -27,10 +27,7 @@ protected:
         ASSERT_TRUE(dir.isValid());
         // Each test gets its own data folder, so backups and proposals
         // of one test never meet another's.
-        options.chb_default_dbdir = false;
-        options.e_dbdir = dir.path() + "/data/";
-        options.refreshFolders();
-        QDir().mkpath(options.e_dbdir);
+        test::useDataFolder(options, dir.path() + "/data/");
         session.setClock([this] { return clock; });
     }
 

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "settings/Options.h"
+
 namespace brevann::test {
 
 namespace {
@@ -24,6 +26,14 @@ void useHome(const QString& home)
     QDir().mkpath(home + "/Documents");
     QDir().mkpath(home + "/.runtime");
     QFile::setPermissions(home + "/.runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void useDataFolder(Options& options, const QString& folder)
+{
+    options.chb_default_dbdir = false;
+    options.e_dbdir = folder.endsWith('/') ? folder : folder + '/';
+    options.refreshFolders();
+    QDir().mkpath(options.e_dbdir);
 }
 
 QString homeDir()

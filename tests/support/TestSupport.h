@@ -3,7 +3,15 @@
 #include <QByteArray>
 #include <QString>
 
+namespace brevann {
+class Options;
+}
+
 namespace brevann::test {
+
+// Points the options' data folder (and so the backup, export and Android
+// folders) at folder, creating it: each test keeps its files to itself.
+void useDataFolder(Options& options, const QString& folder);
 
 // Points HOME and the XDG folders at home (created if missing).
 void useHome(const QString& home);
