@@ -1,0 +1,281 @@
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "import/vcard/VCardReader.h"
+#include "services/FileHelpers.h"
+#include "services/TimeStamps.h"
+#include "support/TestSupport.h"
+
+using namespace brevann;
+
+namespace {
+
+const QString kVcfDir = QStringLiteral(BREVANN_TESTDATA_DIR "/vcf");
+const QDateTime kTime(QDate(2021, 3, 4), QTime(5, 6, 7, 89));
+
+QStringList titlesOf(const VCardResult& result)
+{
+    QStringList titles;
+    for (const ImportedCard& card : result.cards)
+        titles.append(card.title);
+    return titles;
+}
+
+}  // namespace
+
+// ---- files written by phones and mail programs ----------------------------
+
+TEST(VCardFiles, EveryRealFileGivesItsContactsWithReadableTitles)
+{
+    const QString dup = QStringLiteral("Doe John Richter,James Mr. Sr.");
+    const QString escaped = QStringLiteral("Doe John Richter, James Mr. Sr.");
+    const QList<std::pair<QString, QStringList>> cases = {
+        // The first two Android contacts have no name and are left out.
+        {"ezvcard_John_Doe_ANDROID.vcf",
+         {"Ñ Ñ Ñ Ñ", "Ñ Ñ Ñ Ñ Ñ Ñ Ñ Ñ Ñ Ñ Ñ", "Ñ Ñ Ñ Ñ Ñ", "ÑÑÑÑ"}},
+        {"ezvcard_John_Doe_BLACK_BERRY.vcf", {"Doe john"}},
+        {"ezvcard_John_Doe_EVOLUTION.vcf", {escaped}},
+        {"ezvcard_John_Doe_GMAIL.vcf", {escaped}},
+        {"ezvcard_John_Doe_IPHONE.vcf", {dup}},
+        {"ezvcard_John_Doe_LOTUS_NOTES.vcf", {"Doe John Johny Mr. I"}},
+        {"ezvcard_John_Doe_MAC_ADDRESS_BOOK.vcf", {dup}},
+        {"ezvcard_John_Doe_MS_OUTLOOK.vcf", {dup}},
+        {"ezvcard_gmail-list.vcf", {"Smith Arnold", "Beatle Chris", "White Doug"}},
+        {"ezvcard_issue114.vcf", {"Dummy Dummy"}},
+        {"ezvcard_outlook-2003.vcf", {"Doe John Mr. III"}},
+        {"ezvcard_outlook-2007.vcf", {"Angstadt Michael Mr. Jr."}},
+        // No N lines, and "BEGIN:vCard" is not the exact begin line.
+        {"ezvcard_rfc2426-example.vcf", {}},
+        {"ezvcard_rfc6350-example.vcf", {"Perreault Simon ing. jr,M.Sc."}},
+        {"ezvcard_thunderbird-MoreFunctionsForAddressBook-extension.vcf", {"Doe John"}},
+    };
+    QStringList covered;
+    for (const auto& [name, titles] : cases) {
+        SCOPED_TRACE(name.toStdString());
+        covered.append(name);
+        const QString path = kVcfDir + u'/' + name;
+        const VCardResult result = readVCardFile(path);
+        EXPECT_TRUE(result.ok);
+        EXPECT_EQ(titlesOf(result), titles);
+        for (const ImportedCard& card : result.cards) {
+            EXPECT_EQ(card.modified, formatTimestamp(fileTime(path)));
+            EXPECT_TRUE(card.created.isEmpty());
+            EXPECT_TRUE(card.cardB.isEmpty());
+            EXPECT_TRUE(card.plainText.startsWith(u'N') || card.plainText.contains(u"\r\nN:"))
+                << card.plainText.toStdString();
+            EXPECT_TRUE(card.plainText.endsWith(u"\r\n"));
+            // Photos and keys (base64, folded or ended by an empty line)
+            // never reach the text, nor do the frame and version lines.
+            for (const char* absent : {"/9j/", "MIIB", "PHOTO", "X509", "BEGIN:", "END:", "VERSION:",
+                                       "ENCODING=", "CHARSET=", "=C3", "\r\r", "\n\n"})
+                EXPECT_FALSE(card.plainText.contains(QLatin1String(absent))) << absent;
+        }
+    }
+    const QStringList present = QDir(kVcfDir).entryList({"*.vcf"}, QDir::Files, QDir::Name);
+    for (const QString& file : present)
+        EXPECT_TRUE(covered.contains(file)) << "no expectation for " << file.toStdString();
+}
+
+TEST(VCardFiles, RealFilesKeepPropertyLinesInTheirCleanedForm)
+{
+    const VCardResult gmail = readVCardFile(kVcfDir + "/ezvcard_John_Doe_GMAIL.vcf");
+    ASSERT_EQ(gmail.cards.size(), 1);
+    const QString text = gmail.cards[0].plainText;
+    EXPECT_TRUE(text.startsWith("FN:Mr. John Richter, James Doe Sr.\r\n"
+                                "N:Doe;John;Richter, James;Mr.;Sr.\r\n"));
+    EXPECT_TRUE(text.contains("\r\nTEL:TYPE=CELL:905-555-1234\r\n"));
+    // A folded address with escaped line breaks and commas.
+    EXPECT_TRUE(text.contains("\r\nADR;TYPE=HOME:Crescent moon drive\r\n555-asd\r\n"
+                              "Nice Area, Albaney, New York 12345\r\nUnited States of America;;\r\n"));
+    EXPECT_TRUE(text.contains("URL;TYPE=WORK:http://www.ibm.com\r\n"));
+    EXPECT_TRUE(text.contains("BUT NOT LIMITED TO, THE IMPLIED"));
+
+    // Quoted-printable over several lines, one of them ending in a lone "=",
+    // followed by an empty line.
+    const VCardResult android = readVCardFile(kVcfDir + "/ezvcard_John_Doe_ANDROID.vcf");
+    ASSERT_EQ(android.cards.size(), 4);
+    EXPECT_TRUE(android.cards[3].plainText.contains(
+        "\r\nORG:" + QString(44, QChar(0xD1)) + "\r\nORG:"));
+    EXPECT_TRUE(android.cards[2].plainText.contains("\r\nEMAIL;PREF:" + QString(14, QChar(0xD1)) + "\r\n"));
+}
+
+// ---- hand-made contacts ---------------------------------------------------
+
+TEST(VCardText, Version21QuotedPrintableWithSoftLineBreakAndCharsets)
+{
+    const QByteArray bytes =
+        "BEGIN:VCARD\r\n"
+        "VERSION:2.1\r\n"
+        // The soft line break falls inside a two-byte UTF-8 character.
+        "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=\r\n"
+        "=BCrgen;;;\r\n"
+        "TEL;CELL:555\r\n"
+        "NOTE;ENCODING=QUOTED-PRINTABLE:line one=0D=0Aline two=3D2 =\r\n"
+        " indented\r\n"
+        "ADR;HOME;CHARSET=ISO-8859-1;QUOTED-PRINTABLE:;;Stra=DFe 1;K=F6ln\r\n"
+        "NOTE:C:\\temp\\new\r\n"
+        "PHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQSkZJRgABAQ\r\n"
+        "AAAQABAAD/2wBDAAIBAQEBAQ==\r\n"
+        "\r\n"
+        "LOGO;BASE64:/9j/4AAQ\r\n"
+        " SkZJRgABAQ\r\n"
+        "EMAIL;INTERNET:m@example.org\r\n"
+        "END:VCARD\r\n";
+    const VCardResult result = readVCardText(bytes, kTime);
+    ASSERT_EQ(result.cards.size(), 1);
+    const ImportedCard& card = result.cards[0];
+    EXPECT_EQ(card.title, QString::fromUtf8("Müller Jürgen"));
+    EXPECT_EQ(card.plainText, QString::fromUtf8("N:Müller;Jürgen;\r\n"
+                                                "TEL:CELL:555\r\n"
+                                                "NOTE:line one\r\nline two=2  indented\r\n"
+                                                "ADR;HOME:Straße 1;Köln\r\n"
+                                                "NOTE:C:\\temp\\new\r\n"
+                                                "EMAIL;INTERNET:m@example.org\r\n"));
+    EXPECT_EQ(card.modified, "2021.03.04 05:06:07:089");
+}
+
+TEST(VCardText, Version3FoldingEscapesByteOrderMarkAndLineFeeds)
+{
+    const QByteArray bytes =
+        "\xEF\xBB\xBF"
+        "BEGIN:VCARD\n"
+        "VERSION:3.0\n"
+        "N:O'Neil\\, Jr.;Ann\\;Marie;;;\n"
+        "NOTE:first\\nsec\n"
+        " ond\\; third\\\\x\n"
+        "\tend\\N!\\q\n"
+        "item1.TEL;TYPE=\"work,voice\":+1 555\n"
+        "END:VCARD\n";
+    const VCardResult result = readVCardText(bytes, kTime);
+    ASSERT_EQ(result.cards.size(), 1);
+    EXPECT_EQ(result.cards[0].title, "O'Neil, Jr. Ann;Marie");
+    EXPECT_EQ(result.cards[0].plainText, "N:O'Neil, Jr.;Ann;Marie;\r\n"
+                                         "NOTE:first\r\nsecond; third\\xend\r\n!\\q\r\n"
+                                         "item1.TEL:TYPE=\"work,voice\":+1 555\r\n");
+}
+
+TEST(VCardText, SeveralContactsInOneFile)
+{
+    // CR alone ends the lines here.
+    const QByteArray bytes =
+        "junk before\r"
+        "BEGIN:VCARD\r"
+        "FN:Nobody Without N\r"
+        "END:VCARD\r"
+        "N:Outside;Any\r"
+        "begin:vcard\r"
+        "N:Lower;Case\r"
+        "end:vcard\r"
+        "BEGIN:VCARD\r"
+        "N:First;Name\r"
+        "N:Second;Name\r"
+        "END:VCARD\r"
+        " BEGIN:VCARD\r"
+        "BEGIN:VCARD \r"
+        "N:Blank;Begin\r"
+        "END:VCARD\r"
+        "BEGIN:VCARD\r"
+        "N:Smith;John;;;\r"
+        "FN:John Smith\r"
+        "END:VCARD\r"
+        "BEGIN:VCARD\r"
+        "N:Smith;John;;;\r"
+        "END:VCARD";
+    const VCardResult result = readVCardText(bytes, kTime);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(titlesOf(result), QStringList({"Second Name", "Smith John", "Smith John"}));
+    ASSERT_EQ(result.cards.size(), 3);
+    EXPECT_EQ(result.cards[0].plainText, "N:First;Name\r\nN:Second;Name\r\n");
+    EXPECT_EQ(result.cards[1].plainText, "N:Smith;John;\r\nFN:John Smith\r\n");
+    // The same name twice: both are delivered, the duplicate rule decides.
+    EXPECT_EQ(result.cards[2].modified, result.cards[1].modified);
+}
+
+TEST(VCardText, PhoneAndLocationStayInTheTextOnly)
+{
+    const QByteArray bytes =
+        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Doe;Jane\r\nTEL;WORK;VOICE:+1 555 0100\r\n"
+        "ADR;WORK:;;1 Main St;Springfield\r\nGEO:1.5;2.5\r\nEND:VCARD\r\n";
+    const VCardResult result = readVCardText(bytes, QDateTime());
+    ASSERT_EQ(result.cards.size(), 1);
+    const ImportedCard& card = result.cards[0];
+    EXPECT_TRUE(card.phoneNr.isEmpty());
+    EXPECT_TRUE(card.location.isEmpty());
+    EXPECT_EQ(card.plainText,
+              "N:Doe;Jane\r\nTEL:WORK;VOICE:+1 555 0100\r\nADR;WORK:1 Main St;Springfield\r\nGEO:1.5;2.5\r\n");
+    // Without a file time the import run stamps the card itself.
+    EXPECT_TRUE(card.modified.isEmpty());
+}
+
+TEST(VCardFile, TakesTheFileTimeAndReportsAMissingFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("contacts.vcf");
+    test::writeAll(path, "BEGIN:VCARD\r\nN:A;B\r\nEND:VCARD\r\n");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(kTime, QFileDevice::FileModificationTime));
+    file.close();
+
+    const VCardResult result = readVCardFile(path);
+    EXPECT_TRUE(result.ok);
+    ASSERT_EQ(result.cards.size(), 1);
+    EXPECT_EQ(result.cards[0].modified, "2021.03.04 05:06:07:089");
+
+    const QString missing = dir.filePath("none.vcf");
+    const VCardResult none = readVCardFile(missing);
+    EXPECT_FALSE(none.ok);
+    EXPECT_EQ(none.error, fileNotFoundText(missing));
+    EXPECT_TRUE(none.cards.isEmpty());
+}
+
+// ---- bad input ------------------------------------------------------------
+
+TEST(VCardText, GarbageGivesNoCrashAndNoEndlessLoop)
+{
+    const QList<std::pair<QByteArray, int>> cases = {
+        {"", 0},
+        {"\xEF\xBB\xBF", 0},
+        {"\r\n\r\n\n\r", 0},
+        {"BEGIN:VCARD\r\nN:Open;Only\r\n", 0},
+        {"END:VCARD\r\n", 0},
+        {" folded at the very start\r\nBEGIN:VCARD\r\nN:X\r\nEND:VCARD", 1},
+        // A soft line break must not swallow the end of the contact.
+        {"BEGIN:VCARD\r\nN;QUOTED-PRINTABLE:X=\r\nEND:VCARD\r\n", 1},
+        {"BEGIN:VCARD\r\nN;QUOTED-PRINTABLE:X=\r\n=\r\n=\r\n", 0},
+        {"BEGIN:VCARD\r\nN;ENCODING=QUOTED-PRINTABLE:=ZZ=4=\r\nEND:VCARD", 1},
+        {"BEGIN:VCARD\r\nN;CHARSET=NO-SUCH-CHARSET:\xFF\xFE x\r\nEND:VCARD", 1},
+        {"BEGIN:VCARD\r\nN:\"\\\r\nNOTE;\"unclosed:quote\r\n\\\r\nEND:VCARD", 1},
+        {"BEGIN:VCARD\r\nN:;;;;;;;;;;\r\nEND:VCARD", 0},
+        {"BEGIN:VCARD\r\nBEGIN:VCARD\r\nN:Nested\r\nEND:VCARD\r\nN:After\r\nEND:VCARD\r\n", 1},
+        {QByteArray("BEGIN:VCARD\r\nN;QUOTED-PRINTABLE:") + QByteArray(200000, '=') + "\r\nEND:VCARD", 1},
+        {QByteArray("BEGIN:VCARD\r\nN:A\r\n") + QByteArray(200000, ' ') + QByteArray(1000, '\n') + "END:VCARD", 1},
+        {QByteArray(100000, '\0'), 0},
+    };
+    for (const auto& [bytes, count] : cases) {
+        SCOPED_TRACE(bytes.left(60).toStdString());
+        const VCardResult result = readVCardText(bytes, kTime);
+        EXPECT_TRUE(result.ok);
+        EXPECT_EQ(result.cards.size(), count);
+    }
+
+    // Random damage to a real file: whatever comes out, it comes out.
+    const QByteArray original = test::readAll(kVcfDir + "/ezvcard_John_Doe_ANDROID.vcf");
+    ASSERT_FALSE(original.isEmpty());
+    QRandomGenerator random(20240611);
+    for (int round = 0; round < 300; ++round) {
+        QByteArray bytes = original;
+        const int changes = 1 + int(random.bounded(40));
+        for (int i = 0; i < changes; ++i) {
+            const qsizetype at = random.bounded(int(bytes.size()));
+            const char pick[] = {'\r', '\n', '=', ';', ':', '\\', ' ', '"', char(0xC3), char(0xFF)};
+            bytes[at] = pick[random.bounded(int(sizeof pick))];
+        }
+        const VCardResult result = readVCardText(bytes, kTime);
+        EXPECT_LE(result.cards.size(), 6);
+    }
+}
