@@ -18,6 +18,8 @@ CardList::CardList(CardFileSession& session, QWidget* parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setUniformItemSizes(true);
+    // Card icons are small pictograms beside the title.
+    setIconSize(QSize(16, 16));
     setLayoutMode(QListView::Batched);
     setBatchSize(200);
     setDragEnabled(true);

@@ -727,6 +727,10 @@ void Tf_Main::connectSession()
     connect(m_session.get(), &CardFileSession::fileChanged, this, &Tf_Main::onFileChanged);
     connect(m_session.get(), &CardFileSession::fileOpened, this, [this] {
         m_fileProperties->loadArchiveOptions();
+        // The start-up group and card were chosen while the file opened:
+        // the list and the card view catch up now.
+        m_list->syncFromSession();
+        showCurrentCard();
         refreshRecentFiles();
         disableControlsIfDbReadOnly();
         m_filter->setFocus();
