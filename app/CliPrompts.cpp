@@ -53,6 +53,17 @@ std::optional<QString> CliPrompts::saveFileName(const FileDialog&)
     return std::nullopt;
 }
 
+void CliPrompts::resolveDuplicate(DuplicateDialog& dialog)
+{
+    dialog.rename = false;
+    dialog.addToGroup = false;
+    dialog.choice = m_duplicateChoice;
+    dialog.doTheSame = true;
+    const QStringList texts = DuplicateDialog::choiceTexts();
+    const QString answer = dialog.choice >= 0 && dialog.choice < texts.size() ? texts[dialog.choice] : QString();
+    printErr("Card with title " + dialog.title + " already exists [" + answer + "]");
+}
+
 bool CliPrompts::presentShowOnce(const QString&, const QString&, const QString& text, bool&)
 {
     printErr(text);

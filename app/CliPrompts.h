@@ -18,6 +18,11 @@ public:
     std::optional<QString> password(const QString& caption, const QString& prompt) override;
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
 
+    // Duplicate titles are resolved by a preset choice (a DuplicateDialog
+    // choice); the default, "Skip", changes nothing.
+    void setDuplicateChoice(int choice) { m_duplicateChoice = choice; }
+    void resolveDuplicate(DuplicateDialog& dialog) override;
+
     // Number of errors shown so far.
     int errors() const { return m_errors; }
 
@@ -28,6 +33,7 @@ protected:
 private:
     bool m_yes;
     int m_errors = 0;
+    int m_duplicateChoice = DuplicateDialog::Skip;
 };
 
 }  // namespace brevann

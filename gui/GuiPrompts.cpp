@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "gui/Tdlg_Merge.h"
 #include "gui/Tdlg_Password.h"
 #include "gui/Tdlg_show_once.h"
 #include "gui/Tf_progress.h"
@@ -183,6 +184,15 @@ bool GuiPrompts::presentShowOnce(const QString& noticeName, const QString& capti
         return false;
     dontShowAgain = dialog.showOnceBox()->isChecked();
     return true;
+}
+
+void GuiPrompts::resolveDuplicate(DuplicateDialog& dialog)
+{
+    Tdlg_Merge box(m_mainWindow);
+    box.setSettings(dialog);
+    // No Cancel: closing the dialog any way applies what it shows.
+    box.exec();
+    dialog = box.settings();
 }
 
 }  // namespace brevann

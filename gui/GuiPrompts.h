@@ -26,6 +26,7 @@ public:
                                     const QString& value = {}) override;
     std::optional<QString> password(const QString& caption, const QString& prompt) override;
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
+    void resolveDuplicate(DuplicateDialog& dialog) override;
 
     // The open progress window; null when none is shown.
     Tf_progress* progressWindow() const;

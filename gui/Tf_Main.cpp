@@ -278,14 +278,7 @@ void Tf_Main::createCardCommands()
         m_list->syncFromSession();
     });
     on(addAction("ac_cards_cut", "Cut Cards", QKeySequence("Ctrl+Shift+X")), [this] { m_session->cutSelectedCards(); });
-    on(addAction("ac_cards_paste", "Paste Cards", QKeySequence("Ctrl+Shift+V")), [this] {
-        if (!QFileInfo::exists(m_session->transferFile())) {
-            m_prompts->showError("clipboard empty");
-            return;
-        }
-        m_prompts->showInfo("Pasting cards is not available in this version yet: the copied cards wait in the "
-                            "transfer file.");
-    });
+    on(addAction("ac_cards_paste", "Paste Cards", QKeySequence("Ctrl+Shift+V")), [this] { m_session->pasteCards(); });
     QAction* selectAll = addAction("ac_cards_selectall", "Select All");
     selectAll->setShortcuts({QKeySequence("Ctrl+A"), QKeySequence("Ctrl+Shift+A")});
     on(selectAll, [this] {

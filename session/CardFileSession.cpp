@@ -5,6 +5,7 @@
 
 #include "document/CardDocument.h"
 #include "services/FileHelpers.h"
+#include "session/Importer.h"
 #include "session/Prompts.h"
 #include "settings/Options.h"
 #include "store/CommaText.h"
@@ -1050,6 +1051,23 @@ bool CardFileSession::copySelectedCards()
         return false;
     m_prompts.showOnce("show_once_copy_cards", "Copy Card(s)", "Copied cards can be pasted to other Brevann program instance");
     return true;
+}
+
+bool CardFileSession::pasteCards()
+{
+    const QString source = transferFile();
+    if (!QFileInfo::exists(source)) {
+        m_prompts.showError("clipboard empty");
+        return false;
+    }
+    return importer().ImportFile(source);
+}
+
+Importer& CardFileSession::importer()
+{
+    if (!m_importer)
+        m_importer = std::make_unique<Importer>(*this);
+    return *m_importer;
 }
 
 void CardFileSession::cutSelectedCards()

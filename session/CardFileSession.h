@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "session/CardView.h"
 #include "session/History.h"
@@ -17,6 +18,7 @@
 
 namespace brevann {
 
+class Importer;
 class Options;
 class Prompts;
 
@@ -223,6 +225,11 @@ public:
     void cutSelectedCards();
     // The transfer file of copied cards (settings folder + "clipboard.qvmdb").
     QString transferFile() const;
+    // Imports the transfer file ("clipboard empty" when there is none).
+    bool pasteCards();
+
+    // Imports and merges other files into this one.
+    Importer& importer();
 
     // ------------------------------------------------------------- groups
     // Every group in tab order (by title when sortGroupsByTitle, else stored).
@@ -335,6 +342,7 @@ private:
     std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
     std::function<bool(const QString&, bool)> m_openElsewhere;
     std::function<void(CardRow&)> m_flusher;
+    std::unique_ptr<Importer> m_importer;
 };
 
 }  // namespace brevann

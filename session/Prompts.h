@@ -48,6 +48,37 @@ public:
     // The save dialog (asks before overwriting); nullopt when cancelled.
     virtual std::optional<QString> saveFileName(const FileDialog& dialog) = 0;
 
+    // The "Duplicated cards" dialog: an incoming card has the title of a card
+    // that exists. One instance lasts for one imported file, so its settings
+    // (and "Do the same with other duplicated cards") carry over only to the
+    // later duplicates of that file.
+    struct DuplicateDialog {
+        enum Choice { KeepMostRecent = 0, Overwrite = 1, Skip = 2, AddAsNewCard = 3 };
+        static QStringList choiceTexts()
+        {
+            return {QStringLiteral("Keep most recent"), QStringLiteral("Overwrite"), QStringLiteral("Skip"),
+                    QStringLiteral("Add as new card")};
+        }
+
+        QString title;          // the clashing title
+        bool rename = false;    // "Rename to"
+        QString renameTo;       // the proposed (or edited) new title
+        int choice = KeepMostRecent;
+        bool addToGroup = false;  // "Add to Group"
+        QString addToGroupTitle = QStringLiteral("Duplicated");
+        bool doTheSame = false;   // "Do the same with other duplicated cards"
+
+        // The enabling rules: the choices give way to "Rename to", and
+        // "Add to Group" is offered only with a rename or "Add as new card".
+        bool choiceEnabled() const { return !rename; }
+        bool addToGroupEnabled() const { return rename || choice == AddAsNewCard; }
+        // A box ticked while it was offered and disabled later adds nothing.
+        bool addsToGroup() const { return addToGroup && addToGroupEnabled(); }
+    };
+    // Shows the dialog modally and leaves the user's settings in dialog.
+    // There is no Cancel: however it is closed, the settings apply.
+    virtual void resolveDuplicate(DuplicateDialog& dialog) = 0;
+
     // The progress window. A run whose maximum is below the threshold is
     // inactive: nothing is shown and every call until the next open does
     // nothing. With showNumber the caption becomes caption + " ... " + value.

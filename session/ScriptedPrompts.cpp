@@ -1,5 +1,7 @@
 #include "session/ScriptedPrompts.h"
 
+#include <QVariantMap>
+
 namespace brevann {
 
 QString ScriptedPrompts::kindName(Kind kind)
@@ -81,6 +83,40 @@ std::optional<QString> ScriptedPrompts::saveFileName(const FileDialog& dialog)
 {
     m_shown.append({"saveFile", dialog.title, dialog.folder + dialog.fileName});
     return nextText();
+}
+
+QVariant ScriptedPrompts::duplicateAnswer(int choice, bool doTheSame, const QString& renameTo,
+                                          const QString& addToGroup)
+{
+    QVariantMap map;
+    map["choice"] = choice;
+    map["doTheSame"] = doTheSame;
+    if (!renameTo.isNull())
+        map["rename"] = renameTo;
+    if (!addToGroup.isNull())
+        map["addToGroup"] = addToGroup;
+    return map;
+}
+
+void ScriptedPrompts::resolveDuplicate(DuplicateDialog& dialog)
+{
+    m_shown.append({"duplicate", "Duplicated cards", dialog.title});
+    m_duplicates.append(dialog);
+    const QVariant v = next();
+    if (v.typeId() != QMetaType::QVariantMap) {
+        dialog.rename = false;
+        dialog.choice = DuplicateDialog::Skip;
+        return;
+    }
+    const QVariantMap map = v.toMap();
+    dialog.choice = map.value("choice").toInt();
+    dialog.doTheSame = map.value("doTheSame").toBool();
+    dialog.rename = map.contains("rename");
+    if (dialog.rename && !map.value("rename").toString().isEmpty())
+        dialog.renameTo = map.value("rename").toString();
+    dialog.addToGroup = map.contains("addToGroup");
+    if (dialog.addToGroup && !map.value("addToGroup").toString().isEmpty())
+        dialog.addToGroupTitle = map.value("addToGroup").toString();
 }
 
 void ScriptedPrompts::progressShow(const QString& caption, int maximum)

@@ -12,7 +12,8 @@ namespace brevann {
 // Confirmations take a bool answer (default false: the answer that changes
 // nothing); input, password and file dialogs take a QString (an invalid
 // QVariant cancels); show-once notices take a bool for "Don't show this
-// again" and are always closed with OK.
+// again" and are always closed with OK. The duplicate-card dialog takes an
+// answer made by duplicateAnswer (without one it answers "Skip").
 class ScriptedPrompts : public Prompts {
 public:
     struct Shown {
@@ -22,17 +23,25 @@ public:
     };
 
     void answer(const QVariant& value) { m_answers.push_back(value); }
+    // An answer for the duplicate-card dialog: a choice, optionally "Rename
+    // to" (renameTo not null; empty keeps the proposal), "Add to Group" with
+    // a group title (not null) and "Do the same with other duplicated cards".
+    static QVariant duplicateAnswer(int choice, bool doTheSame = false, const QString& renameTo = QString(),
+                                    const QString& addToGroup = QString());
+    // Every duplicate-card dialog shown, as it was offered.
+    const QList<DuplicateDialog>& duplicateDialogs() const { return m_duplicates; }
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
     // The texts of everything shown of that kind.
     QStringList texts(const QString& kind) const;
-    void clear() { m_shown.clear(); m_answers.clear(); }
+    void clear() { m_shown.clear(); m_answers.clear(); m_duplicates.clear(); }
     bool answersLeft() const { return !m_answers.empty(); }
 
     bool message(Kind kind, const QString& text, const QString& caption = {}) override;
     std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& value = {}) override;
     std::optional<QString> password(const QString& caption, const QString& prompt) override;
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
+    void resolveDuplicate(DuplicateDialog& dialog) override;
 
     static QString kindName(Kind kind);
 
@@ -47,6 +56,7 @@ private:
 
     QList<Shown> m_shown;
     std::deque<QVariant> m_answers;
+    QList<DuplicateDialog> m_duplicates;
 };
 
 }  // namespace brevann

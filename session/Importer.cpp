@@ -1,0 +1,491 @@
+#include "session/Importer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QMultiHash>
+#include <vector>
+
+#include "document/CardDocument.h"
+#include "document/CardRender.h"
+#include "import/crd/CrdReader.h"
+#include "import/text/DelimitedText.h"
+#include "import/vcard/VCardReader.h"
+#include "services/TimeStamps.h"
+#include "session/CardFileSession.h"
+#include "store/DbError.h"
+#include "store/StoredText.h"
+
+namespace brevann {
+
+namespace {
+
+constexpr int kImport = 2;
+
+}  // namespace
+
+Importer::Importer(CardFileSession& session)
+    : m_session(session)
+{
+}
+
+bool Importer::ImportFiles(const QStringList& paths)
+{
+    int count = 0;
+    for (const QString& path : paths)
+        if (ImportFile(path))
+            ++count;
+    if (count > 1)
+        m_session.prompts().showInfo("Imported files: " + QString::number(count) + " of "
+                                     + QString::number(paths.size()));
+    if (count >= 1)
+        m_session.isModified = true;
+    return count > 0;
+}
+
+bool Importer::ImportFile(const QString& path)
+{
+    const QString ext = QLatin1Char('.') + QFileInfo(path).suffix().toLower();
+    bool (Importer::*reader)(const QString&) = nullptr;
+    if (ext == ".crd")
+        reader = &Importer::Import_crd;
+    else if (ext == ".vcf")
+        reader = &Importer::Import_vcf;
+    else if (ext == ".txt")
+        reader = &Importer::Import_txt;
+    else if (ext == ".csv")
+        reader = &Importer::Import_csv;
+    else if (ext == ".qvmdb")
+        reader = &Importer::Import_qvmdb;
+    else if (ext == ".qvmdbs")
+        reader = &Importer::Import_qvmdbs;
+    if (!reader || !m_session.isOpen())
+        return false;
+    if (m_session.isReadOnly()) {
+        m_session.prompts().showError(m_session.dbFile() + " is read only.");
+        return false;
+    }
+
+    bool result = false;
+    QString error;
+    {
+        CardFileSession::Activity activity(m_session, kImport);
+        emit m_session.busyChanged(true);
+        m_session.storeSelectedCards();
+        // Every choice of the dialog lasts for one file.
+        m_dialog = Prompts::DuplicateDialog();
+        m_indexValid = false;
+        m_groupsValid = false;
+        try {
+            // Cards written before a failure stay: the transaction commits
+            // also when the reader throws.
+            Transaction tx(m_session.db());
+            result = (this->*reader)(path);
+            tx.commit();
+        } catch (const DbError& e) {
+            error = e.text();
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+        m_session.prompts().progressClose();
+        m_viewTitles.clear();
+        m_fileTitles.clear();
+        m_fileUids.clear();
+        m_cardTitles.clear();
+        m_viewUids.clear();
+        m_groupUids.clear();
+        m_indexValid = false;
+        m_groupsValid = false;
+    }
+    // The list is rebuilt once, after the run, and starts at its first card.
+    m_session.refreshCardList();
+    if (m_session.cardCount() > 0) {
+        m_session.goToRow(0);
+        m_session.selectCurrentRow(true);
+    }
+    m_session.checkBookmarks();
+    emit m_session.busyChanged(false);
+    if (!error.isEmpty()) {
+        m_session.prompts().showError(error);
+        return false;
+    }
+    return result;
+}
+
+// ------------------------------------------------------------------ readers
+
+bool Importer::Import_crd(const QString& path)
+{
+    QFile file(path);
+    const bool rrg = file.open(QIODevice::ReadOnly) && file.read(3) == "RRG";
+    file.close();
+    const CrdResult crd = readCrdFile(path);
+    Prompts& prompts = m_session.prompts();
+    const int n = int(crd.cards.size());
+    prompts.progressOpen("Importing file", rrg ? n : n - 1, 1);
+    for (int i = 0; i < n; ++i) {
+        // Windows 3.1 files are added as they are; Windows 3.0 cards meet the
+        // duplicate rule with the current time as their modified value.
+        if (rrg)
+            addCard(crd.cards[i].title, crd.cards[i].plainText);
+        else
+            importCard(crd.cards[i]);
+        prompts.progressSetPosition(i);
+    }
+    prompts.progressClose();
+    if (!crd.ok)
+        prompts.showError(crd.error);
+    return crd.ok;
+}
+
+bool Importer::Import_vcf(const QString& path)
+{
+    const VCardResult vcf = readVCardFile(path);
+    if (!vcf.ok)
+        throw DbError(vcf.error);
+    Prompts& prompts = m_session.prompts();
+    prompts.progressOpen("importing file lines", int(vcf.cards.size()), 1);
+    for (const ImportedCard& card : vcf.cards) {
+        importCard(card);
+        prompts.progressStep();
+    }
+    prompts.progressClose();
+    // A vCard import never counts as an imported file.
+    return false;
+}
+
+bool Importer::Import_txt(const QString& path)
+{
+    DelimitedText text;
+    QString error;
+    if (!text.load(path, &error))
+        throw DbError(error);
+    text.SetDefaults();
+    const QList<ImportedCard> cards = text.cards();
+    Prompts& prompts = m_session.prompts();
+    prompts.progressOpen("Importing file", int(cards.size()) - 1, 1);
+    for (int i = 0; i < cards.size(); ++i) {
+        prompts.progressSetPosition(i, false);
+        importCard(cards[i]);
+    }
+    prompts.progressClose();
+    // A text import never counts as an imported file.
+    return false;
+}
+
+bool Importer::Import_qvmdb(const QString& path)
+{
+    // Duplicates are looked for in the whole file.
+    if (!m_session.groupUid().isEmpty())
+        m_session.selectAllTab();
+
+    Database source;
+    Database::OpenOptions options;
+    options.create = false;
+    options.readOnly = true;
+    source.open(path, options);
+
+    std::vector<CardRow> rows;
+    {
+        Statement st = source.prepare(
+            "SELECT uid, title, cardB, cardT, cardX, created, modified, phoneNr, iconID, locked, location, "
+            "settings FROM cards");
+        while (st.step()) {
+            CardRow row;
+            row.uid = st.text(0);
+            row.title = st.text(1);
+            row.cardB = st.blob(2);
+            row.cardT = st.text(3);
+            row.cardX = st.text(4);
+            row.created = st.text(5);
+            row.modified = st.text(6);
+            row.phoneNr = st.text(7);
+            row.iconID = st.optionalInt(8);
+            row.locked = st.optionalInt(9);
+            row.location = st.text(10);
+            row.settings = st.text(11);
+            rows.push_back(std::move(row));
+        }
+    }
+    CardFile sourceFile(source);
+    const QList<CardFile::Group> sourceGroups = sourceFile.groups();
+    QHash<QString, QString> sourceGroupTitles;  // uid -> stored title
+    for (const CardFile::Group& g : sourceGroups)
+        sourceGroupTitles.insert(g.uid, g.title);
+    QMultiHash<QString, QString> sourceMembers;  // card uid -> group uid
+    {
+        Statement st = source.prepare("SELECT guid, cuid FROM groupscards ORDER BY guid, cuid");
+        while (st.step())
+            sourceMembers.insert(st.text(1), st.text(0));
+    }
+
+    Prompts& prompts = m_session.prompts();
+    prompts.progressOpen("Importing cards", int(rows.size()), 1);
+    for (const CardFile::Group& g : sourceGroups)
+        groupUidByTitle(shownText(g.title), true);
+    if (m_session.AndroidSynchMode) {
+        m_dialog.choice = Prompts::DuplicateDialog::KeepMostRecent;
+        m_dialog.doTheSame = true;
+    }
+
+    bool any = false;
+    for (const CardRow& sourceRow : rows) {
+        QString title = shownText(sourceRow.title);
+        bool duplicate = false;
+        if (!resolveDuplicateTitle(title, sourceRow.modified, duplicate))
+            continue;
+        any = true;
+        ensureIndex();
+        CardRow row;
+        if (m_session.AndroidSynchMode && duplicate) {
+            // The copy on the phone only brings its number and location.
+            const QStringList uids = m_viewTitles.value(guardTitle(title));
+            if (uids.isEmpty() || !m_session.file().readCardByUid(uids.first(), row))
+                continue;
+            row.phoneNr = sourceRow.phoneNr;
+            row.location = sourceRow.location;
+        } else {
+            row = sourceRow;
+            row.rowid = 0;
+            row.title = title;
+            // A uid the open file has already is replaced; the memberships
+            // below follow the card to its new uid.
+            if (m_fileUids.contains(row.uid))
+                row.uid.clear();
+        }
+        if (row.cardB.isEmpty())
+            UpdateCardBfromCardT(row.cardT, row.cardB);
+        if (!m_session.storeCard(row))
+            continue;
+        noteWritten(row.uid, row.title, m_indexGroup.isEmpty());
+        if (duplicate)
+            afterDuplicate(row.uid);
+        placeInGroup(m_session.stored_gUID, row.uid);
+        const QList<QString> memberOf = sourceMembers.values(sourceRow.uid);
+        for (const QString& guid : memberOf) {
+            const auto it = sourceGroupTitles.constFind(guid);
+            if (it != sourceGroupTitles.constEnd())
+                placeInGroup(groupUidByTitle(shownText(*it), false), row.uid);
+        }
+        if (m_session.AndroidSynchMode)
+            placeInGroup(groupUidByTitle("from Android", true), row.uid);
+        prompts.progressStep();
+    }
+    prompts.progressClose();
+    source.close();
+    return any;
+}
+
+// ------------------------------------------------------------------ writing
+
+bool Importer::importCard(const QString& title, const QString& body, const QString& modified)
+{
+    ImportedCard card;
+    card.title = title;
+    card.plainText = body;
+    card.modified = modified;
+    return importCard(card);
+}
+
+bool Importer::importCard(const ImportedCard& card)
+{
+    ImportedCard incoming = card;
+    if (incoming.modified.isEmpty())
+        incoming.modified = formatTimestamp(m_session.now());
+    bool duplicate = false;
+    if (!resolveDuplicateTitle(incoming.title, incoming.modified, duplicate))
+        return false;
+    const QString uid = writeSimpleCard(incoming, true);
+    if (duplicate && !uid.isEmpty())
+        afterDuplicate(uid);
+    return true;
+}
+
+bool Importer::addCard(const QString& title, const QString& body)
+{
+    ImportedCard card;
+    card.title = title;
+    card.plainText = body;
+    return !writeSimpleCard(card, true).isEmpty();
+}
+
+QString Importer::writeSimpleCard(const ImportedCard& card, bool joinShownGroup)
+{
+    ensureIndex();
+    CardRow row;
+    row.title = card.title;
+    if (!card.cardB.isEmpty())
+        row.cardB = card.cardB;
+    else if (!card.plainText.isEmpty())
+        row.cardB = CardDocument::fromPlainText(card.plainText).encode();
+    row.created = card.created;
+    row.modified = card.modified;
+    row.phoneNr = card.phoneNr;
+    row.location = card.location;
+    if (!m_session.storeCard(row))
+        return {};
+    const QString shown = m_session.groupUid();
+    noteWritten(row.uid, row.title,
+                m_indexGroup.isEmpty() || m_indexGroup == m_session.stored_gUID
+                    || (joinShownGroup && m_indexGroup == shown));
+    placeInGroup(m_session.stored_gUID, row.uid);
+    if (joinShownGroup)
+        placeInGroup(shown, row.uid);
+    return row.uid;
+}
+
+void Importer::afterDuplicate(const QString& cardUid)
+{
+    if (!m_dialog.addsToGroup())
+        return;
+    const QString groupUid = groupUidByTitle(m_dialog.addToGroupTitle, true);
+    if (groupUid.isEmpty())
+        return;
+    placeInGroup(groupUid, cardUid);
+    if (groupUid == m_indexGroup && !m_viewUids.contains(cardUid))
+        noteWritten(cardUid, m_cardTitles.value(cardUid), true);
+}
+
+void Importer::placeInGroup(const QString& groupUid, const QString& cardUid)
+{
+    if (groupUid.isEmpty() || cardUid.isEmpty())
+        return;
+    m_session.file().addMembership(groupUid, cardUid);
+}
+
+QString Importer::groupUidByTitle(const QString& title, bool create)
+{
+    if (!m_groupsValid) {
+        m_groupUids.clear();
+        for (const CardFile::Group& g : m_session.file().groups())
+            if (!m_groupUids.contains(g.title))
+                m_groupUids.insert(g.title, g.uid);
+        m_groupsValid = true;
+    }
+    const QString key = guardTitle(title);
+    auto it = m_groupUids.constFind(key);
+    if (it != m_groupUids.constEnd())
+        return *it;
+    if (!create || !m_session.AddNewGroup(title, QString(), false))
+        return {};
+    CardFile::Group group;
+    if (!m_session.file().readGroupByTitle(title, group))
+        return {};
+    m_groupUids.insert(group.title, group.uid);
+    return group.uid;
+}
+
+void Importer::deleteExisting(const QString& uid)
+{
+    m_session.file().deleteCard(uid);
+    m_session.isModified = true;
+    const QString title = m_cardTitles.take(uid);
+    m_fileUids.remove(uid);
+    m_viewUids.remove(uid);
+    if (--m_fileTitles[title] <= 0)
+        m_fileTitles.remove(title);
+    auto it = m_viewTitles.find(title);
+    if (it != m_viewTitles.end()) {
+        it->removeAll(uid);
+        if (it->isEmpty())
+            m_viewTitles.erase(it);
+    }
+}
+
+// ------------------------------------------------------------ duplicate rule
+
+void Importer::ensureIndex()
+{
+    if (m_indexValid && m_indexGroup == m_session.groupUid())
+        return;
+    m_indexGroup = m_session.groupUid();
+    m_viewTitles.clear();
+    m_fileTitles.clear();
+    m_fileUids.clear();
+    m_cardTitles.clear();
+    m_viewUids.clear();
+    CardFile& file = m_session.file();
+    file.forEachListRow(
+        [this](const CardListRow& r) {
+            const QString uid = r.uid.toString();
+            const QString title = r.title.toString();
+            m_fileUids.insert(uid);
+            m_cardTitles.insert(uid, title);
+            ++m_fileTitles[title];
+            if (m_indexGroup.isEmpty()) {
+                m_viewUids.insert(uid);
+                m_viewTitles[title].append(uid);
+            }
+        },
+        false);
+    if (!m_indexGroup.isEmpty())
+        file.forEachListRow(
+            [this](const CardListRow& r) {
+                const QString uid = r.uid.toString();
+                if (!m_viewUids.contains(uid)) {
+                    m_viewUids.insert(uid);
+                    m_viewTitles[r.title.toString()].append(uid);
+                }
+            },
+            false, m_indexGroup);
+    m_indexValid = true;
+}
+
+void Importer::noteWritten(const QString& uid, const QString& storedTitle, bool inView)
+{
+    if (!m_fileUids.contains(uid)) {
+        m_fileUids.insert(uid);
+        m_cardTitles.insert(uid, storedTitle);
+        ++m_fileTitles[storedTitle];
+    }
+    if (inView && !m_viewUids.contains(uid)) {
+        m_viewUids.insert(uid);
+        m_viewTitles[storedTitle].append(uid);
+    }
+}
+
+bool Importer::resolveDuplicateTitle(QString& title, const QString& modified, bool& duplicate)
+{
+    ensureIndex();
+    duplicate = false;
+    const auto found = m_viewTitles.constFind(guardTitle(title));
+    if (found == m_viewTitles.constEnd() || found->isEmpty())
+        return true;
+    duplicate = true;
+    const QString existingUid = found->first();
+
+    m_dialog.title = title;
+    QString proposal = title + QLatin1Char('*');
+    while (m_fileTitles.value(guardTitle(proposal)) > 0)
+        proposal += QLatin1Char('*');
+    m_dialog.renameTo = proposal;
+    if (!m_dialog.doTheSame)
+        m_session.prompts().resolveDuplicate(m_dialog);
+
+    if (m_dialog.rename) {
+        title = m_dialog.renameTo;
+        return true;
+    }
+    switch (m_dialog.choice) {
+    case Prompts::DuplicateDialog::KeepMostRecent: {
+        CardRow existing;
+        if (!m_session.file().readCardByUid(existingUid, existing))
+            return true;
+        // Stored time stamps have a fixed width, so text order is time
+        // order; an empty incoming value is never newer.
+        if (!(modified > existing.modified))
+            return false;
+        if (!m_session.AndroidSynchMode)
+            deleteExisting(existingUid);
+        return true;
+    }
+    case Prompts::DuplicateDialog::Overwrite:
+        deleteExisting(existingUid);
+        return true;
+    case Prompts::DuplicateDialog::AddAsNewCard:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace brevann

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include "import/ImportedCard.h"
+#include "session/Prompts.h"
+
+namespace brevann {
+
+class CardFileSession;
+
+// Brings cards from other files into the open card file: one import run per
+// file (busy mode, the selection stored, one transaction, a fresh
+// "Duplicated cards" dialog, the list rebuilt once at the end), the rule for
+// incoming titles that exist, and the placement of the new cards in groups.
+class Importer {
+public:
+    explicit Importer(CardFileSession& session);
+
+    // Imports each file in its own run; with more than one success tells
+    // "Imported files: N of M". True when at least one file counted.
+    bool ImportFiles(const QStringList& paths);
+    // One run; the reader is chosen by the extension (lower case). An
+    // extension without a reader imports nothing and says nothing.
+    bool ImportFile(const QString& path);
+
+    // The readers, called inside a run.
+    bool Import_crd(const QString& path);
+    bool Import_vcf(const QString& path);
+    bool Import_txt(const QString& path);
+    bool Import_csv(const QString& path) { return Import_txt(path); }
+    bool Import_qvmdb(const QString& path);
+    bool Import_qvmdbs(const QString& path) { return Import_qvmdb(path); }
+
+    // Writes one simple card under the duplicate rule (an empty modified
+    // value is the current time); false when the rule rejected it.
+    bool importCard(const QString& title, const QString& body, const QString& modified);
+    bool importCard(const ImportedCard& card);
+    // Appends a card with a plain-text body, no duplicate rule; it joins the
+    // group stored when the run began and the group shown now.
+    bool addCard(const QString& title, const QString& body);
+
+    // The duplicate rule: false rejects the incoming card; title may be
+    // replaced; duplicate tells whether the title was taken.
+    bool resolveDuplicateTitle(QString& title, const QString& modified, bool& duplicate);
+
+    // The dialog of the file being imported (fresh for each file).
+    const Prompts::DuplicateDialog& duplicateDialog() const { return m_dialog; }
+
+private:
+    // Writes a simple card and places it; its uid, empty when not stored.
+    QString writeSimpleCard(const ImportedCard& card, bool joinShownGroup);
+    // After an accepted duplicate was written: "Add to Group".
+    void afterDuplicate(const QString& cardUid);
+    // Membership in a group by uid; nothing for an empty uid or an existing pair.
+    void placeInGroup(const QString& groupUid, const QString& cardUid);
+    // The uid of the group with exactly this title; created first when asked.
+    QString groupUidByTitle(const QString& title, bool create);
+    void deleteExisting(const QString& uid);
+
+    // Titles and uids, read once per run (and again when the shown group
+    // changes), then kept in step with every write and delete.
+    void ensureIndex();
+    void noteWritten(const QString& uid, const QString& storedTitle, bool inView);
+
+    CardFileSession& m_session;
+    Prompts::DuplicateDialog m_dialog;
+    bool m_indexValid = false;
+    QString m_indexGroup;
+    QHash<QString, QStringList> m_viewTitles;  // stored title -> uids in view
+    QHash<QString, int> m_fileTitles;          // stored title -> cards in the file
+    QSet<QString> m_fileUids;
+    QHash<QString, QString> m_cardTitles;      // uid -> stored title
+    QSet<QString> m_viewUids;
+    bool m_groupsValid = false;
+    QHash<QString, QString> m_groupUids;       // stored title -> group uid
+};
+
+}  // namespace brevann

@@ -1,0 +1,441 @@
+// The import run: the dispatcher, the rule for incoming titles that exist,
+// group placement, merging another card file, and pasting copied cards.
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "session/CardFileSession.h"
+#include "session/Importer.h"
+#include "session/ScriptedPrompts.h"
+#include "settings/Options.h"
+#include "store/CardFile.h"
+#include "store/StoredText.h"
+#include "support/TestSupport.h"
+
+using namespace brevann;
+
+namespace {
+
+using Dialog = Prompts::DuplicateDialog;
+
+std::string str(const QString& text)
+{
+    return text.toStdString();
+}
+
+// ---- a Windows 3.0 Cardfile, laid out as Cardfile writes it
+
+void putU16(QByteArray& b, quint32 v)
+{
+    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+}
+
+void putU32(QByteArray& b, quint32 v)
+{
+    putU16(b, v & 0xFFFF);
+    putU16(b, v >> 16);
+}
+
+QByteArray mgcFile(const QList<QPair<QByteArray, QByteArray>>& cards)
+{
+    QByteArray file = "MGC";
+    putU16(file, quint32(cards.size()));
+    QList<QByteArray> blocks;
+    for (const auto& card : cards) {
+        QByteArray block;
+        putU16(block, 0);  // no picture
+        putU16(block, quint32(card.second.size()));
+        blocks << block + card.second;
+    }
+    quint32 dataAt = quint32(file.size() + 52 * cards.size());
+    for (int i = 0; i < cards.size(); ++i) {
+        QByteArray entry(6, '\0');
+        putU32(entry, dataAt);
+        entry.append('\0');
+        entry.append(cards[i].first.left(40));
+        entry.append(QByteArray(52 - entry.size(), '\0'));
+        file.append(entry);
+        dataAt += quint32(blocks[i].size());
+    }
+    for (const QByteArray& block : blocks)
+        file.append(block);
+    return file;
+}
+
+// ---- another card file to merge, written row by row
+
+struct SourceCard {
+    QString uid;
+    QString title;
+    QString modified;
+    QString cardT;
+};
+
+struct SourceGroup {
+    QString uid;
+    QString title;
+};
+
+void makeCardFile(const QString& path, const QList<SourceCard>& cards, const QList<SourceGroup>& groups = {},
+                  const QList<QPair<QString, QString>>& members = {})
+{
+    QFile::remove(path);
+    Database db;
+    db.open(path);
+    for (int i = 0; i < 3; ++i)
+        db.exec(QString::fromLatin1(kCreateTableStatements[i]));
+    for (const SourceCard& c : cards) {
+        Statement st = db.prepare("INSERT INTO cards (uid, title, cardT, created, modified) VALUES (?,?,?,?,?)");
+        st.bind(1, c.uid).bind(2, c.title).bind(3, c.cardT).bind(4, QString("2020.01.01 00:00:00:000"));
+        st.bind(5, c.modified).run();
+    }
+    for (const SourceGroup& g : groups)
+        db.prepare("INSERT INTO groups (uid, title) VALUES (?,?)").bind(1, g.uid).bind(2, g.title).run();
+    for (const auto& m : members)
+        db.prepare("INSERT INTO groupscards (guid, cuid) VALUES (?,?)").bind(1, m.first).bind(2, m.second).run();
+}
+
+class ImportTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        test::useDataFolder(options, dir.path() + "/data/");
+        QFile::remove(session.transferFile());
+        QObject::connect(&session, &CardFileSession::busyChanged, [this](bool busy) { busyDepth += busy ? 1 : -1; });
+    }
+
+    // Opens a new card file with these titles (bodies "text of TITLE").
+    void openWith(const QStringList& titles)
+    {
+        file = options.e_dbdir + "cards.qvmdb";
+        ASSERT_TRUE(session.createNewFile(file));
+        for (const QString& title : titles)
+            ASSERT_TRUE(session.AddNewCard(title, "text of " + title));
+        prompts.clear();
+    }
+
+    QString path(const QString& name) const { return dir.path() + "/" + name; }
+
+    QString write(const QString& name, const QByteArray& bytes)
+    {
+        test::writeAll(path(name), bytes);
+        return path(name);
+    }
+
+    void setModified(const QString& title, const QString& modified)
+    {
+        Statement st = session.db().prepare("UPDATE cards SET modified = ? WHERE title = ?");
+        st.bind(1, modified).bind(2, title).run();
+    }
+
+    // Every card's title in storage order.
+    QStringList fileTitles()
+    {
+        QStringList list;
+        Statement st = session.db().prepare("SELECT title FROM cards ORDER BY rowid");
+        while (st.step())
+            list << shownText(st.text(0));
+        return list;
+    }
+
+    QString uidOf(const QString& title)
+    {
+        CardRow row;
+        EXPECT_TRUE(session.file().readCardByTitle(guardTitle(title), row)) << str(title);
+        return row.uid;
+    }
+
+    QString groupUid(const QString& title)
+    {
+        CardFile::Group group;
+        return session.file().readGroupByTitle(title, group) ? group.uid : QString();
+    }
+
+    // Titles of the group's members, sorted.
+    QStringList memberTitles(const QString& groupTitle)
+    {
+        QStringList list;
+        Statement st = session.db().prepare(
+            "SELECT cards.title FROM groupscards JOIN cards ON cards.uid = groupscards.cuid "
+            "JOIN groups ON groups.uid = groupscards.guid WHERE groups.title = ?");
+        st.bind(1, groupTitle);
+        while (st.step())
+            list << shownText(st.text(0));
+        list.sort();
+        return list;
+    }
+
+    QTemporaryDir dir;
+    ScriptedPrompts prompts;
+    Options options;
+    CardFileSession session{prompts, options};
+    QString file;
+    int busyDepth = 0;
+};
+
+// ------------------------------------------------------------ duplicate rule
+
+TEST_F(ImportTest, DuplicateTitleRule)
+{
+    const QString older = "2021.05.01 10:00:00:000";
+    const QString existing = "2022.05.01 10:00:00:000";
+    const QString newer = "2023.05.01 10:00:00:000";
+    struct Case {
+        const char* name;
+        QVariant answer;
+        QString incomingModified;
+        QStringList titles;     // in storage order after the merge
+        bool existingStays;
+        bool incomingWritten;
+        QStringList duplicated;  // members of "Duplicated"
+    };
+    const QString none;
+    const Case cases[] = {
+        {"keep most recent, newer", ScriptedPrompts::duplicateAnswer(Dialog::KeepMostRecent), newer,
+         {"Anna*", "Anna"}, false, true, {}},
+        {"keep most recent, equal times", ScriptedPrompts::duplicateAnswer(Dialog::KeepMostRecent), existing,
+         {"Anna", "Anna*"}, true, false, {}},
+        {"keep most recent, older", ScriptedPrompts::duplicateAnswer(Dialog::KeepMostRecent), older,
+         {"Anna", "Anna*"}, true, false, {}},
+        {"keep most recent, no incoming time", ScriptedPrompts::duplicateAnswer(Dialog::KeepMostRecent), none,
+         {"Anna", "Anna*"}, true, false, {}},
+        {"overwrite an older incoming card; a disabled Add to Group adds nothing",
+         ScriptedPrompts::duplicateAnswer(Dialog::Overwrite, false, QString(), "Duplicated"), older,
+         {"Anna*", "Anna"}, false, true, {}},
+        {"skip", ScriptedPrompts::duplicateAnswer(Dialog::Skip), newer, {"Anna", "Anna*"}, true, false, {}},
+        {"add as new card, into Duplicated",
+         ScriptedPrompts::duplicateAnswer(Dialog::AddAsNewCard, false, QString(), "Duplicated"), older,
+         {"Anna", "Anna*", "Anna"}, true, true, {"Anna"}},
+        {"rename to the proposal", ScriptedPrompts::duplicateAnswer(Dialog::Skip, false, ""), older,
+         {"Anna", "Anna*", "Anna**"}, true, true, {}},
+        {"rename to a text of its own, into group Twins",
+         ScriptedPrompts::duplicateAnswer(Dialog::Overwrite, false, "Anna B", "Twins"), older,
+         {"Anna", "Anna*", "Anna B"}, true, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.closeFile();
+        openWith({"Anna", "Anna*"});
+        setModified("Anna", existing);
+        const QString existingUid = uidOf("Anna");
+        const QString source = path("source.qvmdb");
+        makeCardFile(source, {{"in-1", "Anna", c.incomingModified, "incoming"}});
+        prompts.answer(c.answer);
+
+        session.importer().ImportFile(source);
+
+        ASSERT_EQ(prompts.duplicateDialogs().size(), 1);
+        EXPECT_EQ(prompts.duplicateDialogs()[0].title, "Anna");
+        EXPECT_EQ(prompts.duplicateDialogs()[0].renameTo, "Anna**");
+        EXPECT_EQ(fileTitles(), c.titles);
+        EXPECT_EQ(session.file().cardExists(existingUid), c.existingStays);
+        EXPECT_EQ(session.file().cardExists("in-1"), c.incomingWritten);
+        EXPECT_EQ(memberTitles("Duplicated"), c.duplicated);
+        if (QString(c.name).contains("Twins")) {
+            EXPECT_EQ(memberTitles("Twins"), QStringList({"Anna B"}));
+        }
+        if (c.incomingWritten) {
+            CardRow row;
+            ASSERT_TRUE(session.file().readCardByUid("in-1", row));
+            EXPECT_EQ(row.modified, c.incomingModified) << "an imported card keeps its time";
+            EXPECT_FALSE(row.cardB.isEmpty()) << "the body is rebuilt from the plain text";
+        }
+        EXPECT_TRUE(prompts.texts("error").isEmpty());
+    }
+}
+
+TEST_F(ImportTest, DoTheSameLastsForOneFileAndFilesAreCounted)
+{
+    openWith({"Anna", "Bob"});
+    const QString a = path("a.qvmdb");
+    const QString b = path("b.qvmdb");
+    makeCardFile(a, {{"a1", "Anna", "2099.01.01 00:00:00:000", "a"}, {"a2", "Bob", "2099.01.01 00:00:00:000", "a"}});
+    makeCardFile(b, {{"b1", "Anna", "2099.01.01 00:00:00:000", "b"}, {"b2", "Bob", "2099.01.01 00:00:00:000", "b"},
+                     {"b3", "Carl", "", "b"}});
+    const QString unknown = write("c.xmldb", "<x/>");
+    prompts.answer(ScriptedPrompts::duplicateAnswer(Dialog::Overwrite, true));
+    prompts.answer(ScriptedPrompts::duplicateAnswer(Dialog::AddAsNewCard, true));
+
+    EXPECT_TRUE(session.importer().ImportFiles({a, unknown, b}));
+
+    // One dialog per file: the second file asks again although the first
+    // said "do the same".
+    ASSERT_EQ(prompts.duplicateDialogs().size(), 2);
+    EXPECT_FALSE(prompts.duplicateDialogs()[1].doTheSame);
+    for (const char* uid : {"a1", "a2", "b1", "b2", "b3"})
+        EXPECT_TRUE(session.file().cardExists(uid)) << uid;
+    EXPECT_EQ(session.file().cardCount(), 5);
+    EXPECT_EQ(prompts.texts("info"), QStringList({"Imported files: 2 of 3"}));
+    EXPECT_TRUE(session.isModified);
+
+    // One success: no message.
+    prompts.clear();
+    makeCardFile(a, {{"d1", "Dora", "", "d"}});
+    EXPECT_TRUE(session.importer().ImportFiles({a, unknown}));
+    EXPECT_TRUE(prompts.texts("info").isEmpty());
+}
+
+// ------------------------------------------------------------------ readers
+
+TEST_F(ImportTest, ReadersAreChosenByExtensionAndOnlyCardFilesAndCrdCount)
+{
+    openWith({"Zed"});
+    const QString crd = write("old.CRD", mgcFile({{"Crd one", "first"}, {"Crd two", "second"}}));
+    const QString csv = write("list.csv", "Name;Phone\r\nAnna;1\r\nBob;2\r\n");
+    const QString vcf = write("people.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;John;;;\r\nTEL:123\r\nEND:VCARD\r\n");
+    const QString other = write("notes.doc", "x");
+
+    EXPECT_TRUE(session.importer().ImportFile(crd));
+    EXPECT_FALSE(session.importer().ImportFile(csv));
+    EXPECT_FALSE(session.importer().ImportFile(vcf));
+    EXPECT_FALSE(session.importer().ImportFile(other));
+
+    const QStringList titles = fileTitles();
+    for (const char* title : {"Crd one", "Crd two", "Bob", "Smith John"})
+        EXPECT_TRUE(titles.contains(title)) << title << " in " << str(titles.join('|'));
+    EXPECT_FALSE(titles.contains("Name"));
+    EXPECT_TRUE(prompts.texts("error").isEmpty());
+    EXPECT_EQ(session.state_current, 0);
+    EXPECT_EQ(busyDepth, 0);
+    EXPECT_EQ(session.cardCount(), titles.size()) << "the list is rebuilt";
+    EXPECT_EQ(session.currentRow(), 0);
+
+    QStringList progress;
+    for (const ScriptedPrompts::Shown& s : prompts.shown())
+        if (s.kind == "progress")
+            progress << s.caption;
+    EXPECT_TRUE(progress.contains("Importing file"));
+}
+
+TEST_F(ImportTest, ReaderErrorKeepsTheCardsBeforeIt)
+{
+    openWith({"Zed"});
+    const QByteArray full = mgcFile({{"Kept", "first"}, {"Lost", "second"}});
+    const QString crd = write("cut.crd", full.left(5 + 52 + 20));
+
+    EXPECT_FALSE(session.importer().ImportFile(crd));
+    EXPECT_EQ(prompts.texts("error"), QStringList({"crd file corrupted"}));
+    EXPECT_EQ(fileTitles(), QStringList({"Zed", "Kept"}));
+    EXPECT_EQ(session.cardCount(), 2);
+
+    // A file that is no card file: the run still ends cleanly.
+    prompts.clear();
+    const QString bad = write("bad.qvmdb", QByteArray(4096, 'x'));
+    EXPECT_FALSE(session.importer().ImportFile(bad));
+    EXPECT_EQ(prompts.texts("error").size(), 1);
+    EXPECT_EQ(session.state_current, 0);
+    EXPECT_EQ(busyDepth, 0);
+    EXPECT_EQ(session.file().cardCount(), 2);
+}
+
+// ------------------------------------------------------------------ groups
+
+TEST_F(ImportTest, CardsJoinTheGroupShownWhenTheRunBegan)
+{
+    openWith({"Zed"});
+    ASSERT_TRUE(session.AddNewGroup("G"));
+    ASSERT_TRUE(session.selectGroup(groupUid("G")));
+    const QString csv = write("list.csv", "Name;Phone\r\nAnna;1\r\nBob;2\r\n");
+    const QString source = path("other.qvmdb");
+    makeCardFile(source, {{"m1", "Merged", "", "m"}});
+
+    session.importer().ImportFile(csv);
+    EXPECT_EQ(memberTitles("G"), QStringList({"Anna", "Bob"}));
+    EXPECT_EQ(session.cardCount(), 2) << "the tab of G stays shown";
+
+    // A merge shows all cards, and its cards join G too.
+    session.importer().ImportFile(source);
+    EXPECT_EQ(memberTitles("G"), QStringList({"Anna", "Bob", "Merged"}));
+    EXPECT_TRUE(session.groupUid().isEmpty());
+    EXPECT_EQ(session.cardCount(), 4);
+}
+
+TEST_F(ImportTest, DuplicatesAreLookedForInTheShownGroupOnly)
+{
+    openWith({"Anna"});
+    ASSERT_TRUE(session.AddNewGroup("G"));
+    ASSERT_TRUE(session.selectGroup(groupUid("G")));
+    const QString csv = write("list.csv", "Name;Phone\r\nAnna;1\r\nAnna;2\r\n");
+    prompts.answer(ScriptedPrompts::duplicateAnswer(Dialog::AddAsNewCard));
+
+    session.importer().ImportFile(csv);
+    // Anna outside G does not clash; the second incoming Anna does.
+    ASSERT_EQ(prompts.duplicateDialogs().size(), 1);
+    EXPECT_EQ(prompts.duplicateDialogs()[0].renameTo, "Anna*");
+    EXPECT_EQ(fileTitles(), QStringList({"Anna", "Anna", "Anna"}));
+}
+
+TEST_F(ImportTest, MergeCopiesGroupsByTitleAndMembershipsAndRenewsClashingUids)
+{
+    openWith({"Local"});
+    ASSERT_TRUE(session.AddNewGroup("work"));
+    const QString localUid = uidOf("Local");
+    ASSERT_TRUE(session.file().addMembership(groupUid("work"), localUid));
+    const QString source = path("other.qvmdb");
+    makeCardFile(source,
+                 {{localUid, "Clash", "", "same uid"}, {"y-uid", "Y", "", "line one\r\nline two"}},
+                 {{"g-work", "Work"}, {"g-home", "Home"}},
+                 {{"g-work", localUid}, {"g-home", "y-uid"}, {"g-work", "y-uid"}});
+
+    EXPECT_TRUE(session.importer().ImportFile(source));
+
+    QStringList groups;
+    for (const CardFile::Group& g : session.file().groups())
+        groups << g.title;
+    EXPECT_EQ(groups, QStringList({"work", "Work", "Home"}));
+    const QString clashUid = uidOf("Clash");
+    EXPECT_NE(clashUid, localUid);
+    EXPECT_TRUE(session.file().cardExists(localUid));
+    EXPECT_TRUE(session.file().cardExists("y-uid"));
+    EXPECT_EQ(memberTitles("Work"), QStringList({"Clash", "Y"}));
+    EXPECT_EQ(memberTitles("Home"), QStringList({"Y"}));
+    EXPECT_EQ(memberTitles("work"), QStringList({"Local"}));
+    EXPECT_EQ(session.file().groupsOfCard(localUid), QStringList({groupUid("work")}));
+
+    // The same file again with Skip for everything: no card, groups reused.
+    prompts.answer(ScriptedPrompts::duplicateAnswer(Dialog::Skip, true));
+    EXPECT_FALSE(session.importer().ImportFile(source));
+    EXPECT_EQ(session.file().cardCount(), 3);
+    EXPECT_EQ(session.file().groups().size(), 3);
+}
+
+// ------------------------------------------------------------------ paste
+
+TEST_F(ImportTest, PasteBetweenTwoWindows)
+{
+    openWith({"Anna", "Bob", "Carl"});
+    EXPECT_FALSE(session.pasteCards());
+    EXPECT_EQ(prompts.texts("error"), QStringList({"clipboard empty"}));
+
+    ScriptedPrompts otherPrompts;
+    CardFileSession other(otherPrompts, options);
+    ASSERT_TRUE(other.createNewFile(options.e_dbdir + "other.qvmdb"));
+    ASSERT_TRUE(other.AddNewCard("Dora"));
+    ASSERT_TRUE(session.goToCardInView(uidOf("Anna"), true));
+    session.setRowSelected(session.view().rowOfUid(uidOf("Bob")), true);
+    ASSERT_TRUE(session.copySelectedCards());
+
+    EXPECT_TRUE(other.pasteCards());
+    QStringList titles;
+    for (int row = 0; row < other.view().count(); ++row)
+        titles << other.view().displayTitle(row);
+    titles.sort();
+    EXPECT_EQ(titles, QStringList({"Anna", "Bob", "Dora"}));
+    CardRow pasted;
+    ASSERT_TRUE(other.file().readCardByTitle("Anna", pasted));
+    EXPECT_EQ(pasted.uid, uidOf("Anna")) << "a uid the file lacks is kept";
+
+    // Pasting into the first window meets the same titles and uids.
+    prompts.clear();
+    prompts.answer(ScriptedPrompts::duplicateAnswer(Dialog::AddAsNewCard, true));
+    EXPECT_TRUE(session.pasteCards());
+    EXPECT_EQ(prompts.duplicateDialogs().size(), 1);
+    EXPECT_EQ(session.file().cardCount(), 5);
+    EXPECT_NE(session.file().rowidOfUid(uidOf("Carl")), 0);
+    EXPECT_TRUE(QFile::exists(session.transferFile())) << "the transfer file stays";
+}
+
+}  // namespace
