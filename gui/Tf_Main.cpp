@@ -48,6 +48,7 @@
 #include "services/TextHelpers.h"
 #include "services/TimeStamps.h"
 #include "session/CardFileSession.h"
+#include "session/Importer.h"
 #include "settings/AppFolders.h"
 #include "settings/DefaultStyle.h"
 #include "settings/Options.h"
@@ -240,10 +241,59 @@ void Tf_Main::createActions()
     connect(close, &QAction::triggered, this, [this](bool on) { action("ac_show_taskPanel")->setChecked(on); });
 
     createCardCommands();
+    createImportCommands();
 
     // Keys of the main window.
     connect(new QShortcut(QKeySequence("F4"), this), &QShortcut::activated, this, [this] { m_filter->setFocus(); });
     connect(new QShortcut(QKeySequence("F8"), this), &QShortcut::activated, this, [this] { m_list->setFocus(); });
+}
+
+void Tf_Main::createImportCommands()
+{
+    struct Import {
+        const char* name;
+        const char* caption;
+        const char* filter;
+        bool several;
+    };
+    static const Import imports[] = {
+        {"ac_FileImport", "&Import/Merge...",
+         "files for importing (*.qvm; *.qvmx; *.xml; *.crd; *.txt; *.csv; *.xmldb; *.vcf)|*.qvm; *.qvmx; *.xml; "
+         "*.crd; *.txt; *.csv; *.xmldb; *.vcf; *.qvmdbs|qvm cardfile (*.qvm; *.qvmx)|*.qvm; *.qvmx|xml files "
+         "(*.xml)|*.xml|MS cardfile (*.crd)|*.crd|text files (*.txt; *.csv)|*.txt; *.csv|VCARD file (*.vcf)|*.vcf|"
+         "Brevann data file for Android|*.qvmdbs",
+         true},
+        {"ac_FileImport_qvmdb", "Brevann data (.qvmdb)", "Brevann data file|*.qvmdb", false},
+        {"ac_FileImport_qvm_old", "Brevann versions 1-4",
+         "Brevann version 1-4|*.qvm;*.qvmx|Brevann-4 compressed|*.qvm|Brevann-4 uncompressed|*.qvmx", false},
+        {"ac_FileImport_crd", "Microsoft Cardfile (.crd)", "MS Cardfile|*.crd", false},
+        {"ac_FileImport_qvmdbs", "Stripped Brevann data file (.qvmdbs)", "stripped Brevann data file|*.qvmdbs",
+         false},
+        {"ac_FileImport_txt", "Text/CSV file ", "Text files|*.txt;*.csv|Plain text file|*.txt|Comma delimited file|*.csv",
+         false},
+        {"ac_FileImport_vcf", "vCard file", "vCard contact file|*.vcf", false},
+    };
+    for (const Import& i : imports) {
+        QAction* a = addAction(i.name, i.caption);
+        const QString filter = qtFileFilter(QString::fromLatin1(i.filter).replace("; ", ";"));
+        const bool several = i.several;
+        const bool android = QString::fromLatin1(i.name) == "ac_FileImport_qvmdbs";
+        connect(a, &QAction::triggered, this, [this, filter, several, android] {
+            if (!m_session->isOpen())
+                return;
+            QString folder = android ? m_options->androidFolder() : getDataFolder(*m_options);
+            if (!QFileInfo(folder).isDir())
+                folder = getDataFolder(*m_options);
+            const QStringList files = several ? QFileDialog::getOpenFileNames(this, QString(), folder, filter)
+                                              : QStringList{QFileDialog::getOpenFileName(this, QString(), folder, filter)};
+            QStringList chosen;
+            for (const QString& f : files)
+                if (!f.isEmpty())
+                    chosen << f;
+            if (!chosen.isEmpty())
+                m_session->importer().ImportFiles(chosen);
+        });
+    }
 }
 
 void Tf_Main::createCardCommands()
@@ -421,6 +471,11 @@ void Tf_Main::createMenus()
     m_reopenMenu->setObjectName("mi_reopen");
     file->addAction(action("ac_FileSave"));
     file->addAction(action("ac_FileSaveAs"));
+    file->addSeparator();
+    QMenu* importMenu = file->addMenu("Import");
+    for (const char* name : {"ac_FileImport", "ac_FileImport_qvmdb", "ac_FileImport_qvm_old", "ac_FileImport_crd",
+                             "ac_FileImport_qvmdbs", "ac_FileImport_txt", "ac_FileImport_vcf"})
+        importMenu->addAction(action(name));
     file->addSeparator();
     file->addAction(action("ac_FileRestore"));
     file->addSeparator();
@@ -861,7 +916,9 @@ void Tf_Main::disableControlsIfDbReadOnly()
 {
     const bool writable = m_session->isOpen() && !m_session->isReadOnly();
     for (const char* name : {"ac_cards_new", "ac_cards_remove", "ac_cards_duplicate", "ac_cards_paste", "ac_cards_cut",
-                             "ac_groups_new", "ac_cards_lock", "ac_cards_unlock"})
+                             "ac_groups_new", "ac_cards_lock", "ac_cards_unlock", "ac_FileImport",
+                             "ac_FileImport_qvmdb", "ac_FileImport_qvm_old", "ac_FileImport_crd",
+                             "ac_FileImport_qvmdbs", "ac_FileImport_txt", "ac_FileImport_vcf"})
         action(name)->setEnabled(writable);
     for (int n = 0; n <= 9; ++n)
         action("ac_set_bookmark_" + QString::number(n))->setEnabled(writable);
@@ -1022,12 +1079,7 @@ void Tf_Main::cmdOpen()
 
 void Tf_Main::Open_file(const QString& path)
 {
-    if (path.endsWith(QLatin1String(".qvmdb"))) {
-        m_session->Open_qvmdb(path, false, false);
-        return;
-    }
-    m_prompts->showInfo("Importing \"" + QFileInfo(path).fileName() +
-                        "\" is not available in this version: only card files (.qvmdb) can be opened.");
+    m_session->Open_file(path);
 }
 
 void Tf_Main::Open_qvmdb_dlg(const QString& path)

@@ -93,6 +93,7 @@ protected:
 private:
     void createActions();
     void createCardCommands();
+    void createImportCommands();
     static int bookmarkNumber(const QAction* action);
     void onSetBookmark(QAction* command);
     void onGoToBookmark(QAction* command);

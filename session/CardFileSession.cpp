@@ -7,6 +7,7 @@
 #include "services/FileHelpers.h"
 #include "session/Importer.h"
 #include "session/Prompts.h"
+#include "settings/AppFolders.h"
 #include "settings/Options.h"
 #include "store/CommaText.h"
 #include "store/Folders.h"
@@ -218,6 +219,31 @@ bool CardFileSession::Open_qvmdb(const QString& path, bool isInit, bool checkOpe
     }
     emit fileOpened(m_dbFile);
     return result;
+}
+
+bool CardFileSession::Open_file(const QString& path)
+{
+    if (path.endsWith(QLatin1String(".qvmdb")))
+        return Open_qvmdb(path, false, false);
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        m_prompts.showError(fileNotFoundText(path));
+        return false;
+    }
+    const QString target = info.absolutePath() + "/" + info.completeBaseName() + ".qvmdb";
+    // The user's documents folder is shown as "Documents/".
+    QString shown = target;
+    const QString documents = getDocumentsFolder();
+    if (!documents.isEmpty() && shown.startsWith(documents))
+        shown = "Documents/" + shown.mid(documents.size());
+    m_prompts.showOnce("show_once_new_file", "New file",
+                       "New file will be created: " + shown + "\r\n" + "Update links to this new file.");
+    if (QFileInfo::exists(target) && !m_prompts.confirmOkCancel("file " + shown + " exists. Merge files?"))
+        return false;
+    if (!Init_qvmdb(target) || m_dbFile != target)
+        return false;
+    emit fileOpened(m_dbFile);
+    return importer().ImportFile(path);
 }
 
 QString CardFileSession::newFileProposal() const

@@ -98,6 +98,10 @@ public:
     void createAndOpenTables(bool readOnly);
     void closeTables();
     bool Open_qvmdb(const QString& path, bool isInit, bool checkOpened);
+    // The Open command: a card file is opened; a file of another format
+    // becomes a card file of the same name (merged into it when it exists,
+    // after a question) and is imported into it.
+    bool Open_file(const QString& path);
     // "Cardfile" + the first i for which the data folder has no such file.
     QString newFileProposal() const;
     bool New_qvmdb();

@@ -635,6 +635,30 @@ TEST_F(SessionTest, BulkChangesReachEverySelectedCardAndKeepTheSelection)
     EXPECT_EQ(session.state_current, 0);
 }
 
+TEST_F(SessionTest, OpeningAFileOfAnotherFormatMakesACardFileOfTheSameName)
+{
+    const QString notes = path("notes.vcf");
+    test::writeAll(notes, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Doe;Jane;;;\r\nTEL:555\r\nEND:VCARD\r\n");
+    const QString target = path("notes.qvmdb");
+    // (A vCard import reports false by design; what counts is the new file.)
+    session.Open_file(notes);
+    ASSERT_EQ(session.dbFile(), target);
+    EXPECT_EQ(prompts.texts("showOnce"),
+              QStringList({"New file will be created: " + target + "\r\nUpdate links to this new file."}));
+    EXPECT_EQ(session.cardCount(), 1);
+    session.closeFile();
+
+    // The target exists now: the merge question comes first; Cancel leaves both files alone.
+    const QByteArray before = test::readAll(target);
+    prompts.clear();
+    prompts.answer(false);
+    CardFileSession again(prompts, options);
+    EXPECT_FALSE(again.Open_file(notes));
+    EXPECT_EQ(prompts.texts("confirmOkCancel"), QStringList({"file " + target + " exists. Merge files?"}));
+    EXPECT_EQ(test::readAll(target), before);
+    EXPECT_FALSE(again.isOpen());
+}
+
 TEST_F(SessionTest, ShowOnceNoticeTickedIsNotShownAgain)
 {
     prompts.answer(true);  // tick "Don't show this again"
