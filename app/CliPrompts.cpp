@@ -55,12 +55,25 @@ std::optional<QString> CliPrompts::saveFileName(const FileDialog&)
 
 void CliPrompts::resolveDuplicate(DuplicateDialog& dialog)
 {
-    dialog.rename = false;
-    dialog.addToGroup = false;
+    dialog.rename = m_duplicateRename;
     dialog.choice = m_duplicateChoice;
-    dialog.doTheSame = true;
-    const QStringList texts = DuplicateDialog::choiceTexts();
-    const QString answer = dialog.choice >= 0 && dialog.choice < texts.size() ? texts[dialog.choice] : QString();
+    // A box the dialog does not offer cannot be ticked.
+    dialog.addToGroup = !m_duplicateGroup.isEmpty() && dialog.addToGroupEnabled();
+    if (dialog.addToGroup)
+        dialog.addToGroupTitle = m_duplicateGroup;
+    dialog.doTheSame = m_duplicateDoTheSame;
+
+    QString answer;
+    if (dialog.rename) {
+        answer = "Rename to " + dialog.renameTo;
+    } else {
+        const QStringList texts = DuplicateDialog::choiceTexts();
+        answer = dialog.choice >= 0 && dialog.choice < texts.size() ? texts[dialog.choice] : QString();
+    }
+    if (dialog.addToGroup)
+        answer += "; Add to Group " + dialog.addToGroupTitle;
+    if (dialog.doTheSame)
+        answer += "; Do the same with other duplicated cards";
     printErr("Card with title " + dialog.title + " already exists [" + answer + "]");
 }
 

@@ -18,9 +18,15 @@ public:
     std::optional<QString> password(const QString& caption, const QString& prompt) override;
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
 
-    // Duplicate titles are resolved by a preset choice (a DuplicateDialog
-    // choice); the default, "Skip", changes nothing.
+    // Duplicate titles are resolved by a preset answer to the "Duplicated
+    // cards" dialog: a DuplicateDialog choice (the default, "Skip", changes
+    // nothing), or "Rename to" with the proposed title; "Add to Group" with
+    // a title (empty: unticked) where the dialog offers it; and "Do the same
+    // with other duplicated cards".
     void setDuplicateChoice(int choice) { m_duplicateChoice = choice; }
+    void setDuplicateRename(bool rename) { m_duplicateRename = rename; }
+    void setDuplicateAddToGroup(const QString& groupTitle) { m_duplicateGroup = groupTitle; }
+    void setDuplicateDoTheSame(bool doTheSame) { m_duplicateDoTheSame = doTheSame; }
     void resolveDuplicate(DuplicateDialog& dialog) override;
 
     // Number of errors shown so far.
@@ -34,6 +40,9 @@ private:
     bool m_yes;
     int m_errors = 0;
     int m_duplicateChoice = DuplicateDialog::Skip;
+    bool m_duplicateRename = false;
+    QString m_duplicateGroup;
+    bool m_duplicateDoTheSame = false;
 };
 
 }  // namespace brevann

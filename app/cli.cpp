@@ -9,8 +9,10 @@
 
 #include "app/CliPrompts.h"
 #include "document/CardDocument.h"
+#include "services/FileHelpers.h"
 #include "services/TextHelpers.h"
 #include "session/CardFileSession.h"
+#include "session/Importer.h"
 #include "settings/Options.h"
 #include "store/CommaText.h"
 #include "store/Database.h"
@@ -44,6 +46,8 @@ const char* const kUsage =
     "  brevann-cli group remove FILE GROUP (--uid UID | --title TITLE)...\n"
     "  brevann-cli bookmarks FILE\n"
     "  brevann-cli bookmark set FILE N (--uid UID | --title TITLE)\n"
+    "  brevann-cli import FILE SOURCE... [--on-duplicate keep-recent|overwrite|skip|add|rename]\n"
+    "                        [--same-for-all] [--add-to-group GROUP]\n"
     "Questions are answered No/Cancel unless --yes is given.\n";
 
 void out(const QString& text)
@@ -187,6 +191,8 @@ public:
             return known(cards) ? cmdBookmarkSet() : 2;
         if (command == "show")
             return known({"yes", "uid", "title"}) ? cmdShow() : 2;
+        if (command == "import")
+            return known({"yes", "on-duplicate", "same-for-all", "add-to-group"}) ? cmdImport() : 2;
         if (command == "set")
             return known({"yes", "uid", "title", "new-title", "phone", "location", "color", "no-color", "icon",
                           "lock", "unlock"})
@@ -688,6 +694,73 @@ private:
         return finish(m_session.setBookmark(m_rest[0].toInt()));
     }
 
+    // ---- import
+
+    int cmdImport()
+    {
+        if (m_rest.isEmpty())
+            return usage("import needs a SOURCE");
+        using Dialog = Prompts::DuplicateDialog;
+        // The answers of the "Duplicated cards" dialog, by their option words;
+        // "rename" leaves the choices as the dialog starts them.
+        struct Answer {
+            const char* word;
+            int choice;
+            bool rename;
+        };
+        static const Answer answers[] = {
+            {"keep-recent", Dialog::KeepMostRecent, false}, {"overwrite", Dialog::Overwrite, false},
+            {"skip", Dialog::Skip, false},                  {"add", Dialog::AddAsNewCard, false},
+            {"rename", Dialog::KeepMostRecent, true},
+        };
+        const QString word = m_args.value("on-duplicate").value_or("skip");
+        const Answer* answer = nullptr;
+        for (const Answer& a : answers)
+            if (word == QLatin1String(a.word))
+                answer = &a;
+        if (!answer)
+            return usage("--on-duplicate takes keep-recent, overwrite, skip, add or rename");
+        m_prompts.setDuplicateChoice(answer->choice);
+        m_prompts.setDuplicateRename(answer->rename);
+        if (auto group = m_args.value("add-to-group")) {
+            // A blank title would put the duplicates nowhere.
+            if (group->trimmed().isEmpty())
+                return usage("--add-to-group needs a group title");
+            m_prompts.setDuplicateAddToGroup(*group);
+        }
+        m_prompts.setDuplicateDoTheSame(m_args.has("same-for-all"));
+
+        // The file dialog offers only files that exist: a missing source
+        // stops the command before the card file is opened.
+        QStringList sources;
+        bool missing = false;
+        for (const QString& source : m_rest) {
+            const QString path = QFileInfo(source).absoluteFilePath();
+            if (!QFileInfo(path).isFile()) {
+                m_prompts.showError(fileNotFoundText(path));
+                missing = true;
+            }
+            sources << path;
+        }
+        if (missing)
+            return 1;
+        if (!open())
+            return 1;
+        // Duplicates are looked for among all cards, and no start-up group
+        // takes in the imported cards.
+        m_session.selectAllTab();
+        try {
+            const qint64 before = m_session.file().cardCount();
+            m_session.importer().ImportFiles(sources);
+            const qint64 after = m_session.file().cardCount();
+            out(QString::number(after - before) + " cards added\n");
+        } catch (const DbError& e) {
+            m_prompts.showError(e.text());
+            return finish(false);
+        }
+        return finish(true);
+    }
+
     const Args& m_args;
     QStringList m_rest;  // the positional words after FILE
     Options m_options = Options::fromUserSettings();
@@ -709,7 +782,7 @@ int main(int argc, char** argv)
     }
     QStringList words = app.arguments();
     words.removeFirst();
-    const Args args(words, {"yes", "from-start", "descending", "tsv", "no-color", "lock", "unlock"});
+    const Args args(words, {"yes", "from-start", "descending", "tsv", "no-color", "lock", "unlock", "same-for-all"});
     Cli cli(args);
     return cli.run();
 }

@@ -703,6 +703,174 @@ TEST_F(CliTest, BookmarksAreSetListedAndClearedWithTheirCard)
     EXPECT_EQ(ok({"bookmarks", f}), expected);
 }
 
+// ---- import ------------------------------------------------------------------
+
+TEST_F(CliTest, ImportReadsVCardAndCsvAndCountsTheCardsAdded)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    add(f, "Kept");
+    const QString csv = path("people.csv");
+    test::writeAll(csv, "Name,Phone\r\nAnna,555-1234\r\nBob,555-9876\r\n");
+
+    const Result r = cli({"import", f, BREVANN_TESTDATA_DIR "/vcf/ezvcard_gmail-list.vcf", "people.csv"});
+    EXPECT_EQ(r.code, 0) << r;
+    EXPECT_EQ(r.out, "5 cards added\n");
+    // Neither a vCard nor a text file counts as an imported file.
+    EXPECT_FALSE(r.err.contains("Imported files")) << r;
+    QStringList titles = ok({"list", f});
+    titles.sort();
+    EXPECT_EQ(titles, QStringList({"Anna", "Beatle Chris", "Bob", "Kept", "Smith Arnold", "White Doug"}));
+    EXPECT_EQ(ok({"show", f, "--title", "Bob"}), QStringList({"Bob", "555-9876"}));
+}
+
+// A card file to merge: Anna and Bob clash with the open file, Zed does not.
+class CliImportTest : public CliTest {
+protected:
+    void SetUp() override
+    {
+        CliTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        target = path("target.qvmdb");
+        newFile(target);
+        add(target, "Anna", "old Anna");
+        add(target, "Bob", "old Bob");
+        // Written after the target's cards: the incoming cards are newer.
+        source = path("source.qvmdb");
+        newFile(source);
+        add(source, "Anna", "new Anna");
+        add(source, "Bob", "new Bob");
+        add(source, "Zed", "new Zed");
+    }
+
+    QString text(const QString& title) { return ok({"show", target, "--title", title}).join('\n'); }
+
+    QStringList sortedTitles()
+    {
+        QStringList titles = ok({"list", target});
+        titles.sort();
+        return titles;
+    }
+
+    QString target;
+    QString source;
+};
+
+TEST_F(CliImportTest, DuplicateTitlesFollowTheChosenAnswer)
+{
+    struct Case {
+        QStringList options;
+        QString added;
+        QStringList titles;
+        QString anna;       // the text of the first card titled Anna
+        QString annaStar;   // the text of Anna*, when there is one
+        QString answer;     // as the dialog line shows it
+    };
+    const Case cases[] = {
+        {{}, "1", {"Anna", "Bob", "Zed"}, "old Anna", {}, "[Skip]"},
+        {{"--on-duplicate", "skip"}, "1", {"Anna", "Bob", "Zed"}, "old Anna", {}, "[Skip]"},
+        {{"--on-duplicate", "overwrite"}, "1", {"Anna", "Bob", "Zed"}, "new Anna", {}, "[Overwrite]"},
+        {{"--on-duplicate", "keep-recent"}, "1", {"Anna", "Bob", "Zed"}, "new Anna", {}, "[Keep most recent]"},
+        {{"--on-duplicate", "rename"}, "3", {"Anna", "Anna*", "Bob", "Bob*", "Zed"}, "old Anna", "new Anna",
+         "[Rename to Anna*]"},
+        {{"--on-duplicate", "add"}, "3", {"Anna", "Anna", "Bob", "Bob", "Zed"}, {}, {}, "[Add as new card]"},
+    };
+    const QString pristine = path("pristine.qvmdb");
+    ASSERT_TRUE(QFile::copy(target, pristine));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.options.join(' ')));
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(pristine, target));
+        const Result r = cli(QStringList{"import", target, source} + c.options);
+        EXPECT_EQ(r.code, 0) << r;
+        EXPECT_EQ(r.out, c.added + " cards added\n");
+        EXPECT_TRUE(r.err.contains("Card with title Anna already exists " + c.answer + "\n")) << r;
+        // Without "Do the same" every duplicate gets its own answer.
+        EXPECT_EQ(r.err.count("already exists"), 2) << r;
+        EXPECT_EQ(sortedTitles(), c.titles);
+        EXPECT_EQ(text("Zed"), "new Zed");
+        if (!c.anna.isEmpty()) {
+            EXPECT_EQ(text("Anna"), c.anna);
+        }
+        if (!c.annaStar.isEmpty()) {
+            EXPECT_EQ(text("Anna*"), c.annaStar);
+        }
+    }
+}
+
+TEST_F(CliImportTest, RenameProposesOneMoreStarForEachTakenTitle)
+{
+    add(target, "Anna*");
+    const Result r = cli({"import", target, source, "--on-duplicate", "rename"});
+    EXPECT_EQ(r.code, 0) << r;
+    EXPECT_TRUE(r.err.contains("Card with title Anna already exists [Rename to Anna**]")) << r;
+    EXPECT_EQ(text("Anna**"), "new Anna");
+}
+
+TEST_F(CliImportTest, AddToGroupOnlyWhereTheDialogOffersIt)
+{
+    struct Case {
+        QString answer;
+        QStringList groups;  // as `groups` prints them afterwards
+    };
+    const Case cases[] = {
+        {"rename", {"Clashes\t2"}},
+        {"add", {"Clashes\t2"}},
+        // "Add to Group" is disabled with these answers: no group appears.
+        {"overwrite", {}},
+        {"skip", {}},
+    };
+    const QString pristine = path("pristine.qvmdb");
+    ASSERT_TRUE(QFile::copy(target, pristine));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.answer));
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(pristine, target));
+        const Result r = cli({"import", target, source, "--on-duplicate", c.answer, "--add-to-group", "Clashes"});
+        EXPECT_EQ(r.code, 0) << r;
+        EXPECT_EQ(groups(target), c.groups);
+        EXPECT_EQ(r.err.contains("Add to Group Clashes"), !c.groups.isEmpty()) << r;
+    }
+    // Only the duplicates join it, not Zed.
+    QFile::remove(target);
+    ASSERT_TRUE(QFile::copy(pristine, target));
+    ok({"import", target, source, "--on-duplicate", "rename", "--add-to-group", "Clashes"});
+    QStringList members = ok({"list", target, "--group", "Clashes"});
+    members.sort();
+    EXPECT_EQ(members, QStringList({"Anna*", "Bob*"}));
+}
+
+TEST_F(CliImportTest, SameForAllLastsForOneSourceFile)
+{
+    const QString second = path("second.qvmdb");
+    ASSERT_TRUE(QFile::copy(source, second));
+    const Result r = cli({"import", target, source, second, "--on-duplicate", "add", "--same-for-all"});
+    EXPECT_EQ(r.code, 0) << r;
+    // The dialog is answered once per file; its answer covers Bob too.
+    EXPECT_EQ(r.err.count("Card with title Anna already exists [Add as new card; Do the same with other "
+                          "duplicated cards]"),
+              2)
+        << r;
+    EXPECT_FALSE(r.err.contains("Card with title Bob")) << r;
+    EXPECT_TRUE(r.err.contains("Imported files: 2 of 2\n")) << r;
+    EXPECT_EQ(r.out, "6 cards added\n");
+    EXPECT_EQ(sortedTitles(), QStringList({"Anna", "Anna", "Anna", "Bob", "Bob", "Bob", "Zed", "Zed"}));
+}
+
+TEST_F(CliImportTest, MissingSourceStopsBeforeTheFileIsOpened)
+{
+    QDir(backupFolder()).removeRecursively();
+    const QByteArray before = test::readAll(target);
+    const Result r = cli({"import", target, source, "gone.vcf"});
+    EXPECT_EQ(r.code, 1) << r;
+    // Given relative to the working folder; reported as a full path.
+    EXPECT_EQ(r.err, "file \"" + path("gone.vcf") + "\" not found.\n") << r;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(test::readAll(target), before);
+    EXPECT_FALSE(QFileInfo::exists(backupFolder() + "target.qvmdb.backup"));
+}
+
 // ---- files that cannot be used -----------------------------------------------
 
 TEST_F(CliTest, MissingFileIsReportedByItsFullPath)
@@ -771,6 +939,7 @@ TEST_F(CliTest, ReadOnlyFileIsListedButNotChanged)
         {"lock", f, "--title", "Apple"},
         {"group", "add", f, "Work"},
         {"bookmark", "set", f, "1", "--title", "Apple"},
+        {"import", f, f, "--on-duplicate", "add"},
     };
     for (const QStringList& args : writes) {
         SCOPED_TRACE(str(args.join(' ')));
@@ -832,6 +1001,9 @@ TEST_F(CliTest, WrongCommandLinesExitWithTwoAndLeaveTheFile)
         {"bookmark", "set", f, "x", "--title", "Apple"},
         {"bookmark", "set", f, "1"},
         {"bookmark", "clear", f, "1"},
+        {"import", f},
+        {"import", f, f, "--on-duplicate", "newest"},
+        {"import", f, f, "--add-to-group", " "},
     };
     for (const QStringList& args : commands) {
         SCOPED_TRACE(str(args.join(' ')));
