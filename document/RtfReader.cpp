@@ -1,6 +1,7 @@
 #include "document/RtfReader.h"
 
 #include "document/CardDocument.h"
+#include "services/TextHelpers.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -104,23 +105,6 @@ QByteArray encodingName(int codepage)
     }
 }
 
-// Windows-1252 bytes 0x80-0x9F; the rest of the code page is Latin-1. Used when
-// the platform offers no converter for a code page.
-constexpr char16_t k1252High[32] = {
-    0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD, 0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-
-QString decode1252(QByteArrayView bytes)
-{
-    QString out;
-    out.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto u = static_cast<uchar>(c);
-        out += (u >= 0x80 && u < 0xA0) ? QChar(k1252High[u - 0x80]) : QChar(u);
-    }
-    return out;
-}
 
 enum class Destination {
     Text,
@@ -469,7 +453,7 @@ bool RtfParser::closeGroup()
     if (closed.destination == Destination::FontTable && m_fontBeingDefined >= 0
         && !m_fontName.trimmed().isEmpty() && m_fonts[m_fontBeingDefined].name.isEmpty()) {
         // A font entry closed without its ";".
-        m_fonts[m_fontBeingDefined].name = decode1252(m_fontName).trimmed();
+        m_fonts[m_fontBeingDefined].name = decodeWindows1252(m_fontName).trimmed();
         m_fontName.clear();
     }
     while (!m_fields.isEmpty() && m_fields.last().depth > m_groups.size())
@@ -745,7 +729,7 @@ void RtfParser::textByte(char c)
     case Destination::FontTable:
         if (c == ';') {
             if (m_fontBeingDefined >= 0)
-                m_fonts[m_fontBeingDefined].name = decode1252(m_fontName).trimmed();
+                m_fonts[m_fontBeingDefined].name = decodeWindows1252(m_fontName).trimmed();
             m_fontName.clear();
         } else if (m_fontName.size() < 256) {
             m_fontName.append(c);
@@ -814,7 +798,7 @@ void RtfParser::flushBytes()
         m_decoderCodepage = m_pendingCodepage;
     }
     if (m_pendingCodepage == 1252 || !m_decoder || !m_decoder->isValid()) {
-        m_pendingText += decode1252(m_pendingBytes);
+        m_pendingText += decodeWindows1252(m_pendingBytes);
     } else {
         m_decoder->resetState();
         m_pendingText += m_decoder->decode(m_pendingBytes);

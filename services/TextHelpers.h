@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArrayView>
+
 #include <QString>
 #include <QStringList>
 
@@ -53,5 +55,10 @@ QString newGuid();
 
 // " (64 bit)" or " (32 bit)", after the build's pointer size.
 QString platformSuffix();
+
+// Windows-1252 decoded by our own table (the old Windows programs' code
+// page, also where no converter is at hand): bytes 0x80-0x9F differ from
+// Latin-1, and the five the code page leaves unassigned become U+FFFD.
+QString decodeWindows1252(QByteArrayView bytes);
 
 }  // namespace brevann

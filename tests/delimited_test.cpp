@@ -173,7 +173,7 @@ TEST(DelimitedFiles, DefaultsFollowTheFirstLine)
         Qualifier qualifier;
     };
     const QList<Case> cases = {
-        {"spectrum_comma_in_quotes.csv", ',', Qualifier::None},
+        {"csvsuite_comma_in_quotes.csv", ',', Qualifier::None},
         {"commonscsv_CSV-213_semicolon.csv", ';', Qualifier::DoubleQuote},
         {"univocity_european_semicolon.csv", ';', Qualifier::None},
         {"univocity_github_177_salesforce.csv", ',', Qualifier::DoubleQuote},

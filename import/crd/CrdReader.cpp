@@ -2,6 +2,7 @@
 
 #include "document/CardDocument.h"
 #include "services/FileHelpers.h"
+#include "services/TextHelpers.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -72,23 +73,6 @@ private:
     qint64 m_pos;
 };
 
-// Windows-1252 by hand for systems without iconv; bytes 0x80-0x9F differ from
-// Latin-1, the five unassigned ones become U+FFFD.
-QString decode1252(const QByteArray& bytes)
-{
-    static const char16_t high[32] = {
-        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-        0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
-    QString text;
-    text.reserve(bytes.size());
-    for (const char c : bytes) {
-        const uchar b = static_cast<uchar>(c);
-        text.append(b >= 0x80 && b < 0xA0 ? QChar(high[b - 0x80]) : QChar(b));
-    }
-    return text;
-}
 
 // The file's 8-bit code page to Unicode through iconv; a byte the code page
 // does not define becomes U+FFFD rather than ending the text.
@@ -109,7 +93,7 @@ public:
     QString decode(const QByteArray& bytes) const
     {
         if (!valid())
-            return decode1252(bytes);
+            return decodeWindows1252(bytes);
         iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
         QByteArray input = bytes;
         char* in = input.data();
