@@ -8,6 +8,8 @@
 #include "document/CardDocument.h"
 #include "document/CardRender.h"
 #include "import/crd/CrdReader.h"
+#include "import/v4/V4CardFile.h"
+#include "import/v4/V4Conversion.h"
 #include "import/text/DelimitedText.h"
 #include "import/vcard/VCardReader.h"
 #include "services/TimeStamps.h"
@@ -58,6 +60,8 @@ bool Importer::ImportFile(const QString& path)
         reader = &Importer::Import_qvmdb;
     else if (ext == ".qvmdbs")
         reader = &Importer::Import_qvmdbs;
+    else if (ext == ".qvmx")
+        reader = &Importer::Import_qvmx;
     if (!reader || !m_session.isOpen())
         return false;
     if (m_session.isReadOnly()) {
@@ -273,6 +277,57 @@ bool Importer::Import_qvmdb(const QString& path)
     prompts.progressClose();
     source.close();
     return any;
+}
+
+bool Importer::Import_qvmx(const QString& path)
+{
+    tCardFile source;
+    QString error;
+    if (!source.load(path, &error))
+        throw DbError(error);
+    const TCards& cards = source.Cards();
+    const tCardGroups& groups = source.Groups();
+    // Without groups nothing refers to the file's uids, so every card gets a
+    // new one; with groups the uids are kept so the memberships find them.
+    const bool keepUids = groups.count() > 0;
+    // File uid -> uid given instead, for cards whose uid the open file has.
+    QHash<QString, QString> renewed;
+
+    Prompts& prompts = m_session.prompts();
+    prompts.progressOpen("Importing cards", cards.count() - 1, 1);
+    for (int i = 0; i < cards.count(); ++i) {
+        const TCard& card = *cards.card(i);
+        QString title = card.title();
+        bool duplicate = false;
+        if (!resolveDuplicateTitle(title, card.modifiedAt(), duplicate))
+            continue;
+        ensureIndex();
+        CardRow row = cardRowFromV4(card);
+        row.title = title;
+        if (!keepUids || m_fileUids.contains(row.uid))
+            row.uid.clear();
+        if (!m_session.storeCard(row))
+            continue;
+        if (keepUids && row.uid != card.uid())
+            renewed.insert(card.uid(), row.uid);
+        noteWritten(row.uid, row.title, m_indexGroup.isEmpty() || m_indexGroup == m_session.stored_gUID);
+        placeInGroup(m_session.stored_gUID, row.uid);
+        if (duplicate)
+            afterDuplicate(row.uid);
+        prompts.progressStep();
+    }
+
+    for (int i = 0; i < groups.count(); ++i) {
+        const tCardGroup& group = *groups.group(i);
+        if (group.title().trimmed().isEmpty())
+            continue;
+        const QString groupUid = groupUidByTitle(group.title(), true);
+        for (const QString& member : group.members())
+            placeInGroup(groupUid, renewed.value(member, member));
+    }
+    m_dialog.doTheSame = false;
+    prompts.progressClose();
+    return cards.count() > 0 || groups.count() > 0;
 }
 
 // ------------------------------------------------------------------ writing

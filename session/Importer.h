@@ -34,6 +34,7 @@ public:
     bool Import_csv(const QString& path) { return Import_txt(path); }
     bool Import_qvmdb(const QString& path);
     bool Import_qvmdbs(const QString& path) { return Import_qvmdb(path); }
+    bool Import_qvmx(const QString& path);
 
     // Writes one simple card under the duplicate rule (an empty modified
     // value is the current time); false when the rule rejected it.
