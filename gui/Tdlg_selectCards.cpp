@@ -1,5 +1,7 @@
 #include "gui/Tdlg_selectCards.h"
 
+#include "gui/OkCancelButtons.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -32,18 +34,7 @@ Tdlg_selectCards::Tdlg_selectCards(QWidget* parent)
     m_pageBreaks->setObjectName(QStringLiteral("chb_pageBreaks"));
     setPersistTag(m_pageBreaks);
 
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("b_ok"));
-    m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    m_cancel->setObjectName(QStringLiteral("b_cancel"));
-    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    QBoxLayout* buttons = addOkCancelButtons(this, m_ok, m_cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_select);

@@ -111,7 +111,7 @@ TEST(RtfReader, RealFilesReadWithTheirText)
         {"rtfparserkit_testJapaneseJisEncoding.rtf", {u"\u4e2d\u570b"_s}},
         {"rtfparserkit_testKoreanEncoding.rtf", {u"MS Project Addin ProjectPlus"_s}},
         {"rtfparserkit_testNegativeUnicode.rtf", {u"F700\uf700\uf701"_s, u"F720"_s}},
-        {"rtfparserkit_testSpecialChars.rtf", {u"Tab A\tB"_s, u"Emdash: \u2014"_s, u"Bullet: \u2022"_s,
+        {"rtfparserkit_testSymbolChars.rtf", {u"Tab A\tB"_s, u"Emdash: \u2014"_s, u"Bullet: \u2022"_s,
                                                u"Rdblquote: \u201d"_s}},
         {"rtfparserkit_testTextConversion.rtf", {u"First Heading"_s, u"Second Heading"_s}},
         {"rtfparserkit_testUnicode.rtf", {u"\u0531\u0580\u0561\u0574"_s, u"Johann Strau\u00df"_s,

@@ -137,6 +137,19 @@ QString cardText(const QByteArray& raw, const TextDecoder& decoder)
     return text;
 }
 
+// A card's text block: its length, then the bytes; an empty text becomes
+// one blank. False when the block runs past the end of the file.
+bool readTextBlock(ByteCursor& cursor, const TextDecoder& decoder, ImportedCard& card)
+{
+    quint32 textLen = 0;
+    QByteArray raw;
+    if (!cursor.u16(textLen) || !cursor.take(textLen, raw))
+        return false;
+    const QString text = cardText(raw, decoder);
+    card.plainText = text.isEmpty() ? QStringLiteral(" ") : text;
+    return true;
+}
+
 // A Windows monochrome device-dependent bitmap: rows padded to 16 bits, top row
 // first, bit 7 the leftmost pixel, 1 white. Null when the sizes do not fit.
 QImage monochromeImage(quint32 width, quint32 height, const QByteArray& bits)
@@ -208,16 +221,12 @@ bool readMgcBlock(const QByteArray& bytes, qint64 at, const TextDecoder& decoder
             || !cursor.take(bitmapLen, bits))
             return false;
     }
-    quint32 textLen = 0;
-    QByteArray raw;
-    if (!cursor.u16(textLen) || !cursor.take(textLen, raw))
+    if (!readTextBlock(cursor, decoder, card))
         return false;
-    const QString text = cardText(raw, decoder);
-    card.plainText = text.isEmpty() ? QStringLiteral(" ") : text;
     if (bitmapLen != 0) {
         const QByteArray png = pngBytes(monochromeImage(width, height, bits));
         if (!png.isEmpty())
-            card.cardB = bodyWithPicture(text, png, y);
+            card.cardB = bodyWithPicture(card.plainText == QLatin1String(" ") ? QString() : card.plainText, png, y);
     }
     return true;
 }
@@ -294,12 +303,8 @@ bool readRrgBlock(const QByteArray& bytes, qint64 at, const TextDecoder& decoder
         if (!cursor.u32(objectId) || !skipOleObject(cursor) || !cursor.skip(kOlePlacementSize))
             return false;
     }
-    quint32 textLen = 0;
-    QByteArray raw;
-    if (!cursor.u16(textLen) || !cursor.take(textLen, raw))
+    if (!readTextBlock(cursor, decoder, card))
         return false;
-    const QString text = cardText(raw, decoder);
-    card.plainText = text.isEmpty() ? QStringLiteral(" ") : text;
     return true;
 }
 
