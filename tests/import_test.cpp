@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "document/CardDocument.h"
 #include "session/CardFileSession.h"
 #include "session/Importer.h"
 #include "session/ScriptedPrompts.h"
@@ -400,6 +401,51 @@ TEST_F(ImportTest, MergeCopiesGroupsByTitleAndMembershipsAndRenewsClashingUids)
     EXPECT_FALSE(session.importer().ImportFile(source));
     EXPECT_EQ(session.file().cardCount(), 3);
     EXPECT_EQ(session.file().groups().size(), 3);
+}
+
+TEST_F(ImportTest, AndroidSynchronisationTakesOnlyNumberAndLocationOfNewerCards)
+{
+    openWith({"Anna", "Bert"});
+    setModified("Anna", "2021.01.01 10:00:00:000");
+    setModified("Bert", "2023.01.01 10:00:00:000");
+    const QString annaUid = uidOf("Anna");
+    const QString source = path("cards.qvmdbs");
+    makeCardFile(source, {{"a-phone", "Anna", "2022.05.05 10:00:00:000", "phone text of Anna"},
+                          {"b-phone", "Bert", "2020.01.01 10:00:00:000", "old Bert"},
+                          {"c-phone", "Carl", "2022.06.06 10:00:00:000", "line one\nline two"}});
+    {
+        Database db;
+        db.open(source);
+        db.exec("UPDATE cards SET phoneNr = '+370 600 00000', location = 'Vilnius' WHERE title = 'Anna'");
+        db.exec("UPDATE cards SET phoneNr = '999' WHERE title = 'Bert'");
+    }
+
+    session.AndroidSynchMode = true;
+    EXPECT_TRUE(session.importer().ImportFile(source));
+    session.AndroidSynchMode = false;
+
+    // The preset answer means the dialog never shows.
+    EXPECT_TRUE(prompts.duplicateDialogs().isEmpty());
+    EXPECT_EQ(fileTitles(), QStringList({"Anna", "Bert", "Carl"}));
+
+    CardRow anna;
+    ASSERT_TRUE(session.file().readCardByUid(annaUid, anna));
+    EXPECT_EQ(shownText(anna.phoneNr), "+370 600 00000");
+    EXPECT_EQ(shownText(anna.location), "Vilnius");
+    // Everything else of the card on the computer stays.
+    EXPECT_EQ(anna.modified, "2021.01.01 10:00:00:000");
+    EXPECT_EQ(CardDocument::plainTextOf(anna.cardB), "text of Anna");
+
+    CardRow bert;
+    ASSERT_TRUE(session.file().readCardByUid(uidOf("Bert"), bert));
+    EXPECT_TRUE(shownText(bert.phoneNr).isEmpty());
+
+    CardRow carl;
+    ASSERT_TRUE(session.file().readCardByUid(uidOf("Carl"), carl));
+    EXPECT_EQ(CardDocument::plainTextOf(carl.cardB), "line one\nline two");
+    EXPECT_EQ(carl.modified, "2022.06.06 10:00:00:000");
+
+    EXPECT_EQ(memberTitles("from Android"), QStringList({"Anna", "Carl"}));
 }
 
 // ------------------------------------------------------------------ paste
