@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "import/text/DelimitedText.h"
+
 namespace brevann {
 
 namespace {
@@ -45,7 +47,7 @@ std::optional<QString> CliPrompts::inputBox(const QString&, const QString&, cons
 
 std::optional<QString> CliPrompts::password(const QString&, const QString&)
 {
-    return std::nullopt;
+    return m_password;
 }
 
 std::optional<QString> CliPrompts::saveFileName(const FileDialog&)
@@ -75,6 +77,111 @@ void CliPrompts::resolveDuplicate(DuplicateDialog& dialog)
     if (dialog.doTheSame)
         answer += "; Do the same with other duplicated cards";
     printErr("Card with title " + dialog.title + " already exists [" + answer + "]");
+}
+
+namespace {
+
+// The field of that name; failing an exact match, the one that matches
+// without its surrounding blanks (a file may write "Name, Phone").
+int fieldIndex(const QStringList& names, const QString& wanted)
+{
+    const qsizetype exact = names.indexOf(wanted);
+    if (exact >= 0)
+        return int(exact);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names[i].trimmed() == wanted.trimmed())
+            return int(i);
+    return -1;
+}
+
+QString quoted(const QString& text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+}  // namespace
+
+bool CliPrompts::importTextWizard(DelimitedText& text)
+{
+    using Choice = DelimitedTextSettings::DelimiterChoice;
+    using Qualifier = DelimitedTextSettings::TextQualifier;
+    DelimitedTextSettings& s = text.settings();
+    const TextImport& o = m_textImport;
+
+    if (o.delimiter) {
+        const QChar d = *o.delimiter;
+        if (d == QLatin1Char(';'))
+            s.chooseDelimiter(Choice::Semicolon);
+        else if (d == QLatin1Char(','))
+            s.chooseDelimiter(Choice::Comma);
+        else if (d == QLatin1Char('\t'))
+            s.chooseDelimiter(Choice::Tab);
+        else {
+            s.chooseDelimiter(Choice::Other);
+            s.delimiter = d;
+        }
+    }
+    if (o.qualifier)
+        s.qualifier = *o.qualifier;
+    if (o.noHeader)
+        s.firstRowHasFieldNames = false;
+
+    // As the field page starts: every field checked, the first the title.
+    const QStringList names = text.fieldNames();
+    s.fieldChecked = QList<bool>(names.size(), true);
+    s.titleField = 0;
+    const QString known = names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
+    if (o.fields) {
+        s.fieldChecked = QList<bool>(names.size(), false);
+        for (const QString& name : *o.fields) {
+            const int index = fieldIndex(names, name);
+            if (index < 0) {
+                message(Kind::Error, "the first line names no field " + quoted(name) + " (fields: " + known + ")");
+                return false;
+            }
+            s.fieldChecked[index] = true;
+        }
+    }
+    if (!o.titleField.isEmpty()) {
+        int index = fieldIndex(names, o.titleField);
+        bool isNumber = false;
+        const int number = o.titleField.toInt(&isNumber);
+        if (index < 0 && isNumber && number >= 1 && number <= names.size())
+            index = number - 1;
+        if (index < 0) {
+            message(Kind::Error,
+                    "the first line names no field " + quoted(o.titleField) + " (fields: " + known + ")");
+            return false;
+        }
+        // The wizard offers only a field that is imported as the title.
+        if (!s.isFieldChecked(index)) {
+            message(Kind::Error, "the title field " + quoted(names[index]) + " is not among --fields");
+            return false;
+        }
+        s.titleField = index;
+    }
+    s.includeFieldNames = o.includeFieldNames;
+    s.includeTitleField = !o.noTitleField;
+    s.ignoreEmptyLines = !o.keepEmpty;
+
+    // What the wizard was answered, as the duplicate question shows it.
+    QString delimiter;
+    if (s.delimiter == QLatin1Char('\t'))
+        delimiter = QStringLiteral("tab");
+    else
+        delimiter = quoted(QString(s.delimiter));
+    QString qualifier = QStringLiteral("none");
+    if (s.qualifier == Qualifier::DoubleQuote)
+        qualifier = QStringLiteral("double");
+    else if (s.qualifier == Qualifier::SingleQuote)
+        qualifier = QStringLiteral("single");
+    QString answer = "delimiter " + delimiter + "; qualifier " + qualifier;
+    if (s.firstRowHasFieldNames && !names.isEmpty())
+        answer += "; title field " + quoted(names.value(s.titleField));
+    else
+        answer += QStringLiteral("; no field names");
+    printErr("Import text file [" + answer + "]");
+    return true;
 }
 
 bool CliPrompts::presentShowOnce(const QString&, const QString&, const QString& text, bool&)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QStringList>
+
+#include "import/text/DelimitedTextSettings.h"
 #include "session/Prompts.h"
 
 namespace brevann {
@@ -15,7 +18,9 @@ public:
 
     bool message(Kind kind, const QString& text, const QString& caption = {}) override;
     std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& value = {}) override;
+    // The --password value when one was given; else the dialog counts as cancelled.
     std::optional<QString> password(const QString& caption, const QString& prompt) override;
+    void setPassword(const std::optional<QString>& password) { m_password = password; }
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
 
     // Duplicate titles are resolved by a preset answer to the "Duplicated
@@ -28,6 +33,24 @@ public:
     void setDuplicateAddToGroup(const QString& groupTitle) { m_duplicateGroup = groupTitle; }
     void setDuplicateDoTheSame(bool doTheSame) { m_duplicateDoTheSame = doTheSame; }
     void resolveDuplicate(DuplicateDialog& dialog) override;
+
+    // The answers to the text import wizard, from the text options of
+    // `import`; what is not given stays as the wizard opens (the file's
+    // guesses, every field, the first field the title).
+    struct TextImport {
+        std::optional<QChar> delimiter;
+        std::optional<DelimitedTextSettings::TextQualifier> qualifier;
+        bool noHeader = false;                // "First Row Contains Field Names" unchecked
+        QString titleField;                   // a field name or a 1-based number
+        std::optional<QStringList> fields;    // the field names to import
+        bool includeFieldNames = false;
+        bool noTitleField = false;            // "Include Title Field" unchecked
+        bool keepEmpty = false;               // "Ignore Empty Lines" unchecked
+    };
+    void setTextImport(const TextImport& options) { m_textImport = options; }
+    // Applies the options; a field that the first line does not name is an
+    // error, and the wizard is cancelled.
+    bool importTextWizard(DelimitedText& text) override;
 
     // Number of errors shown so far.
     int errors() const { return m_errors; }
@@ -43,6 +66,8 @@ private:
     bool m_duplicateRename = false;
     QString m_duplicateGroup;
     bool m_duplicateDoTheSame = false;
+    std::optional<QString> m_password;
+    TextImport m_textImport;
 };
 
 }  // namespace brevann

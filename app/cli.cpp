@@ -12,7 +12,9 @@
 #include "services/FileHelpers.h"
 #include "services/TextHelpers.h"
 #include "session/CardFileSession.h"
+#include "session/CardsXmlExport.h"
 #include "session/Importer.h"
+#include "session/V4Export.h"
 #include "settings/Options.h"
 #include "store/CommaText.h"
 #include "store/Database.h"
@@ -22,6 +24,9 @@
 using namespace brevann;
 
 namespace {
+
+// The activity code of an export run.
+constexpr int kExport = 3;
 
 const char* const kUsage =
     "usage:\n"
@@ -47,7 +52,12 @@ const char* const kUsage =
     "  brevann-cli bookmarks FILE\n"
     "  brevann-cli bookmark set FILE N (--uid UID | --title TITLE)\n"
     "  brevann-cli import FILE SOURCE... [--on-duplicate keep-recent|overwrite|skip|add|rename]\n"
-    "                        [--same-for-all] [--add-to-group GROUP]\n"
+    "                        [--same-for-all] [--add-to-group GROUP] [--password P]\n"
+    "                        text files: [--delimiter C|tab|comma|semicolon] [--qualifier none|double|single]\n"
+    "                        [--no-header] [--title-field NAME|N] [--fields A,B,...] [--include-field-names]\n"
+    "                        [--no-title-field] [--keep-empty]\n"
+    "  brevann-cli export-qvmx FILE TARGET [--group GROUP] [--filter TEXT] [--from-start]\n"
+    "  brevann-cli export-xml FILE TARGET [--group GROUP] [--filter TEXT] [--from-start]\n"
     "Questions are answered No/Cancel unless --yes is given.\n";
 
 void out(const QString& text)
@@ -192,7 +202,12 @@ public:
         if (command == "show")
             return known({"yes", "uid", "title"}) ? cmdShow() : 2;
         if (command == "import")
-            return known({"yes", "on-duplicate", "same-for-all", "add-to-group"}) ? cmdImport() : 2;
+            return known({"yes", "on-duplicate", "same-for-all", "add-to-group", "password", "delimiter", "qualifier", "no-header",
+                          "title-field", "fields", "include-field-names", "no-title-field", "keep-empty"})
+                       ? cmdImport()
+                       : 2;
+        if (command == "export-qvmx" || command == "export-xml")
+            return known({"yes", "group", "filter", "from-start"}) ? cmdExport(command == "export-xml") : 2;
         if (command == "set")
             return known({"yes", "uid", "title", "new-title", "phone", "location", "color", "no-color", "icon",
                           "lock", "unlock"})
@@ -308,15 +323,8 @@ private:
             m_options.chb_filterFromStart = true;
         if (!open())
             return 1;
-        // All cards unless a group is asked for, whatever the file's start-up group.
-        QString group;
-        if (auto title = m_args.value("group")) {
-            if (!findGroup(*title, group))
-                return finish(false);
-        }
-        m_session.selectGroup(group);
-        if (auto filter = m_args.value("filter"))
-            m_session.setFilterText(*filter);
+        if (!showAskedView())
+            return finish(false);
         const CardView& view = m_session.view();
         const bool tsv = m_args.has("tsv");
         QString text;
@@ -338,6 +346,21 @@ private:
         }
         out(text);
         return finish(true);
+    }
+
+    // Shows the cards --group and --filter ask for: all cards unless a
+    // group is named, whatever the file's start-up group.
+    bool showAskedView()
+    {
+        QString group;
+        if (auto title = m_args.value("group")) {
+            if (!findGroup(*title, group))
+                return false;
+        }
+        m_session.selectGroup(group);
+        if (auto filter = m_args.value("filter"))
+            m_session.setFilterText(*filter);
+        return true;
     }
 
     int cmdShow()
@@ -729,6 +752,10 @@ private:
             m_prompts.setDuplicateAddToGroup(*group);
         }
         m_prompts.setDuplicateDoTheSame(m_args.has("same-for-all"));
+        // The answer to the password dialog of protected old card files.
+        m_prompts.setPassword(m_args.value("password"));
+        if (!textImportOptions())
+            return 2;
 
         // The file dialog offers only files that exist: a missing source
         // stops the command before the card file is opened.
@@ -761,6 +788,106 @@ private:
         return finish(true);
     }
 
+    // The answers to the text import wizard; false after a usage error.
+    bool textImportOptions()
+    {
+        CliPrompts::TextImport text;
+        if (auto value = m_args.value("delimiter")) {
+            const QString word = value->toLower();
+            if (word == "tab")
+                text.delimiter = QLatin1Char('\t');
+            else if (word == "comma")
+                text.delimiter = QLatin1Char(',');
+            else if (word == "semicolon")
+                text.delimiter = QLatin1Char(';');
+            // A blank or a control character never separates fields.
+            else if (value->size() == 1 && value->at(0).unicode() > 0x20)
+                text.delimiter = value->at(0);
+            else {
+                usage("--delimiter takes one character, tab, comma or semicolon");
+                return false;
+            }
+        }
+        if (auto value = m_args.value("qualifier")) {
+            using Qualifier = DelimitedTextSettings::TextQualifier;
+            if (*value == "none")
+                text.qualifier = Qualifier::None;
+            else if (*value == "double")
+                text.qualifier = Qualifier::DoubleQuote;
+            else if (*value == "single")
+                text.qualifier = Qualifier::SingleQuote;
+            else {
+                usage("--qualifier takes none, double or single");
+                return false;
+            }
+        }
+        text.noHeader = m_args.has("no-header");
+        text.includeFieldNames = m_args.has("include-field-names");
+        text.noTitleField = m_args.has("no-title-field");
+        text.keepEmpty = m_args.has("keep-empty");
+        if (auto value = m_args.value("title-field")) {
+            if (value->isEmpty()) {
+                usage("--title-field needs a field name or number");
+                return false;
+            }
+            text.titleField = *value;
+        }
+        if (auto value = m_args.value("fields")) {
+            const QStringList names = value->split(QLatin1Char(','));
+            for (const QString& name : names)
+                if (name.trimmed().isEmpty()) {
+                    usage("--fields needs field names separated by commas");
+                    return false;
+                }
+            text.fields = names;
+        }
+        // Without a field-name row the wizard offers none of these.
+        if (text.noHeader) {
+            for (const char* option : {"title-field", "fields", "include-field-names"})
+                if (m_args.has(option)) {
+                    usage(QStringLiteral("--no-header leaves no field names for --") + option);
+                    return false;
+                }
+        }
+        m_prompts.setTextImport(text);
+        return true;
+    }
+
+    // ---- export
+
+    // Writes the cards of the asked view, as the export commands of the
+    // window write the cards the list shows.
+    int cmdExport(bool xml)
+    {
+        if (m_rest.size() != 1)
+            return usage(QString(xml ? "export-xml" : "export-qvmx") + " needs a TARGET");
+        const QString target = QFileInfo(m_rest[0]).absoluteFilePath();
+        if (m_args.has("from-start"))
+            m_options.chb_filterFromStart = true;
+        if (!open())
+            return 1;
+        if (!showAskedView())
+            return finish(false);
+        try {
+            CardFileSession::Activity activity(m_session, kExport);
+            int count = 0;
+            if (xml) {
+                count = Export_xml(m_session, target);
+            } else {
+                QStringList uids;
+                for (int row = 0; row < m_session.view().count(); ++row)
+                    uids << m_session.rowUid(row);
+                Export_qvmx(m_session, target, uids);
+                count = int(uids.size());
+            }
+            out(QString::number(count) + " cards exported\n");
+        } catch (const DbError& e) {
+            m_prompts.showError(e.text());
+            return finish(false);
+        }
+        return finish(true);
+    }
+
     const Args& m_args;
     QStringList m_rest;  // the positional words after FILE
     Options m_options = Options::fromUserSettings();
@@ -782,7 +909,8 @@ int main(int argc, char** argv)
     }
     QStringList words = app.arguments();
     words.removeFirst();
-    const Args args(words, {"yes", "from-start", "descending", "tsv", "no-color", "lock", "unlock", "same-for-all"});
+    const Args args(words, {"yes", "from-start", "descending", "tsv", "no-color", "lock", "unlock", "same-for-all",
+                            "no-header", "include-field-names", "no-title-field", "keep-empty"});
     Cli cli(args);
     return cli.run();
 }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "gui/Tdlg_Import_txt.h"
 #include "gui/Tdlg_Merge.h"
 #include "gui/Tdlg_Password.h"
 #include "gui/Tdlg_show_once.h"
@@ -193,6 +194,14 @@ void GuiPrompts::resolveDuplicate(DuplicateDialog& dialog)
     // No Cancel: closing the dialog any way applies what it shows.
     box.exec();
     dialog = box.settings();
+}
+
+bool GuiPrompts::importTextWizard(DelimitedText& text)
+{
+    // Created for this file and gone with it: every import starts from the
+    // file's own guesses.
+    Tdlg_Import_txt wizard(text, m_mainWindow);
+    return wizard.exec() == QDialog::Accepted;
 }
 
 }  // namespace brevann

@@ -27,6 +27,7 @@ public:
     std::optional<QString> password(const QString& caption, const QString& prompt) override;
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
     void resolveDuplicate(DuplicateDialog& dialog) override;
+    bool importTextWizard(DelimitedText& text) override;
 
     // The open progress window; null when none is shown.
     Tf_progress* progressWindow() const;

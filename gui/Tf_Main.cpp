@@ -48,7 +48,9 @@
 #include "services/TextHelpers.h"
 #include "services/TimeStamps.h"
 #include "session/CardFileSession.h"
+#include "session/CardsXmlExport.h"
 #include "session/Importer.h"
+#include "session/V4Export.h"
 #include "settings/AppFolders.h"
 #include "settings/DefaultStyle.h"
 #include "settings/Options.h"
@@ -242,6 +244,7 @@ void Tf_Main::createActions()
 
     createCardCommands();
     createImportCommands();
+    createExportCommands();
 
     // Keys of the main window.
     connect(new QShortcut(QKeySequence("F4"), this), &QShortcut::activated, this, [this] { m_filter->setFocus(); });
@@ -294,6 +297,84 @@ void Tf_Main::createImportCommands()
                 m_session->importer().ImportFiles(chosen);
         });
     }
+}
+
+void Tf_Main::createExportCommands()
+{
+    struct Export {
+        const char* name;
+        const char* caption;
+        const char* filter;
+        const char* suffix;
+        const char* hint;
+    };
+    static const Export exports[] = {
+        {"ac_FileExport_qvmx", "Brevann version 4 (.qvmx)", "Brevann v4 file|*.qvmx", ".qvmx",
+         "Export to older version of file for reading with older version of program "},
+        {"ac_FileExport_xml", "xml file", "xml files|*.xml", ".xml",
+         "Export cards to xml file for text analyze and repair purposes"},
+    };
+    for (const Export& e : exports) {
+        QAction* a = addAction(e.name, e.caption);
+        a->setStatusTip(e.hint);
+        a->setToolTip(e.hint);
+        // Nothing to export until a file is open.
+        a->setEnabled(false);
+        const QString filter = e.filter;
+        const QString suffix = e.suffix;
+        connect(a, &QAction::triggered, this, [this, filter, suffix] { cmdExport(filter, suffix); });
+    }
+}
+
+void Tf_Main::cmdExport(const QString& filter, const QString& suffix)
+{
+    if (!m_session->isOpen())
+        return;
+    QString folder = m_options->exportFolder();
+    QDir().mkpath(folder);
+    if (!QFileInfo(folder).isDir())
+        folder = getDataFolder(*m_options);
+    Prompts::FileDialog dialog;
+    dialog.folder = folder;
+    dialog.fileName = fileBaseName(m_session->dbFile());
+    dialog.filter = filter;
+    dialog.defaultSuffix = suffix;
+    if (const auto path = m_prompts->saveFileName(dialog))
+        exportFile(*path);
+}
+
+void Tf_Main::exportFile(const QString& path)
+{
+    // The writer follows the extension as typed (".XML" is not ".xml").
+    const QString ext = fileExtension(path);
+    if (ext != ".qvmx" && ext != ".xml") {
+        m_prompts->showError("this format not supported yet");
+        return;
+    }
+    // Stored while idle, so the list shows a changed title before the run.
+    m_session->postPendingEdit();
+    QString error;
+    {
+        CardFileSession::Activity activity(*m_session, 3);
+        emit m_session->busyChanged(true);
+        try {
+            if (ext == ".xml") {
+                Export_xml(*m_session, path);
+            } else {
+                QStringList uids;
+                for (int row = 0; row < m_session->cardCount(); ++row)
+                    uids << m_session->rowUid(row);
+                Export_qvmx(*m_session, path, uids);
+            }
+        } catch (const DbError& e) {
+            error = e.text();
+        } catch (const std::exception& e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+        emit m_session->busyChanged(false);
+    }
+    if (!error.isEmpty())
+        m_prompts->showError(error);
 }
 
 void Tf_Main::createCardCommands()
@@ -476,6 +557,9 @@ void Tf_Main::createMenus()
     for (const char* name : {"ac_FileImport", "ac_FileImport_qvmdb", "ac_FileImport_qvm_old", "ac_FileImport_crd",
                              "ac_FileImport_qvmdbs", "ac_FileImport_txt", "ac_FileImport_vcf"})
         importMenu->addAction(action(name));
+    QMenu* exportMenu = file->addMenu("&Export...");
+    for (const char* name : {"ac_FileExport_qvmx", "ac_FileExport_xml"})
+        exportMenu->addAction(action(name));
     file->addSeparator();
     file->addAction(action("ac_FileRestore"));
     file->addSeparator();
@@ -922,6 +1006,9 @@ void Tf_Main::disableControlsIfDbReadOnly()
         action(name)->setEnabled(writable);
     for (int n = 0; n <= 9; ++n)
         action("ac_set_bookmark_" + QString::number(n))->setEnabled(writable);
+    // Exports only read: a read-only file may be exported too.
+    for (const char* name : {"ac_FileExport_qvmx", "ac_FileExport_xml"})
+        action(name)->setEnabled(m_session->isOpen());
     action("ac_groups_delete")->setVisible(writable);
     m_cardIcons->setEnabled(writable);
 }

@@ -94,6 +94,12 @@ private:
     void createActions();
     void createCardCommands();
     void createImportCommands();
+    void createExportCommands();
+    // Asks for a target in the export folder, the open file's name preset,
+    // and writes the cards the list shows.
+    void cmdExport(const QString& filter, const QString& suffix);
+    // Writes the cards in view by the extension of path (as typed).
+    void exportFile(const QString& path);
     static int bookmarkNumber(const QAction* action);
     void onSetBookmark(QAction* command);
     void onGoToBookmark(QAction* command);

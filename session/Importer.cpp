@@ -8,13 +8,19 @@
 #include "document/CardDocument.h"
 #include "document/CardRender.h"
 #include "import/crd/CrdReader.h"
+#include "import/legacy/LegacyQvmReader.h"
+#include "import/legacy/LegacyText.h"
+#include "import/legacy/LegacyTime.h"
+#include "import/legacy/QvmV4Archive.h"
 #include "import/v4/V4CardFile.h"
 #include "import/v4/V4Conversion.h"
 #include "import/text/DelimitedText.h"
 #include "import/vcard/VCardReader.h"
+#include "import/xmldata/CardsXml.h"
 #include "services/TimeStamps.h"
 #include "session/CardFileSession.h"
 #include "store/DbError.h"
+#include "store/Folders.h"
 #include "store/StoredText.h"
 
 namespace brevann {
@@ -60,8 +66,12 @@ bool Importer::ImportFile(const QString& path)
         reader = &Importer::Import_qvmdb;
     else if (ext == ".qvmdbs")
         reader = &Importer::Import_qvmdbs;
+    else if (ext == ".qvm")
+        reader = &Importer::Import_qvm;
     else if (ext == ".qvmx")
         reader = &Importer::Import_qvmx;
+    else if (ext == ".xml")
+        reader = &Importer::Import_xml;
     if (!reader || !m_session.isOpen())
         return false;
     if (m_session.isReadOnly()) {
@@ -164,12 +174,18 @@ bool Importer::Import_txt(const QString& path)
     if (!text.load(path, &error))
         throw DbError(error);
     text.SetDefaults();
-    const QList<ImportedCard> cards = text.cards();
     Prompts& prompts = m_session.prompts();
-    prompts.progressOpen("Importing file", int(cards.size()) - 1, 1);
-    for (int i = 0; i < cards.size(); ++i) {
+    // The wizard opens with the file's guesses; Cancel imports nothing.
+    if (!prompts.importTextWizard(text))
+        return false;
+    const int records = text.recordCount();
+    prompts.progressOpen("Importing file", records - 1, 1);
+    for (int i = 0; i < records; ++i) {
         prompts.progressSetPosition(i, false);
-        importCard(cards[i]);
+        QString title;
+        QString body;
+        if (text.GetCard(i, title, body))
+            importCard(title, body, QString());
     }
     prompts.progressClose();
     // A text import never counts as an imported file.
@@ -328,6 +344,100 @@ bool Importer::Import_qvmx(const QString& path)
     m_dialog.doTheSame = false;
     prompts.progressClose();
     return cards.count() > 0 || groups.count() > 0;
+}
+
+bool Importer::Import_qvm(const QString& path)
+{
+    Prompts& prompts = m_session.prompts();
+    const QString name = getDisplayName(path, getDataFolder(m_session.options()));
+    switch (detectQvmKind(path)) {
+    case QvmKind::Missing:
+        prompts.showWarning("file " + name + " not found");
+        return false;
+    case QvmKind::Foreign:
+        prompts.showWarning("file " + name + " is not " + "Brevann" + " file");
+        return false;
+    case QvmKind::Version4:
+        return Import_qvm_v4(path);
+    default:
+        return Import_qvm_v1_3(path);
+    }
+}
+
+bool Importer::Import_qvm_v1_3(const QString& path)
+{
+    Prompts& prompts = m_session.prompts();
+    LegacyQvmReader::Hooks hooks;
+    hooks.password = [&prompts] { return prompts.password("Password Dialog", "Enter password:"); };
+    hooks.notice = [&prompts](const QString& text) { prompts.showPlain(text); };
+    hooks.progressOpen = [&prompts](const QString& caption, int maximum) {
+        prompts.progressOpen(caption, maximum, 1);
+    };
+    hooks.progressPosition = [&prompts](int position) { prompts.progressSetPosition(position, false); };
+    hooks.progressClose = [&prompts] { prompts.progressClose(); };
+    hooks.now = [this] { return m_session.now(); };
+    // The reader's temporary folder goes with it, also when a write throws.
+    LegacyQvmReader reader(hooks);
+    if (!reader.load(path)) {
+        prompts.showError(reader.error());
+        return false;
+    }
+    for (const TCrd& record : reader.cards()) {
+        QByteArray body;
+        // A damaged heap ends the run; the cards written so far stay.
+        if (!reader.readBody(record, body))
+            throw DbError(reader.error());
+        // Every record becomes a card of its own, whatever its title; the
+        // old colours and uids have no place in the new file.
+        ImportedCard card;
+        card.title = record.ID;
+        card.created = dayCountToTimestamp(record.CreatedAt);
+        card.modified = dayCountToTimestamp(record.LastOpenAt);
+        card.phoneNr = record.PhoneNr;
+        setLegacyBody(body, card);
+        writeSimpleCard(card, false);
+    }
+    return true;
+}
+
+bool Importer::Import_qvm_v4(const QString& path)
+{
+    QString error;
+    const QString unpacked = unpackQvmV4(path, &error);
+    if (unpacked.isEmpty())
+        throw DbError(error);
+    // Only the file made here is removed, whatever the import does.
+    struct Remove {
+        QString path;
+        ~Remove() { QFile::remove(path); }
+    } remove{unpacked};
+    return Import_qvmx(unpacked);
+}
+
+bool Importer::Import_xml(const QString& path)
+{
+    // The whole file is read first: one that does not load writes nothing.
+    std::vector<CardRow> rows;
+    if (!readCardsXml(path, rows))
+        return false;
+    Prompts& prompts = m_session.prompts();
+    prompts.progressOpen("Importing cards", int(rows.size()), 1);
+    CardFile& file = m_session.file();
+    for (CardRow& row : rows) {
+        // The rows are the file's own cards (exported, maybe repaired), not
+        // cards of another file: no duplicate rule, the uid decides.
+        row.rowid = 0;
+        const bool isNew = row.uid.trimmed().isEmpty() || !file.cardExists(row.uid);
+        if (!m_session.storeCard(row))
+            continue;
+        // New cards are placed as every import places them; a card that was
+        // updated keeps its memberships.
+        if (isNew)
+            placeInGroup(m_session.stored_gUID, row.uid);
+        prompts.progressStep();
+    }
+    prompts.progressClose();
+    return true;
 }
 
 // ------------------------------------------------------------------ writing

@@ -35,6 +35,17 @@ public:
     bool Import_qvmdb(const QString& path);
     bool Import_qvmdbs(const QString& path) { return Import_qvmdb(path); }
     bool Import_qvmx(const QString& path);
+    // A ".qvm" file: tells the program's old versions apart and hands the
+    // file to their reader; warns about a missing or foreign file.
+    bool Import_qvm(const QString& path);
+    // Versions 1 to 3: every card becomes a new card (no duplicate rule).
+    bool Import_qvm_v1_3(const QString& path);
+    // A zipped version 4 file: its "qvmfile4.xml" entry is imported as ".qvmx".
+    bool Import_qvm_v4(const QString& path);
+    // Loads a card table written by the XML export and applies its rows: a
+    // row whose uid the file has updates that card, any other is added
+    // (keeping its uid). False, with nothing written, when it does not load.
+    bool Import_xml(const QString& path);
 
     // Writes one simple card under the duplicate rule (an empty modified
     // value is the current time); false when the rule rejected it.

@@ -6,6 +6,8 @@
 
 namespace brevann {
 
+class DelimitedText;
+
 // Every question and message to the user goes through this seam. The
 // desktop program answers with real dialogs, the tests with a script and
 // brevann-cli from its command-line flags.
@@ -78,6 +80,16 @@ public:
     // Shows the dialog modally and leaves the user's settings in dialog.
     // There is no Cancel: however it is closed, the settings apply.
     virtual void resolveDuplicate(DuplicateDialog& dialog) = 0;
+
+    // The text import wizard "Import text file" over a loaded text whose
+    // defaults are set. True for Finish, with the chosen settings left in
+    // text.settings(); false for Cancel, after which nothing is imported.
+    // Without a wizard to show, the defaults are taken as they are.
+    virtual bool importTextWizard(DelimitedText& text)
+    {
+        Q_UNUSED(text);
+        return true;
+    }
 
     // The progress window. A run whose maximum is below the threshold is
     // inactive: nothing is shown and every call until the next open does

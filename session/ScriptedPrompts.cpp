@@ -2,6 +2,8 @@
 
 #include <QVariantMap>
 
+#include "import/text/DelimitedText.h"
+
 namespace brevann {
 
 QString ScriptedPrompts::kindName(Kind kind)
@@ -117,6 +119,24 @@ void ScriptedPrompts::resolveDuplicate(DuplicateDialog& dialog)
     dialog.addToGroup = map.contains("addToGroup");
     if (dialog.addToGroup && !map.value("addToGroup").toString().isEmpty())
         dialog.addToGroupTitle = map.value("addToGroup").toString();
+}
+
+void ScriptedPrompts::cancelTextWizard()
+{
+    answerTextWizard([](DelimitedText&) { return false; });
+}
+
+bool ScriptedPrompts::importTextWizard(DelimitedText& text)
+{
+    // Shown with the first source line, the one the defaults come from.
+    const QStringList lines = text.previewLines();
+    m_shown.append({"importText", "Import text file", lines.isEmpty() ? QString() : lines.first()});
+    m_textWizards.append(text.settings());
+    if (m_textWizardAnswers.empty())
+        return true;
+    const TextWizardAnswer answer = std::move(m_textWizardAnswers.front());
+    m_textWizardAnswers.pop_front();
+    return answer(text);
 }
 
 void ScriptedPrompts::progressShow(const QString& caption, int maximum)

@@ -3,7 +3,9 @@
 #include <QList>
 #include <QVariant>
 #include <deque>
+#include <functional>
 
+#include "import/text/DelimitedTextSettings.h"
 #include "session/Prompts.h"
 
 namespace brevann {
@@ -13,7 +15,9 @@ namespace brevann {
 // nothing); input, password and file dialogs take a QString (an invalid
 // QVariant cancels); show-once notices take a bool for "Don't show this
 // again" and are always closed with OK. The duplicate-card dialog takes an
-// answer made by duplicateAnswer (without one it answers "Skip").
+// answer made by duplicateAnswer (without one it answers "Skip"). The text
+// import wizard takes answers from a queue of its own (without one it
+// finishes with the file's default settings).
 class ScriptedPrompts : public Prompts {
 public:
     struct Shown {
@@ -30,11 +34,25 @@ public:
                                     const QString& addToGroup = QString());
     // Every duplicate-card dialog shown, as it was offered.
     const QList<DuplicateDialog>& duplicateDialogs() const { return m_duplicates; }
+    // An answer for the next text import wizard: it may change the text's
+    // settings and returns true for Finish, false for Cancel.
+    using TextWizardAnswer = std::function<bool(DelimitedText& text)>;
+    void answerTextWizard(TextWizardAnswer answer) { m_textWizardAnswers.push_back(std::move(answer)); }
+    void cancelTextWizard();
+    // The settings every text import wizard opened with.
+    const QList<DelimitedTextSettings>& textWizards() const { return m_textWizards; }
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
     // The texts of everything shown of that kind.
     QStringList texts(const QString& kind) const;
-    void clear() { m_shown.clear(); m_answers.clear(); m_duplicates.clear(); }
+    void clear()
+    {
+        m_shown.clear();
+        m_answers.clear();
+        m_duplicates.clear();
+        m_textWizardAnswers.clear();
+        m_textWizards.clear();
+    }
     bool answersLeft() const { return !m_answers.empty(); }
 
     bool message(Kind kind, const QString& text, const QString& caption = {}) override;
@@ -42,6 +60,7 @@ public:
     std::optional<QString> password(const QString& caption, const QString& prompt) override;
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
     void resolveDuplicate(DuplicateDialog& dialog) override;
+    bool importTextWizard(DelimitedText& text) override;
 
     static QString kindName(Kind kind);
 
@@ -57,6 +76,8 @@ private:
     QList<Shown> m_shown;
     std::deque<QVariant> m_answers;
     QList<DuplicateDialog> m_duplicates;
+    std::deque<TextWizardAnswer> m_textWizardAnswers;
+    QList<DelimitedTextSettings> m_textWizards;
 };
 
 }  // namespace brevann

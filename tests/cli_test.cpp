@@ -1051,3 +1051,232 @@ TEST_F(CliTest, SamplePathRestoresTheSampleIntoDocuments)
 }
 
 }  // namespace
+
+// ---- export ------------------------------------------------------------------
+
+namespace {
+
+class CliExportTest : public CliTest {
+protected:
+    // Banana, ANNA, plan, Apple, anchor; Work holds Banana, plan and Apple,
+    // Home holds ANNA and plan.
+    void SetUp() override
+    {
+        CliTest::SetUp();
+        source = path("source.qvmdb");
+        newFile(source);
+        for (const QString& title : QStringList{"Banana", "ANNA", "plan", "Apple", "anchor"})
+            add(source, title, "text of " + title);
+        ok({"group", "add", source, "Work"});
+        ok({"group", "add", source, "Home"});
+        ok({"group", "assign", source, "Work", "--title", "Banana", "--title", "plan", "--title", "Apple"});
+        ok({"group", "assign", source, "Home", "--title", "ANNA", "--title", "plan"});
+    }
+
+    QStringList sortedTitles(const QString& file)
+    {
+        QStringList titles = ok({"list", file});
+        titles.sort();
+        return titles;
+    }
+
+    QString source;
+};
+
+TEST_F(CliExportTest, ExportQvmxWritesTheCardsOfTheAskedView)
+{
+    struct Case {
+        QStringList options;
+        QStringList titles;  // sorted
+        QStringList groups;  // as `groups` prints them in the new file
+    };
+    const Case cases[] = {
+        {{}, {"ANNA", "Apple", "Banana", "anchor", "plan"}, {"Work\t3", "Home\t2"}},
+        {{"--group", "Work"}, {"Apple", "Banana", "plan"}, {"Work\t3", "Home\t1"}},
+        {{"--group", "Work", "--filter", "an"}, {"Banana", "plan"}, {"Work\t2", "Home\t1"}},
+        {{"--filter", "an"}, {"ANNA", "Banana", "anchor", "plan"}, {"Work\t2", "Home\t2"}},
+        {{"--filter", "an", "--from-start"}, {"ANNA", "anchor"}, {"Work\t0", "Home\t1"}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.options.join(' ')));
+        const QString target = path(QString("out%1.qvmx").arg(n));
+        const QString copy = path(QString("copy%1.qvmdb").arg(n++));
+        EXPECT_EQ(ok(QStringList{"export-qvmx", source, target} + c.options),
+                  QStringList{QString::number(c.titles.size()) + " cards exported"});
+        newFile(copy);
+        EXPECT_EQ(ok({"import", copy, target}), QStringList{QString::number(c.titles.size()) + " cards added"});
+        EXPECT_EQ(sortedTitles(copy), c.titles);
+        EXPECT_EQ(groups(copy), c.groups);
+    }
+    // The source is only read.
+    EXPECT_EQ(cardCount(source), 5);
+}
+
+TEST_F(CliExportTest, ExportXmlThenImportRepairsOrCopiesTheCards)
+{
+    const QString xml = path("cards.xml");
+    EXPECT_EQ(ok({"export-xml", source, xml, "--group", "Home"}), QStringList{"2 cards exported"});
+    QStringList uids;
+    for (const QString& line : ok({"list", source, "--tsv", "--group", "Home"}))
+        uids << line.section('\t', 0, 0);
+
+    // Repaired by hand and loaded back: the card changes in place.
+    QByteArray text = test::readAll(xml);
+    ASSERT_TRUE(text.contains("<title>plan</title>")) << text.constData();
+    text.replace("<title>plan</title>", "<title>plan B</title>");
+    test::writeAll(xml, text);
+    EXPECT_EQ(ok({"import", source, xml}), QStringList{"0 cards added"});
+    EXPECT_EQ(sortedTitles(source), QStringList({"ANNA", "Apple", "Banana", "anchor", "plan B"}));
+    EXPECT_EQ(ok({"list", source, "--group", "Work", "--filter", "plan"}), QStringList{"plan B"});
+
+    // Into another file the cards come with their uids.
+    const QString copy = path("copy.qvmdb");
+    newFile(copy);
+    EXPECT_EQ(ok({"import", copy, xml}), QStringList{"2 cards added"});
+    QStringList copied;
+    for (const QString& line : ok({"list", copy, "--tsv"}))
+        copied << line.section('\t', 0, 0);
+    copied.sort();
+    uids.sort();
+    EXPECT_EQ(copied, uids);
+    EXPECT_EQ(ok({"show", copy, "--title", "plan B"}), QStringList{"text of plan"});
+}
+
+TEST_F(CliExportTest, ExportFailuresAreReportedAndWriteNothing)
+{
+    Result r = cli({"export-xml", source});
+    EXPECT_EQ(r.code, 2) << r;
+    r = cli({"export-qvmx", source, path("x.qvmx"), "--group", "Nowhere"});
+    EXPECT_EQ(r.code, 1) << r;
+    EXPECT_EQ(r.err, "group \"Nowhere\" not found.\n") << r;
+    EXPECT_FALSE(QFileInfo::exists(path("x.qvmx")));
+    for (const QString& command : {QString("export-xml"), QString("export-qvmx")}) {
+        SCOPED_TRACE(str(command));
+        const QString target = path("no/such/folder/out.x");
+        r = cli({command, source, target});
+        EXPECT_EQ(r.code, 1) << r;
+        EXPECT_TRUE(r.err.contains(path("no/such/folder"))) << r;
+        EXPECT_EQ(r.out, "") << r;
+    }
+}
+
+}  // namespace
+
+// ---- import of delimited text: the wizard's answers ------------------------
+
+namespace {
+
+class CliTextImportTest : public CliTest {
+protected:
+    void SetUp() override
+    {
+        CliTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        target = path("cards.qvmdb");
+        newFile(target);
+    }
+
+    // Imports the text into a fresh card file with the options.
+    Result importText(const QByteArray& content, const QStringList& options, const QString& name = "people.txt")
+    {
+        QFile::remove(target);
+        newFile(target);
+        test::writeAll(path(name), content);
+        return cli(QStringList{"import", target, name} + options);
+    }
+
+    QStringList sortedTitles()
+    {
+        QStringList titles = ok({"list", target});
+        titles.sort();
+        return titles;
+    }
+
+    QString target;
+};
+
+const QByteArray kPeopleText = "Name;Phone;Mail\r\nAnn;555;\"ann@x; home\"\r\nBob;;bob.mail\r\n";
+
+TEST_F(CliTextImportTest, OptionsAnswerTheWizard)
+{
+    struct Case {
+        const char* what;
+        QByteArray content;
+        QStringList options;
+        QStringList titles;  // sorted
+        QString shown;       // a card to show
+        QStringList body;
+    };
+    const QList<Case> cases = {
+        {"the file's guesses: semicolon, no qualifier", kPeopleText, {}, {"Ann", "Bob"}, "Ann",
+         {"Ann", "555", "\"ann@x"}},
+        {"title by name, left out of the body", kPeopleText,
+         {"--qualifier", "double", "--title-field", "Mail", "--no-title-field"}, {"ann@x; home", "bob.mail"},
+         "bob.mail", {"Bob"}},
+        {"title by number", kPeopleText, {"--qualifier", "double", "--title-field", "3"},
+         {"ann@x; home", "bob.mail"}, "ann@x; home", {"Ann", "555", "ann@x; home"}},
+        {"chosen fields with their names", kPeopleText,
+         {"--qualifier", "double", "--fields", "Name,Mail", "--include-field-names"}, {"Ann", "Bob"}, "Ann",
+         {"Name:   Ann", "Mail:   ann@x; home"}},
+        {"empty fields kept", kPeopleText, {"--keep-empty"}, {"Ann", "Bob"}, "Bob", {"Bob", "", "bob.mail"}},
+        {"no field names: the first line is a card", kPeopleText, {"--no-header", "--delimiter", "semicolon"},
+         {"Ann", "Bob", "Name"}, "Name", {"Name", "Phone", "Mail"}},
+        {"tab by word over a guessed comma", "Name\tNote, more\r\nAnn\tsome, text\r\n", {"--delimiter", "tab"},
+         {"Ann"}, "Ann", {"Ann", "some, text"}},
+        {"any other character", "Name|Phone\r\nAnn|555\r\n", {"--delimiter", "|"}, {"Ann"}, "Ann",
+         {"Ann", "555"}},
+        {"single quote qualifier", "'Name','Phone'\r\n'Ann, A.','5'\r\n", {"--qualifier", "single"}, {"Ann, A."},
+         "Ann, A.", {"Ann, A.", "5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Result r = importText(c.content, c.options);
+        EXPECT_EQ(r.code, 0) << r;
+        EXPECT_EQ(r.out, QString::number(c.titles.size()) + " cards added\n") << r;
+        EXPECT_EQ(sortedTitles(), c.titles);
+        EXPECT_EQ(ok({"show", target, "--title", c.shown}), c.body);
+    }
+}
+
+TEST_F(CliTextImportTest, TellsWhatTheWizardWasAnswered)
+{
+    Result r = importText(kPeopleText, {});
+    EXPECT_TRUE(r.err.contains("Import text file [delimiter \";\"; qualifier none; title field \"Name\"]")) << r;
+    r = importText("a,b\r\n1,2\r\n", {"--no-header", "--delimiter", "tab", "--qualifier", "double"}, "x.csv");
+    EXPECT_TRUE(r.err.contains("Import text file [delimiter tab; qualifier double; no field names]")) << r;
+}
+
+TEST_F(CliTextImportTest, BadTextOptionsImportNothing)
+{
+    struct Case {
+        QStringList options;
+        int code;
+        QString error;  // a part of stderr
+    };
+    const QList<Case> cases = {
+        {{"--delimiter", "ab"}, 2, "--delimiter takes one character, tab, comma or semicolon"},
+        {{"--delimiter", " "}, 2, "--delimiter takes one character"},
+        {{"--qualifier", "`"}, 2, "--qualifier takes none, double or single"},
+        {{"--fields", "Name,,Mail"}, 2, "--fields needs field names separated by commas"},
+        {{"--no-header", "--title-field", "Name"}, 2, "--no-header leaves no field names for --title-field"},
+        {{"--no-header", "--include-field-names"}, 2, "--no-header leaves no field names for --include-field-names"},
+        {{"--title-field", "Fax"}, 1, "the first line names no field \"Fax\" (fields: Name, Phone, Mail)"},
+        {{"--title-field", "4"}, 1, "the first line names no field \"4\""},
+        {{"--fields", "Name,Fax"}, 1, "the first line names no field \"Fax\""},
+        {{"--fields", "Name,Phone", "--title-field", "Mail"}, 1, "the title field \"Mail\" is not among --fields"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.options.join(' ')));
+        const Result r = importText(kPeopleText, c.options);
+        EXPECT_EQ(r.code, c.code) << r;
+        EXPECT_TRUE(r.err.contains(c.error)) << r;
+        if (c.code == 2) {
+            EXPECT_TRUE(r.err.contains("usage:")) << r;
+        }
+        EXPECT_EQ(cardCount(target), 0);
+    }
+}
+
+}  // namespace

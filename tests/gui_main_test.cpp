@@ -799,3 +799,67 @@ TEST_F(MainWindowTest, CleanClipboardOptionDecidesWhetherTheTransferFileGoes)
 
 }  // namespace
 
+
+// ------------------------------------------------------------------ export
+
+#include "import/v4/V4CardFile.h"
+#include "import/xmldata/CardsXml.h"
+
+namespace {
+
+TEST_F(MainWindowTest, ExportCommandsWriteTheCardsTheListShows)
+{
+    const QString file = standardFile();
+    windows.push_back(std::make_unique<Tf_Main>(QStringList{"brevann", file}));
+    Tf_Main& window = *windows.back();
+    QAction* qvmx = window.action("ac_FileExport_qvmx");
+    QAction* xml = window.action("ac_FileExport_xml");
+    ASSERT_TRUE(qvmx && xml);
+    EXPECT_EQ(qvmx->text(), "Brevann version 4 (.qvmx)");
+    EXPECT_EQ(xml->text(), "xml file");
+    // Nothing to export before a file is open.
+    EXPECT_FALSE(qvmx->isEnabled());
+    EXPECT_FALSE(xml->isEnabled());
+    window.openStartupFile();
+    window.show();
+    EXPECT_TRUE(qvmx->isEnabled());
+    EXPECT_TRUE(xml->isEnabled());
+    bool inExportMenu = false;
+    for (QMenu* menu : window.findChildren<QMenu*>())
+        if (menu->title() == "&Export...")
+            inExportMenu = menu->actions().contains(qvmx) && menu->actions().contains(xml);
+    EXPECT_TRUE(inExportMenu);
+
+    // A bare name is taken in the export folder, with the format's extension.
+    const QString folder = window.options().exportFolder();
+    dialogs.answer(QString("cards"));
+    qvmx->trigger();
+    const QString written = folder + "cards.qvmx";
+    ASSERT_TRUE(QFileInfo::exists(written)) << written.toStdString();
+    tCardFile v4;
+    QString error;
+    ASSERT_TRUE(v4.load(written, &error)) << error.toStdString();
+    EXPECT_EQ(v4.Cards().count(), 5);
+
+    // Only the cards the filter leaves, in list order.
+    window.session().setFilterText("an");
+    dialogs.answer(folder + "filtered.xml");
+    xml->trigger();
+    std::vector<CardRow> rows;
+    ASSERT_TRUE(readCardsXml(folder + "filtered.xml", rows));
+    QStringList titles;
+    for (const CardRow& row : rows)
+        titles << row.title;
+    EXPECT_EQ(titles, QStringList({"Banana", "ANNA", "plan"}));
+    EXPECT_EQ(dialogs.seen(), QStringList({"file: Save As", "file: Save As"}));
+
+    // The extension decides the writer, as typed.
+    dialogs.clear();
+    dialogs.answer(folder + "upper.XML");
+    xml->trigger();
+    EXPECT_EQ(dialogs.seen(), QStringList({"file: Save As", "error: this format not supported yet"}));
+    EXPECT_FALSE(QFileInfo::exists(folder + "upper.XML"));
+    EXPECT_EQ(window.session().state_current, 0);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QFile>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+#include "import/legacy/LegacyCards.h"
+#include "import/legacy/QvmFileKind.h"
+
+class QTemporaryDir;
+
+namespace brevann {
+
+// Reads a card file of the program's versions 1 to 3 into a list of legacy
+// records whose bodies wait in a working heap. Archives are unpacked into a
+// private temporary folder under names this reader chooses, never a name
+// from the archive; the folder goes when the reader does.
+class LegacyQvmReader {
+public:
+    // How the reader reaches the user and the clock; any hook may be empty.
+    struct Hooks {
+        // Asks for the archive password; nullopt when the user cancelled.
+        std::function<std::optional<QString>()> password;
+        // A message after which reading goes on ("incorrect file version").
+        std::function<void(const QString&)> notice;
+        std::function<void(const QString& caption, int maximum)> progressOpen;
+        std::function<void(int position)> progressPosition;
+        std::function<void()> progressClose;
+        // The import time, given to version 3 records without a creation time.
+        std::function<QDateTime()> now;
+    };
+
+    explicit LegacyQvmReader(Hooks hooks);
+    ~LegacyQvmReader();
+    LegacyQvmReader(const LegacyQvmReader&) = delete;
+    LegacyQvmReader& operator=(const LegacyQvmReader&) = delete;
+
+    // Classifies the file, leaves the version copy beside it and loads its
+    // cards. False, with error() for the user, when the file is missing or
+    // not recognised, a version 1-2 text lacks its signature line, or a
+    // version 3 index could not be unpacked (a wrong or missing password).
+    bool load(const QString& path);
+    QString error() const { return m_error; }
+
+    const tQVMfileSpec& spec() const { return m_spec; }
+    const TCrdList& cards() const { return m_cards; }
+
+    // The card's body bytes from the working heap. False, with error(), when
+    // the heap ends before ADR + SIZ.
+    bool readBody(const TCrd& card, QByteArray& body);
+
+    // Where the copy of a version-N file goes: the extension replaced by
+    // ".version" + N + ".qvm.bak".
+    static QString versionBackupName(const QString& path, int version);
+
+private:
+    bool readVersion12();
+    bool readVersion3();
+    bool openHeap();
+    std::optional<QByteArray> askPassword();
+
+    Hooks m_hooks;
+    tQVMfileSpec m_spec;
+    TCrdList m_cards;
+    QString m_error;
+    std::unique_ptr<QTemporaryDir> m_temp;
+    QFile m_heap;  // declared after the folder, so it is closed before the folder goes
+};
+
+}  // namespace brevann
