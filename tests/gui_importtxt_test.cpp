@@ -19,6 +19,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "support/WhenModal.h"
+
 #include "document/CardDocument.h"
 #include "gui/GuiPrompts.h"
 #include "gui/RadioGroup.h"
@@ -381,29 +383,7 @@ TEST_F(ImportWizard, LargeFileShowsEveryTitleAndItsLastCard)
 
 // ---- through an import run ------------------------------------------------
 
-// Acts on the next modal dialog as soon as it is up, the way a user would.
-class WhenModal {
-public:
-    explicit WhenModal(std::function<void(QWidget*)> action)
-        : m_action(std::move(action))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible())
-                return;
-            m_timer.stop();
-            m_fired = true;
-            m_action(modal);
-        });
-        m_timer.start(5);
-    }
-    bool fired() const { return m_fired; }
-
-private:
-    std::function<void(QWidget*)> m_action;
-    QTimer m_timer;
-    bool m_fired = false;
-};
+using test::WhenModal;
 
 class ImportWizardRun : public ::testing::Test {
 protected:
@@ -446,9 +426,7 @@ protected:
 
     QString bodyOf(const QString& title)
     {
-        CardRow row;
-        EXPECT_TRUE(session.file().readCardByTitle(guardTitle(title), row)) << title.toStdString();
-        return CardDocument::plainTextOf(row.cardB);
+        return CardDocument::plainTextOf(test::cardByTitle(session.file(), title).cardB);
     }
 
     QTemporaryDir dir;

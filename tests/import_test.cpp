@@ -144,9 +144,7 @@ protected:
 
     QString uidOf(const QString& title)
     {
-        CardRow row;
-        EXPECT_TRUE(session.file().readCardByTitle(guardTitle(title), row)) << str(title);
-        return row.uid;
+        return test::cardByTitle(session.file(), title).uid;
     }
 
     QString groupUid(const QString& title)

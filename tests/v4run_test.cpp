@@ -42,16 +42,12 @@ protected:
 
     QString uidOf(const QString& title)
     {
-        CardRow row;
-        EXPECT_TRUE(session.file().readCardByTitle(guardTitle(title), row)) << title.toStdString();
-        return row.uid;
+        return test::cardByTitle(session.file(), title).uid;
     }
 
     CardRow rowOf(const QString& title)
     {
-        CardRow row;
-        EXPECT_TRUE(session.file().readCardByTitle(guardTitle(title), row)) << title.toStdString();
-        return row;
+        return test::cardByTitle(session.file(), title);
     }
 
     QString groupUid(const QString& title)

@@ -82,9 +82,7 @@ protected:
 
     CardRow rowOf(const QString& title)
     {
-        CardRow row;
-        EXPECT_TRUE(session.file().readCardByTitle(guardTitle(title), row)) << show(title);
-        return row;
+        return test::cardByTitle(session.file(), title);
     }
 
     // Every card of the open file, by uid.

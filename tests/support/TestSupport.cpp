@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "settings/Options.h"
+#include "store/CardFile.h"
+#include "store/StoredText.h"
 
 namespace brevann::test {
 
@@ -55,6 +57,13 @@ void writeAll(const QString& path, const QByteArray& bytes)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+CardRow cardByTitle(CardFile& file, const QString& title)
+{
+    CardRow row;
+    EXPECT_TRUE(file.readCardByTitle(guardTitle(title), row)) << title.toStdString();
+    return row;
 }
 
 }  // namespace brevann::test

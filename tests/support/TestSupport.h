@@ -4,7 +4,9 @@
 #include <QString>
 
 namespace brevann {
+class CardFile;
 class Options;
+struct CardRow;
 }
 
 namespace brevann::test {
@@ -24,5 +26,9 @@ QByteArray readAll(const QString& path);
 
 // Writes a whole file, creating its folder; fails the calling test on error.
 void writeAll(const QString& path, const QByteArray& bytes);
+
+// The card of that title as the list shows it; fails the calling test when
+// the file has none.
+CardRow cardByTitle(CardFile& file, const QString& title);
 
 }  // namespace brevann::test
