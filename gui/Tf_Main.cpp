@@ -1332,13 +1332,19 @@ void Tf_Main::openStartupFile()
         break;
     }
     const QString argument = m_arguments.value(1).trimmed();
+    // A file of another format (notes.crd, contacts.vcf) is brought in the
+    // way Open brings it: into a card file of its own name, once the usual
+    // start-up file is open.
+    QString importPath;
     if (!argument.isEmpty()) {
         const QString path = QFileInfo(argument).absoluteFilePath();
-        if (QFileInfo(path).isFile()) {
+        if (!QFileInfo(path).isFile()) {
+            m_prompts->showError(fileNotFoundText(path));
+        } else if (!isCardFileName(path) && Importer::hasReader(path)) {
+            importPath = path;
+        } else {
             file = path;
             none = false;
-        } else {
-            m_prompts->showError(fileNotFoundText(path));
         }
     }
     if (!none && file == sampleFilePath()) {
@@ -1360,6 +1366,8 @@ void Tf_Main::openStartupFile()
         m_session->New_qvmdb();
     else
         m_session->Open_qvmdb(file, true, true);
+    if (!importPath.isEmpty())
+        Open_file(importPath);
 }
 
 void Tf_Main::loadMainSettings()

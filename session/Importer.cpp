@@ -50,28 +50,33 @@ bool Importer::ImportFiles(const QStringList& paths)
     return count > 0;
 }
 
+namespace {
+
+using Reader = bool (Importer::*)(const QString&);
+
+// The reader of a file, chosen by its extension in lower case.
+Reader readerFor(const QString& path)
+{
+    static const QHash<QString, Reader> readers{
+        {"crd", &Importer::Import_crd},       {"vcf", &Importer::Import_vcf},
+        {"txt", &Importer::Import_txt},       {"csv", &Importer::Import_csv},
+        {"qvmdb", &Importer::Import_qvmdb},   {"qvmdbs", &Importer::Import_qvmdbs},
+        {"qvm", &Importer::Import_qvm},       {"qvmx", &Importer::Import_qvmx},
+        {"xml", &Importer::Import_xml},
+    };
+    return readers.value(QFileInfo(path).suffix().toLower(), nullptr);
+}
+
+}  // namespace
+
+bool Importer::hasReader(const QString& path)
+{
+    return readerFor(path) != nullptr;
+}
+
 bool Importer::ImportFile(const QString& path)
 {
-    const QString ext = QLatin1Char('.') + QFileInfo(path).suffix().toLower();
-    bool (Importer::*reader)(const QString&) = nullptr;
-    if (ext == ".crd")
-        reader = &Importer::Import_crd;
-    else if (ext == ".vcf")
-        reader = &Importer::Import_vcf;
-    else if (ext == ".txt")
-        reader = &Importer::Import_txt;
-    else if (ext == ".csv")
-        reader = &Importer::Import_csv;
-    else if (ext == ".qvmdb")
-        reader = &Importer::Import_qvmdb;
-    else if (ext == ".qvmdbs")
-        reader = &Importer::Import_qvmdbs;
-    else if (ext == ".qvm")
-        reader = &Importer::Import_qvm;
-    else if (ext == ".qvmx")
-        reader = &Importer::Import_qvmx;
-    else if (ext == ".xml")
-        reader = &Importer::Import_xml;
+    const Reader reader = readerFor(path);
     if (!reader || !m_session.isOpen())
         return false;
     if (m_session.isReadOnly()) {

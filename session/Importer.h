@@ -26,6 +26,8 @@ public:
     // One run; the reader is chosen by the extension (lower case). An
     // extension without a reader imports nothing and says nothing.
     bool ImportFile(const QString& path);
+    // True when the file's extension has a reader.
+    static bool hasReader(const QString& path);
 
     // The readers, called inside a run.
     bool Import_crd(const QString& path);

@@ -863,3 +863,16 @@ TEST_F(MainWindowTest, ExportCommandsWriteTheCardsTheListShows)
 }
 
 }  // namespace
+
+TEST_F(MainWindowTest, AFileOfAnotherFormatOnTheCommandLineBecomesACardFileOfItsName)
+{
+    const QString contacts = getDefaultDataFolder() + "contacts.vcf";
+    test::writeAll(contacts, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Anna;;;\r\nTEL:555 123\r\nEND:VCARD\r\n"
+                             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Jones;Bert;;;\r\nEND:VCARD\r\n");
+    Tf_Main& window = start({contacts});
+    EXPECT_EQ(window.session().dbFile(), getDefaultDataFolder() + "contacts.qvmdb");
+    EXPECT_EQ(window.session().cardCount(), 2);
+    EXPECT_EQ(storedCount(getDefaultDataFolder() + "contacts.qvmdb"), 2);
+    // The vCard itself is left as it was.
+    EXPECT_TRUE(QFileInfo(contacts).isFile());
+}
