@@ -899,12 +899,13 @@ void CardFileSession::SetCardsLocked(bool lock)
     });
 }
 
-bool CardFileSession::storeCard(CardRow& row)
+bool CardFileSession::storeCard(CardRow& row, bool newUid)
 {
     if (!isOpen())
         return false;
     StoreOptions options;
     options.keepModified = state_current == kImport || AndroidSynchMode;
+    options.newUid = newUid;
     const bool ok = reportDbError([&] {
         Activity activity(*this, kStoreCard);
         m_file.storeCard(row, options);

@@ -211,8 +211,9 @@ public:
     // Locks or unlocks the current card and stores it.
     bool SetCardLocked(bool lock);
     // Stores a row through the store rule; the list follows when idle.
-    // False (after the message) when the file refuses the write.
-    bool storeCard(CardRow& row);
+    // False (after the message) when the file refuses the write. newUid:
+    // the caller knows no stored card has the row's uid (see StoreOptions).
+    bool storeCard(CardRow& row, bool newUid = false);
     // A new card with a plain-text body; false for an empty title.
     bool AddNewCard(const QString& title, const QString& plainText = {});
 

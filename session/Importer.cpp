@@ -279,7 +279,9 @@ bool Importer::Import_qvmdb(const QString& path)
         }
         if (row.cardB.isEmpty())
             UpdateCardBfromCardT(row.cardT, row.cardB);
-        if (!m_session.storeCard(row))
+        // The file's uids are known: a copied row's uid is new to it (the
+        // synchronised card keeps its row id and needs no look-up either).
+        if (!m_session.storeCard(row, row.rowid == 0))
             continue;
         noteWritten(row.uid, row.title, m_indexGroup.isEmpty());
         if (duplicate)
@@ -327,7 +329,7 @@ bool Importer::Import_qvmx(const QString& path)
         row.title = title;
         if (!keepUids || m_fileUids.contains(row.uid))
             row.uid.clear();
-        if (!m_session.storeCard(row))
+        if (!m_session.storeCard(row, true))
             continue;
         if (keepUids && row.uid != card.uid())
             renewed.insert(card.uid(), row.uid);

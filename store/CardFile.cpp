@@ -104,12 +104,12 @@ void CardFile::storeCard(CardRow& row, const StoreOptions& options)
     // (the colour reset) leaves "" in the row, which must not be written.
     if (!row.settings.isNull() && parseCommaText(row.settings).isEmpty())
         row.settings = QString();
-    if (row.rowid == 0 && broughtUid)
+    if (row.rowid == 0 && broughtUid && !options.newUid)
         row.rowid = rowidOfUid(row.uid);
     Statement st = row.rowid == 0
-        ? m_db.prepare("INSERT INTO cards (uid, title, cardB, cardT, cardX, created, modified, phoneNr, "
+        ? m_db.prepareCached("INSERT INTO cards (uid, title, cardB, cardT, cardX, created, modified, phoneNr, "
                        "iconID, locked, location, settings) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
-        : m_db.prepare("UPDATE cards SET uid=?, title=?, cardB=?, cardT=?, cardX=?, created=?, modified=?, "
+        : m_db.prepareCached("UPDATE cards SET uid=?, title=?, cardB=?, cardT=?, cardX=?, created=?, modified=?, "
                        "phoneNr=?, iconID=?, locked=?, location=?, settings=? WHERE rowid=?");
     st.bind(1, row.uid).bind(2, row.title).bind(3, row.cardB).bind(4, row.cardT).bind(5, row.cardX);
     st.bind(6, row.created).bind(7, row.modified).bind(8, row.phoneNr);
@@ -185,7 +185,7 @@ bool CardFile::readCardByTitle(const QString& title, CardRow& row)
 
 qint64 CardFile::rowidOfUid(const QString& uid)
 {
-    Statement st = m_db.prepare("SELECT rowid FROM cards WHERE uid = ? LIMIT 1");
+    Statement st = m_db.prepareCached("SELECT rowid FROM cards WHERE uid = ? LIMIT 1");
     st.bind(1, uid);
     return st.step() ? st.int64(0) : 0;
 }
@@ -314,7 +314,7 @@ void CardFile::deleteGroup(const QString& uid)
 
 bool CardFile::membershipExists(const QString& groupUid, const QString& cardUid)
 {
-    Statement st = m_db.prepare("SELECT 1 FROM groupscards WHERE guid = ? AND cuid = ? LIMIT 1");
+    Statement st = m_db.prepareCached("SELECT 1 FROM groupscards WHERE guid = ? AND cuid = ? LIMIT 1");
     st.bind(1, groupUid).bind(2, cardUid);
     return st.step();
 }
@@ -324,7 +324,7 @@ bool CardFile::addMembership(const QString& groupUid, const QString& cardUid)
     requireWritable();
     if (groupUid.isEmpty() || membershipExists(groupUid, cardUid))
         return false;
-    m_db.prepare("INSERT INTO groupscards (cuid, guid) VALUES (?, ?)").bind(1, cardUid).bind(2, groupUid).run();
+    m_db.prepareCached("INSERT INTO groupscards (cuid, guid) VALUES (?, ?)").bind(1, cardUid).bind(2, groupUid).run();
     return true;
 }
 

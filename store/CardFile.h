@@ -20,6 +20,9 @@ struct StoreOptions {
     // An import or an Android synchronisation runs: the incoming `modified`
     // stays (the current time is used only when it is blank).
     bool keepModified = false;
+    // The caller knows that no stored card has the row's uid, so the
+    // look-up (a scan: the column has no index) is left out.
+    bool newUid = false;
     QLocale locale = QLocale();
 };
 

@@ -19,7 +19,7 @@ QString engineText(sqlite3* db, int rc)
 
 // ---------------------------------------------------------------- Statement
 
-Statement::Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt)
+Statement::Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt), m_cached(other.m_cached)
 {
     other.m_stmt = nullptr;
 }
@@ -27,10 +27,10 @@ Statement::Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(othe
 Statement& Statement::operator=(Statement&& other) noexcept
 {
     if (this != &other) {
-        if (m_stmt)
-            sqlite3_finalize(m_stmt);
+        drop();
         m_db = other.m_db;
         m_stmt = other.m_stmt;
+        m_cached = other.m_cached;
         other.m_stmt = nullptr;
     }
     return *this;
@@ -38,8 +38,18 @@ Statement& Statement::operator=(Statement&& other) noexcept
 
 Statement::~Statement()
 {
-    if (m_stmt)
+    drop();
+}
+
+void Statement::drop()
+{
+    if (!m_stmt)
+        return;
+    if (m_cached)
+        m_db->release(m_stmt);
+    else
         sqlite3_finalize(m_stmt);
+    m_stmt = nullptr;
 }
 
 void Statement::check(int rc) const
@@ -226,6 +236,13 @@ void Database::open(const QString& path, const OpenOptions& options)
 
 void Database::close()
 {
+    for (const Cached& cached : std::as_const(m_cache)) {
+        if (cached.inUse)
+            m_orphans.insert(cached.stmt);
+        else
+            sqlite3_finalize(cached.stmt);
+    }
+    m_cache.clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -234,7 +251,7 @@ void Database::close()
     m_readOnly = false;
 }
 
-Statement Database::prepare(const QString& sql)
+sqlite3_stmt* Database::compile(const QString& sql)
 {
     if (!m_db)
         throw DbError("No card file is open.");
@@ -243,7 +260,37 @@ Statement Database::prepare(const QString& sql)
                                         nullptr);
     if (rc != SQLITE_OK)
         fail(rc, sql);
-    return Statement(this, stmt);
+    return stmt;
+}
+
+Statement Database::prepare(const QString& sql)
+{
+    return Statement(this, compile(sql));
+}
+
+Statement Database::prepareCached(const QString& sql)
+{
+    auto it = m_cache.find(sql);
+    if (it == m_cache.end()) {
+        it = m_cache.insert(sql, Cached{compile(sql), false});
+    } else if (it->inUse) {
+        return prepare(sql);
+    }
+    it->inUse = true;
+    return Statement(this, it->stmt, true);
+}
+
+void Database::release(sqlite3_stmt* stmt)
+{
+    if (m_orphans.remove(stmt)) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    for (Cached& cached : m_cache)
+        if (cached.stmt == stmt)
+            cached.inUse = false;
 }
 
 void Database::exec(const QString& sql)

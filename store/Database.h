@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -54,11 +56,14 @@ public:
 
 private:
     friend class Database;
-    Statement(Database* db, sqlite3_stmt* stmt) : m_db(db), m_stmt(stmt) {}
+    Statement(Database* db, sqlite3_stmt* stmt, bool cached = false) : m_db(db), m_stmt(stmt), m_cached(cached) {}
     void check(int rc) const;
+    // Finalises the statement, or hands a cached one back to its connection.
+    void drop();
 
     Database* m_db = nullptr;
     sqlite3_stmt* m_stmt = nullptr;
+    bool m_cached = false;
 };
 
 // One connection to a card file (SQLCipher through the sqlite3 API).
@@ -85,6 +90,11 @@ public:
     const QString& path() const { return m_path; }
 
     Statement prepare(const QString& sql);
+    // The same, kept prepared for the next call with the same SQL: for
+    // statements run once per card in long runs. The statement must not
+    // outlive the connection; a second one of the same SQL while the first
+    // is in use is prepared afresh.
+    Statement prepareCached(const QString& sql);
     // Runs one or more statements without parameters (fixed SQL only).
     void exec(const QString& sql);
     // First column of the first row, or an invalid QVariant when there is no row.
@@ -108,9 +118,20 @@ public:
     [[noreturn]] void fail(int rc, const QString& what) const;
 
 private:
+    friend class Statement;
+    void release(sqlite3_stmt* stmt);
+    sqlite3_stmt* compile(const QString& sql);
+
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_readOnly = false;
+    struct Cached {
+        sqlite3_stmt* stmt = nullptr;
+        bool inUse = false;
+    };
+    QHash<QString, Cached> m_cache;
+    // Cached statements still in use when the connection closed.
+    QSet<sqlite3_stmt*> m_orphans;
 };
 
 // Keeps a run of writes in one transaction: committed by commit() or when the

@@ -802,3 +802,49 @@ TEST(Archives, BackupAndSafetyCopyNames)
 
 }  // namespace
 }  // namespace brevann
+
+namespace brevann {
+namespace {
+
+// Statements kept prepared for long runs: each use starts unbound and at the
+// first row, two uses at once do not share one, and closing the connection
+// while one is in use leaves it usable until it goes.
+TEST(CachedStatements, EachUseStartsFreshAndClosingWhileInUseIsSafe)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    Database db;
+    db.open(dir.path() + "/c.qvmdb");
+    db.exec("CREATE TABLE t (v TEXT)");
+    for (const char* v : {"a", "b", "c"})
+        db.prepareCached("INSERT INTO t (v) VALUES (?)").bind(1, QString(v)).run();
+    // Bindings do not carry over: an unbound parameter is NULL.
+    db.prepareCached("INSERT INTO t (v) VALUES (?)").run();
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM t WHERE v IS NULL").toInt(), 1);
+
+    const QString select = "SELECT v FROM t WHERE v IS NOT NULL ORDER BY v";
+    {
+        Statement outer = db.prepareCached(select);
+        ASSERT_TRUE(outer.step());
+        EXPECT_EQ(outer.text(0), "a");
+        Statement inner = db.prepareCached(select);
+        ASSERT_TRUE(inner.step());
+        EXPECT_EQ(inner.text(0), "a");
+        ASSERT_TRUE(outer.step());
+        EXPECT_EQ(outer.text(0), "b");
+    }
+    {
+        // Left after one row last time: starts at the first row again.
+        Statement again = db.prepareCached(select);
+        ASSERT_TRUE(again.step());
+        EXPECT_EQ(again.text(0), "a");
+        db.close();
+    }
+    db.open(dir.path() + "/c.qvmdb");
+    Statement reopened = db.prepareCached(select);
+    ASSERT_TRUE(reopened.step());
+    EXPECT_EQ(reopened.text(0), "a");
+}
+
+}  // namespace
+}  // namespace brevann
