@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QUuid>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -14,7 +16,9 @@
 
 #include "document/CardDocument.h"
 #include "gui/CardListModel.h"
+#include "services/TimeStamps.h"
 #include "session/CardFileSession.h"
+#include "session/Importer.h"
 #include "session/ScriptedPrompts.h"
 #include "settings/Options.h"
 #include "store/CardFile.h"
@@ -200,6 +204,267 @@ int run(const QString& path)
     return 0;
 }
 
+// ------------------------------------------------------------------ import
+
+// Each side starts from a fresh copy of its input before every timed run;
+// only the import itself is timed.
+void reportRuns(const char* name, const std::function<void()>& oursSetup, const std::function<void()>& ours,
+                const std::function<void()>& rawSetup, const std::function<void()>& raw, int runs = 3)
+{
+    double best_ours = 1e18;
+    double best_raw = 1e18;
+    for (int i = 0; i < runs; ++i) {
+        rawSetup();
+        best_raw = std::min(best_raw, timeMs(raw));
+        oursSetup();
+        best_ours = std::min(best_ours, timeMs(ours));
+    }
+    std::printf("%s ours_ms=%.2f raw_ms=%.2f ratio=%.2f\n", name, best_ours, best_raw,
+                best_raw > 0 ? best_ours / best_raw : 0.0);
+    std::fflush(stdout);
+}
+
+void putU16(QByteArray& b, quint32 v)
+{
+    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+}
+
+void putU32(QByteArray& b, quint32 v)
+{
+    putU16(b, v & 0xFFFF);
+    putU16(b, v >> 16);
+}
+
+struct PlainCard {
+    QString title;
+    QString text;  // lines separated by "\n", as the reader delivers them
+};
+
+// Unique titles (the number first, so 40 bytes keep it) and a few lines of
+// text, as a Windows 3.0 Cardfile card holds.
+QList<PlainCard> crdCards(int count)
+{
+    QRandomGenerator rng(20261214);
+    QList<PlainCard> cards;
+    for (int n = 0; n < count; ++n) {
+        PlainCard card;
+        card.title = (QString::number(n).rightJustified(5, '0') + ' ' + makeTitle(rng, n)).left(40);
+        QStringList lines;
+        for (int l = 0; l < 6; ++l) {
+            QString line;
+            for (int w = 0; w < 6; ++w)
+                line += (w ? " " : "") + word(rng);
+            lines.append(line);
+        }
+        card.text = lines.join('\n');
+        cards.append(card);
+    }
+    return cards;
+}
+
+// An MGC file: header, index, then one text-only data block per card.
+QByteArray mgcFile(const QList<PlainCard>& cards)
+{
+    QByteArray file("MGC");
+    putU16(file, quint32(cards.size()));
+    QByteArray blocks;
+    const quint32 dataAt = quint32(file.size() + 52 * cards.size());
+    for (const PlainCard& card : cards) {
+        QByteArray entry(6, '\0');
+        putU32(entry, dataAt + quint32(blocks.size()));
+        entry.append('\0');
+        entry.append(card.title.toLatin1().left(40));
+        entry.append(QByteArray(52 - entry.size(), '\0'));
+        file.append(entry);
+        const QByteArray text = QString(card.text).replace("\n", "\r\n").toLatin1();
+        putU16(blocks, 0);
+        putU16(blocks, quint32(text.size()));
+        blocks.append(text);
+    }
+    return file + blocks;
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        std::fprintf(stderr, "cannot write %s\n", path.toUtf8().constData());
+}
+
+// An empty card file with the program's schema.
+void makeEmptyFile(const QString& path)
+{
+    QFile::remove(path);
+    Database db;
+    db.open(path);
+    CardFile file(db);
+    file.createTables();
+    file.ensureBookmarks();
+}
+
+// A card file of count cards with unique titles starting with prefix.
+void makeCardFile(const QString& path, int count, const QString& prefix, quint32 seed)
+{
+    makeEmptyFile(path);
+    QRandomGenerator rng(seed);
+    Database db;
+    db.open(path);
+    CardFile file(db);
+    Transaction tx(db);
+    for (int n = 0; n < count; ++n) {
+        CardRow row;
+        row.title = prefix + QString::number(n) + ' ' + makeTitle(rng, n);
+        row.cardB = CardDocument::fromPlainText(makeBody(rng)).encode();
+        file.storeCard(row);
+    }
+    tx.commit();
+}
+
+void copyFresh(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    QFile::remove(to + "-journal");
+    QFile::copy(from, to);
+}
+
+sqlite3* rawOpen(const QString& path, int flags = SQLITE_OPEN_READWRITE)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    return db;
+}
+
+void bindText(sqlite3_stmt* st, int index, const QString& text)
+{
+    sqlite3_bind_text16(st, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+}
+
+const char kRawInsert[] =
+    "INSERT INTO cards (uid, title, cardB, cardT, cardX, created, modified, phoneNr, iconID, locked, location, "
+    "settings) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)";
+
+int importBench(int count, const QStringList& only)
+{
+    QTemporaryDir dir;
+    if (!dir.isValid()) {
+        std::fputs("cannot make a temporary folder\n", stderr);
+        return 1;
+    }
+    Options options;
+    ScriptedPrompts prompts;
+    CardFileSession session(prompts, options);
+    session.setSampleFallback(false);
+    Importer importer(session);
+    const QString empty = dir.filePath("empty.qvmdb");
+    makeEmptyFile(empty);
+    const QString target = dir.filePath("target.qvmdb");
+    const QString rawTarget = dir.filePath("raw.qvmdb");
+    sqlite3* raw = nullptr;
+    const auto closeRaw = [&] {
+        if (raw)
+            sqlite3_close(raw);
+        raw = nullptr;
+    };
+    const auto openOurs = [&](const QString& from) {
+        session.closeFile();
+        copyFresh(from, target);
+        if (!session.Init_qvmdb(target))
+            std::fprintf(stderr, "%s\n", session.lastError().toUtf8().constData());
+    };
+    const auto openRaw = [&](const QString& from) {
+        closeRaw();
+        copyFresh(from, rawTarget);
+        raw = rawOpen(rawTarget);
+    };
+
+    const auto wanted = [&](const char* name) { return only.isEmpty() || only.contains(name); };
+    int stored = 0;
+    if (wanted("import_crd")) {
+        // A Windows 3.0 Cardfile into an empty file. The raw side writes the
+        // same titles and bodies, the body encoding included: every importer
+        // must do that much.
+        const QList<PlainCard> cards = crdCards(count);
+        const QString crd = dir.filePath("cards.crd");
+        writeBytes(crd, mgcFile(cards));
+        reportRuns(
+            "import_crd", [&] { openOurs(empty); },
+            [&] {
+                importer.ImportFile(crd);
+                stored = session.cardCount();
+            },
+            [&] { openRaw(empty); },
+            [&] {
+                sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(raw, kRawInsert, -1, &st, nullptr);
+                const QString now = nowTimestamp();
+                for (const PlainCard& card : cards) {
+                    const QByteArray body = CardDocument::fromPlainText(card.text).encode();
+                    bindText(st, 1, QUuid::createUuid().toString());
+                    bindText(st, 2, card.title);
+                    sqlite3_bind_blob(st, 3, body.constData(), int(body.size()), SQLITE_TRANSIENT);
+                    bindText(st, 6, now);
+                    bindText(st, 7, now);
+                    sqlite3_bind_int(st, 9, -1);
+                    sqlite3_bind_int(st, 10, 0);
+                    sqlite3_step(st);
+                    sqlite3_reset(st);
+                }
+                sqlite3_finalize(st);
+                sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+            });
+        if (stored != count)
+            std::fprintf(stderr, "import_crd: %d cards in the file, expected %d\n", stored, count);
+    }
+    if (wanted("merge_qvmdb")) {
+        // One card file merged into another, no title shared. The raw side
+        // reads the source rows and inserts them as they are.
+        const QString base = dir.filePath("base.qvmdb");
+        const QString source = dir.filePath("source.qvmdb");
+        makeCardFile(base, count, "Base ", 1);
+        makeCardFile(source, count, "Merged ", 2);
+        reportRuns(
+            "merge_qvmdb", [&] { openOurs(base); },
+            [&] {
+                importer.ImportFile(source);
+                stored = session.cardCount();
+            },
+            [&] { openRaw(base); },
+            [&] {
+                sqlite3* from = rawOpen(source, SQLITE_OPEN_READONLY);
+                sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+                sqlite3_stmt* read = nullptr;
+                sqlite3_prepare_v2(from,
+                                   "SELECT uid, title, cardB, cardT, cardX, created, modified, phoneNr, iconID, "
+                                   "locked, location, settings FROM cards",
+                                   -1, &read, nullptr);
+                sqlite3_stmt* st = nullptr;
+                sqlite3_prepare_v2(raw, kRawInsert, -1, &st, nullptr);
+                while (sqlite3_step(read) == SQLITE_ROW) {
+                    for (int c = 0; c < 12; ++c)
+                        sqlite3_bind_value(st, c + 1, sqlite3_column_value(read, c));
+                    sqlite3_step(st);
+                    sqlite3_reset(st);
+                }
+                sqlite3_finalize(read);
+                sqlite3_finalize(st);
+                sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+                sqlite3_close(from);
+            });
+        if (stored != 2 * count)
+            std::fprintf(stderr, "merge_qvmdb: %d cards in the file, expected %d\n", stored, 2 * count);
+    }
+    closeRaw();
+    session.closeFile();
+    if (!prompts.texts("error").isEmpty())
+        std::fprintf(stderr, "%s\n", prompts.texts("error").join('\n').toUtf8().constData());
+
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak_rss_mb=%.1f\n", double(usage.ru_maxrss) / 1024.0);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -210,6 +475,18 @@ int main(int argc, char** argv)
         return generate(args[2], args[4].toInt());
     if (args.size() == 3 && args[1] == "run")
         return run(args[2]);
-    std::fputs("usage:\n  brevann-bench generate FILE --cards N\n  brevann-bench run FILE\n", stderr);
+    if (args.size() >= 2 && args[1] == "import") {
+        // Optionally fewer cards, and only the figures named.
+        QStringList names = args.mid(2);
+        int count = 10000;
+        if (names.size() >= 2 && names[0] == "--cards") {
+            count = names[1].toInt();
+            names = names.mid(2);
+        }
+        if (count > 0)
+            return importBench(count, names);
+    }
+    std::fputs("usage:\n  brevann-bench generate FILE --cards N\n  brevann-bench run FILE\n  brevann-bench import [--cards N] [import_crd|merge_qvmdb]\n",
+               stderr);
     return 2;
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Brevann needs to build, run and test.
 # Packages already present are skipped; the package index is refreshed only
-# when something has to be installed.
+# when something has to be installed. With --fuzz it also installs clang and
+# its libFuzzer runtime for scripts/fuzz.sh.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,9 @@ packages=(
   xvfb xauth x11-utils imagemagick
   fonts-dejavu-core
 )
+if [ "${1:-}" = --fuzz ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,34 @@
+#include "fuzz/FuzzSupport.h"
+
+#include <QGuiApplication>
+#include <QtGlobal>
+
+namespace brevann {
+
+namespace {
+
+void quiet(QtMsgType, const QMessageLogContext&, const QString&)
+{
+}
+
+}  // namespace
+
+void startFuzzApplication()
+{
+    static int argc = 1;
+    static char name[] = "brevann-fuzz";
+    static char* argv[] = {name, nullptr};
+    if (QGuiApplication::instance())
+        return;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quiet);
+    // Never destroyed: libFuzzer leaves through exit(), after Qt's own statics.
+    new QGuiApplication(argc, argv);
+}
+
+QByteArray fuzzBytes(const uint8_t* data, size_t size)
+{
+    return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
+}
+
+}  // namespace brevann

@@ -1,0 +1,198 @@
+// brevann-fuzz-seeds DIR: writes small valid inputs for the formats that have
+// no sample files (Cardfile, cardB stream, v4 XML) into DIR/<target>/.
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <cstdio>
+
+#include "document/CardDocument.h"
+#include "fuzz/FuzzSupport.h"
+#include "import/v4/V4CardFile.h"
+#include "import/v4/V4Conversion.h"
+#include "import/xmldata/CardsXml.h"
+#include "store/CardRow.h"
+
+using namespace brevann;
+
+namespace {
+
+void putU16(QByteArray& b, quint32 v)
+{
+    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
+}
+
+void putU32(QByteArray& b, quint32 v)
+{
+    putU16(b, v & 0xFFFF);
+    putU16(b, v >> 16);
+}
+
+void putString(QByteArray& b, const QByteArray& s)
+{
+    putU32(b, quint32(s.size() + 1));
+    b.append(s).append('\0');
+}
+
+// Header, index and the data blocks in index order.
+QByteArray crdFile(const QByteArray& signature, const QList<QPair<QByteArray, QByteArray>>& cards)
+{
+    QByteArray file = signature;
+    if (signature == "RRG")
+        putU32(file, 7);
+    putU16(file, quint32(cards.size()));
+    quint32 dataAt = quint32(file.size() + 52 * cards.size());
+    for (const auto& card : cards) {
+        QByteArray entry(6, '\0');
+        putU32(entry, dataAt);
+        entry.append('\0');
+        entry.append(card.first.left(40));
+        entry.append(QByteArray(52 - entry.size(), '\0'));
+        file.append(entry);
+        dataAt += quint32(card.second.size());
+    }
+    for (const auto& card : cards)
+        file.append(card.second);
+    return file;
+}
+
+QByteArray textPart(const QByteArray& text)
+{
+    QByteArray b;
+    putU16(b, quint32(text.size()));
+    return b + text;
+}
+
+QByteArray mgcPictureBlock()
+{
+    QByteArray b;
+    const QByteArray bits(2 * 8, '\x5A');  // 16 x 8 pixels, rows of 2 bytes
+    putU16(b, quint32(bits.size()));
+    putU16(b, 16);
+    putU16(b, 8);
+    putU16(b, 3);
+    putU16(b, 4);
+    return b + bits + textPart("under the picture");
+}
+
+QByteArray rrgObjectBlock()
+{
+    QByteArray object;
+    putU32(object, 0x0501);
+    putU32(object, 2);  // embedded
+    putString(object, "PBrush");
+    putString(object, "");
+    putString(object, "");
+    putU32(object, 4);
+    object.append("BM\x01\x02", 4);
+    putU32(object, 0x0501);
+    putU32(object, 5);
+    putString(object, "DIB");
+    putU32(object, 4);
+    putU32(object, 4);
+    putU32(object, 3);
+    object.append("abc");
+    QByteArray b;
+    putU16(b, 1);
+    putU32(b, 7);
+    b.append(object);
+    b.append(QByteArray(14, '\x01'));
+    return b + textPart("object card\r\nsecond line");
+}
+
+QByteArray pngBytes()
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+bool write(const QString& dir, const QString& name, const QByteArray& bytes)
+{
+    QDir().mkpath(dir);
+    QFile file(dir + '/' + name);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fputs("usage: brevann-fuzz-seeds DIR\n", stderr);
+        return 2;
+    }
+    startFuzzApplication();
+    const QString root = QFile::decodeName(argv[1]);
+    bool ok = true;
+
+    const QString crd = root + "/fuzz_crd";
+    ok &= write(crd, "mgc.crd",
+                crdFile("MGC", {{"First", textPart("one\r\ntwo")}, {"Blank", QByteArray(4, '\0')},
+                                {"Picture", mgcPictureBlock()}}));
+    ok &= write(crd, "rrg.crd", crdFile("RRG", {{"Plain", QByteArray(2, '\0') + textPart("text")},
+                                                {"Object", rrgObjectBlock()}}));
+
+    CardDocument doc = CardDocument::fromPlainText("a line\nanother line");
+    doc.html = "<p>a <b>line</b><img src=\"p1\"></p><p>another line</p>";
+    doc.pictures.append(CardPicture{"p1", "png", pngBytes()});
+    const QByteArray stream = doc.encode();
+    const QString cardb = root + "/fuzz_cardb";
+    ok &= write(cardb, "plain.bin", CardDocument::fromPlainText("x\ny").encode());
+    ok &= write(cardb, "picture.bin", stream);
+    // The form the target repairs: picture count byte, then the payload.
+    ok &= write(cardb, "picture-repair.bin", QByteArray(1, char(0x81)) + stream.mid(20));
+
+    tCardFile v4;
+    QStringList uids;
+    for (int i = 0; i < 3; ++i) {
+        CardRow row;
+        row.uid = QString("{0000000%1-0000-0000-0000-000000000000}").arg(i);
+        row.title = QString("Card %1").arg(i);
+        row.cardB = i == 1 ? stream : CardDocument::fromPlainText("body " + QString::number(i)).encode();
+        row.created = "2024-01-02 03:04:05";
+        row.modified = "2024-02-03 04:05:06";
+        row.phoneNr = "+1 555";
+        row.iconID = i;
+        row.locked = i % 2;
+        addV4Card(v4.Cards(), row);
+        uids.append(row.uid);
+    }
+    addV4Group(v4.Groups(), v4.Cards(), "Group", uids.mid(1));
+    ok &= write(root + "/fuzz_v4xml", "cards.qvmx", v4.toBytes());
+
+    // Old card files: the first byte tells fuzz_legacy what the rest is.
+    const QString legacy = root + "/fuzz_legacy";
+    const QByteArray v1Text =
+        "QX7ZP Another cardfile\r\n<CARDS>2\r\n<TITLE>One\r\n<COLOR>255\r\n<CREATED>45000.5\r\n"
+        "first body\r\n<TITLE>Two\r\n<PHONE>123\r\n{\\rtf1 rich \\b bold\\b0\\par}\r\n";
+    ok &= write(legacy, "v1.bin", QByteArray(1, '\0') + v1Text);
+    ok &= write(legacy, "v2.bin", QByteArray(1, '\1') + v1Text);
+    ok &= write(legacy, "v3.bin",
+                QByteArray(1, '\2')
+                    + "<~BREVANN QVM FILE VERSION~>3\r\n<~TITLE~>Plain\r\n<~UID~>{1}\r\n<~ADR~>0\r\n<~SIZ~>25\r\n"
+                      "<~CREATED~>45000.5\r\n<~LAST OPEN~>45001.25\r\n<~COLOR~>255\r\n<~PHONE~>123\r\n"
+                      "<~TITLE~>Rich\r\n<~PUID~>{1}\r\n<~ADR~>25\r\n<~SIZ~>57\r\n");
+
+    std::vector<CardRow> rows(2);
+    rows[0].uid = "{00000001-0000-0000-0000-000000000000}";
+    rows[0].title = "First";
+    rows[0].cardB = stream;
+    rows[0].created = "2024.01.02 03:04:05:006";
+    rows[0].modified = rows[0].created;
+    rows[0].iconID = 3;
+    rows[0].locked = 0;
+    rows[0].settings = "color=255";
+    rows[1].uid = "{00000002-0000-0000-0000-000000000000}";
+    rows[1].title = QString("2023") + QChar(0xA0);
+    rows[1].cardT = "line\r\nwith \x01 control";
+    rows[1].iconID = -1;
+    const QString xml = root + "/fuzz_cardsxml";
+    QDir().mkpath(xml);
+    ok &= writeCardsXml(xml + "/cards.xml", rows);
+    return ok ? 0 : 1;
+}
