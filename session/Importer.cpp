@@ -94,6 +94,7 @@ bool Importer::ImportFile(const QString& path)
         m_dialog = Prompts::DuplicateDialog();
         m_indexValid = false;
         m_groupsValid = false;
+        m_membershipsValid = false;
         try {
             // Cards written before a failure stay: the transaction commits
             // also when the reader throws.
@@ -112,8 +113,10 @@ bool Importer::ImportFile(const QString& path)
         m_cardTitles.clear();
         m_viewUids.clear();
         m_groupUids.clear();
+        m_memberships.clear();
         m_indexValid = false;
         m_groupsValid = false;
+        m_membershipsValid = false;
     }
     // The list is rebuilt once, after the run, and starts at its first card.
     m_session.refreshCardList();
@@ -521,7 +524,16 @@ void Importer::placeInGroup(const QString& groupUid, const QString& cardUid)
 {
     if (groupUid.isEmpty() || cardUid.isEmpty())
         return;
-    m_session.file().addMembership(groupUid, cardUid);
+    // The pairs are read once per run: the table has no index, so asking
+    // the file for every card would scan it each time.
+    if (!m_membershipsValid) {
+        m_memberships = m_session.file().memberships();
+        m_membershipsValid = true;
+    }
+    if (m_memberships.contains(cardUid, groupUid))
+        return;
+    m_session.file().insertMembership(groupUid, cardUid);
+    m_memberships.insert(cardUid, groupUid);
 }
 
 QString Importer::groupUidByTitle(const QString& title, bool create)
@@ -550,6 +562,7 @@ void Importer::deleteExisting(const QString& uid)
 {
     m_session.file().deleteCard(uid);
     m_session.isModified = true;
+    m_memberships.remove(uid);
     const QString title = m_cardTitles.take(uid);
     m_fileUids.remove(uid);
     m_viewUids.remove(uid);

@@ -91,6 +91,8 @@ private:
     QSet<QString> m_viewUids;
     bool m_groupsValid = false;
     QHash<QString, QString> m_groupUids;       // stored title -> group uid
+    bool m_membershipsValid = false;
+    QMultiHash<QString, QString> m_memberships;  // card uid -> group uid
 };
 
 }  // namespace brevann

@@ -324,8 +324,23 @@ bool CardFile::addMembership(const QString& groupUid, const QString& cardUid)
     requireWritable();
     if (groupUid.isEmpty() || membershipExists(groupUid, cardUid))
         return false;
-    m_db.prepareCached("INSERT INTO groupscards (cuid, guid) VALUES (?, ?)").bind(1, cardUid).bind(2, groupUid).run();
+    insertMembership(groupUid, cardUid);
     return true;
+}
+
+void CardFile::insertMembership(const QString& groupUid, const QString& cardUid)
+{
+    requireWritable();
+    m_db.prepareCached("INSERT INTO groupscards (cuid, guid) VALUES (?, ?)").bind(1, cardUid).bind(2, groupUid).run();
+}
+
+QMultiHash<QString, QString> CardFile::memberships()
+{
+    QMultiHash<QString, QString> pairs;
+    Statement st = m_db.prepare("SELECT cuid, guid FROM groupscards");
+    while (st.step())
+        pairs.insert(st.text(0), st.text(1));
+    return pairs;
 }
 
 bool CardFile::removeMembership(const QString& groupUid, const QString& cardUid)

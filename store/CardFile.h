@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -103,6 +104,10 @@ public:
     bool membershipExists(const QString& groupUid, const QString& cardUid);
     // False when the group uid is empty or the pair exists already.
     bool addMembership(const QString& groupUid, const QString& cardUid);
+    // Writes the pair without looking: for callers that know every pair.
+    void insertMembership(const QString& groupUid, const QString& cardUid);
+    // Every pair, card uid -> group uid.
+    QMultiHash<QString, QString> memberships();
     // Whether there was such a row.
     bool removeMembership(const QString& groupUid, const QString& cardUid);
     // The uids of the groups the card belongs to.

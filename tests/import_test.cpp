@@ -401,6 +401,29 @@ TEST_F(ImportTest, MergeCopiesGroupsByTitleAndMembershipsAndRenewsClashingUids)
     EXPECT_EQ(session.file().groups().size(), 3);
 }
 
+TEST_F(ImportTest, OverwritingFromACopyOfTheFileKeepsTheGroupsOfTheCards)
+{
+    openWith({"Anna", "Bert"});
+    ASSERT_TRUE(session.AddNewGroup("work"));
+    const QString work = groupUid("work");
+    const QString anna = uidOf("Anna");
+    ASSERT_TRUE(session.file().addMembership(work, anna));
+    // A copy of the file: the same uids, the same group.
+    const QString source = path("copy.qvmdb");
+    makeCardFile(source, {{"c-uid", "Carl", "", "new"}, {anna, "Anna", "2030.01.01 00:00:00:000", "newer"}},
+                 {{work, "work"}}, {{work, "c-uid"}, {work, anna}});
+
+    prompts.answer(ScriptedPrompts::duplicateAnswer(Dialog::Overwrite, true));
+    EXPECT_TRUE(session.importer().ImportFile(source));
+
+    EXPECT_EQ(fileTitles(), QStringList({"Bert", "Carl", "Anna"}));
+    EXPECT_EQ(uidOf("Anna"), anna);
+    EXPECT_EQ(memberTitles("work"), QStringList({"Anna", "Carl"}));
+    Statement st = session.db().prepare("SELECT count(*) FROM groupscards");
+    ASSERT_TRUE(st.step());
+    EXPECT_EQ(st.int64(0), 2);
+}
+
 TEST_F(ImportTest, AndroidSynchronisationTakesOnlyNumberAndLocationOfNewerCards)
 {
     openWith({"Anna", "Bert"});
