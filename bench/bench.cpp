@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 
 #include "document/CardDocument.h"
+#include "import/crd/CrdLayout.h"
 #include "gui/CardListModel.h"
 #include "services/TimeStamps.h"
 #include "session/CardFileSession.h"
@@ -224,17 +225,6 @@ void reportRuns(const char* name, const std::function<void()>& oursSetup, const 
     std::fflush(stdout);
 }
 
-void putU16(QByteArray& b, quint32 v)
-{
-    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
-}
-
-void putU32(QByteArray& b, quint32 v)
-{
-    putU16(b, v & 0xFFFF);
-    putU16(b, v >> 16);
-}
-
 struct PlainCard {
     QString title;
     QString text;  // lines separated by "\n", as the reader delivers them
@@ -265,23 +255,10 @@ QList<PlainCard> crdCards(int count)
 // An MGC file: header, index, then one text-only data block per card.
 QByteArray mgcFile(const QList<PlainCard>& cards)
 {
-    QByteArray file("MGC");
-    putU16(file, quint32(cards.size()));
-    QByteArray blocks;
-    const quint32 dataAt = quint32(file.size() + 52 * cards.size());
-    for (const PlainCard& card : cards) {
-        QByteArray entry(6, '\0');
-        putU32(entry, dataAt + quint32(blocks.size()));
-        entry.append('\0');
-        entry.append(card.title.toLatin1().left(40));
-        entry.append(QByteArray(52 - entry.size(), '\0'));
-        file.append(entry);
-        const QByteArray text = QString(card.text).replace("\n", "\r\n").toLatin1();
-        putU16(blocks, 0);
-        putU16(blocks, quint32(text.size()));
-        blocks.append(text);
-    }
-    return file + blocks;
+    QList<CrdFileCard> entries;
+    for (const PlainCard& card : cards)
+        entries.append({card.title.toLatin1(), crdTextBlock(QString(card.text).replace("\n", "\r\n").toLatin1())});
+    return layoutCrdFile("MGC", entries);
 }
 
 void writeBytes(const QString& path, const QByteArray& bytes)

@@ -8,6 +8,7 @@
 
 #include "document/CardDocument.h"
 #include "fuzz/FuzzSupport.h"
+#include "import/crd/CrdLayout.h"
 #include "import/v4/V4CardFile.h"
 #include "import/v4/V4Conversion.h"
 #include "import/xmldata/CardsXml.h"
@@ -17,87 +18,47 @@ using namespace brevann;
 
 namespace {
 
-void putU16(QByteArray& b, quint32 v)
-{
-    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
-}
-
-void putU32(QByteArray& b, quint32 v)
-{
-    putU16(b, v & 0xFFFF);
-    putU16(b, v >> 16);
-}
-
 void putString(QByteArray& b, const QByteArray& s)
 {
-    putU32(b, quint32(s.size() + 1));
+    appendCrdU32(b, quint32(s.size() + 1));
     b.append(s).append('\0');
-}
-
-// Header, index and the data blocks in index order.
-QByteArray crdFile(const QByteArray& signature, const QList<QPair<QByteArray, QByteArray>>& cards)
-{
-    QByteArray file = signature;
-    if (signature == "RRG")
-        putU32(file, 7);
-    putU16(file, quint32(cards.size()));
-    quint32 dataAt = quint32(file.size() + 52 * cards.size());
-    for (const auto& card : cards) {
-        QByteArray entry(6, '\0');
-        putU32(entry, dataAt);
-        entry.append('\0');
-        entry.append(card.first.left(40));
-        entry.append(QByteArray(52 - entry.size(), '\0'));
-        file.append(entry);
-        dataAt += quint32(card.second.size());
-    }
-    for (const auto& card : cards)
-        file.append(card.second);
-    return file;
-}
-
-QByteArray textPart(const QByteArray& text)
-{
-    QByteArray b;
-    putU16(b, quint32(text.size()));
-    return b + text;
 }
 
 QByteArray mgcPictureBlock()
 {
     QByteArray b;
     const QByteArray bits(2 * 8, '\x5A');  // 16 x 8 pixels, rows of 2 bytes
-    putU16(b, quint32(bits.size()));
-    putU16(b, 16);
-    putU16(b, 8);
-    putU16(b, 3);
-    putU16(b, 4);
-    return b + bits + textPart("under the picture");
+    appendCrdU16(b, quint32(bits.size()));
+    appendCrdU16(b, 16);
+    appendCrdU16(b, 8);
+    appendCrdU16(b, 3);
+    appendCrdU16(b, 4);
+    return b + bits + crdTextPart("under the picture");
 }
 
 QByteArray rrgObjectBlock()
 {
     QByteArray object;
-    putU32(object, 0x0501);
-    putU32(object, 2);  // embedded
+    appendCrdU32(object, 0x0501);
+    appendCrdU32(object, 2);  // embedded
     putString(object, "PBrush");
     putString(object, "");
     putString(object, "");
-    putU32(object, 4);
+    appendCrdU32(object, 4);
     object.append("BM\x01\x02", 4);
-    putU32(object, 0x0501);
-    putU32(object, 5);
+    appendCrdU32(object, 0x0501);
+    appendCrdU32(object, 5);
     putString(object, "DIB");
-    putU32(object, 4);
-    putU32(object, 4);
-    putU32(object, 3);
+    appendCrdU32(object, 4);
+    appendCrdU32(object, 4);
+    appendCrdU32(object, 3);
     object.append("abc");
     QByteArray b;
-    putU16(b, 1);
-    putU32(b, 7);
+    appendCrdU16(b, 1);
+    appendCrdU32(b, 7);
     b.append(object);
     b.append(QByteArray(14, '\x01'));
-    return b + textPart("object card\r\nsecond line");
+    return b + crdTextPart("object card\r\nsecond line");
 }
 
 QByteArray pngBytes()
@@ -132,9 +93,9 @@ int main(int argc, char** argv)
 
     const QString crd = root + "/fuzz_crd";
     ok &= write(crd, "mgc.crd",
-                crdFile("MGC", {{"First", textPart("one\r\ntwo")}, {"Blank", QByteArray(4, '\0')},
+                layoutCrdFile("MGC", {{"First", crdTextPart("one\r\ntwo")}, {"Blank", QByteArray(4, '\0')},
                                 {"Picture", mgcPictureBlock()}}));
-    ok &= write(crd, "rrg.crd", crdFile("RRG", {{"Plain", QByteArray(2, '\0') + textPart("text")},
+    ok &= write(crd, "rrg.crd", layoutCrdFile("RRG", {{"Plain", QByteArray(2, '\0') + crdTextPart("text")},
                                                 {"Object", rrgObjectBlock()}}));
 
     CardDocument doc = CardDocument::fromPlainText("a line\nanother line");

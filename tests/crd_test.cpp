@@ -1,3 +1,4 @@
+#include "import/crd/CrdLayout.h"
 #include "import/crd/CrdReader.h"
 
 #include "document/CardDocument.h"
@@ -22,56 +23,10 @@ namespace {
 const QString kCorrupted = QStringLiteral("crd file corrupted");
 const QChar kPictureMark(0xFFFC);  // what a text document shows for an image
 
-void putU16(QByteArray& b, quint32 v)
-{
-    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
-}
-
-void putU32(QByteArray& b, quint32 v)
-{
-    putU16(b, v & 0xFFFF);
-    putU16(b, v >> 16);
-}
-
 void putString(QByteArray& b, const QByteArray& s)
 {
-    putU32(b, quint32(s.size() + 1));
+    appendCrdU32(b, quint32(s.size() + 1));
     b.append(s).append('\0');
-}
-
-struct FixtureCard {
-    QByteArray title;  // 8-bit, at most 40 bytes
-    QByteArray block;  // the card's data block
-    std::optional<quint32> offset = std::nullopt;  // forced index offset
-};
-
-// Header, index and data blocks laid one after another, as Cardfile writes them.
-QByteArray crdFile(const QByteArray& signature, const QList<FixtureCard>& cards)
-{
-    QByteArray file = signature;
-    if (signature == "RRG")
-        putU32(file, 7);  // last object id
-    putU16(file, quint32(cards.size()));
-    quint32 dataAt = quint32(file.size() + 52 * cards.size());
-    for (const FixtureCard& card : cards) {
-        QByteArray entry(6, '\0');
-        putU32(entry, card.offset.value_or(dataAt));
-        entry.append('\0');  // flag
-        entry.append(card.title.left(40));
-        entry.append(QByteArray(52 - entry.size(), '\0'));
-        file.append(entry);
-        dataAt += quint32(card.block.size());
-    }
-    for (const FixtureCard& card : cards)
-        file.append(card.block);
-    return file;
-}
-
-QByteArray textPart(const QByteArray& text)
-{
-    QByteArray b;
-    putU16(b, quint32(text.size()));
-    return b + text;
 }
 
 // An MGC block, optionally with a monochrome picture before the text.
@@ -79,35 +34,35 @@ QByteArray mgcBlock(const QByteArray& text, const QByteArray& bits = QByteArray(
                     quint32 height = 0, quint32 y = 0)
 {
     QByteArray b;
-    putU16(b, quint32(bits.size()));
+    appendCrdU16(b, quint32(bits.size()));
     if (!bits.isEmpty()) {
-        putU16(b, width);
-        putU16(b, height);
-        putU16(b, 3);  // x
-        putU16(b, y);
+        appendCrdU16(b, width);
+        appendCrdU16(b, height);
+        appendCrdU16(b, 3);  // x
+        appendCrdU16(b, y);
         b.append(bits);
     }
-    return b + textPart(text);
+    return b + crdTextPart(text);
 }
 
 // An RRG block; object is a whole OLE 1.0 stream or empty for none.
 QByteArray rrgBlock(const QByteArray& text, const QByteArray& object = QByteArray())
 {
     QByteArray b;
-    putU16(b, object.isEmpty() ? 0 : 1);
+    appendCrdU16(b, object.isEmpty() ? 0 : 1);
     if (!object.isEmpty()) {
-        putU32(b, 7);  // object id
+        appendCrdU32(b, 7);  // object id
         b.append(object);
         b.append(QByteArray(14, '\x05'));  // character size, rectangle, type
     }
-    return b + textPart(text);
+    return b + crdTextPart(text);
 }
 
 QByteArray oleHeader(quint32 formatId, const QByteArray& className)
 {
     QByteArray b;
-    putU32(b, 0x0501);
-    putU32(b, formatId);
+    appendCrdU32(b, 0x0501);
+    appendCrdU32(b, formatId);
     putString(b, className);
     return b;
 }
@@ -115,9 +70,9 @@ QByteArray oleHeader(quint32 formatId, const QByteArray& className)
 QByteArray standardPresentation(const QByteArray& className, const QByteArray& data)
 {
     QByteArray b = oleHeader(5, className);
-    putU32(b, 40);
-    putU32(b, 30);
-    putU32(b, quint32(data.size()));
+    appendCrdU32(b, 40);
+    appendCrdU32(b, 30);
+    appendCrdU32(b, quint32(data.size()));
     return b + data;
 }
 
@@ -126,7 +81,7 @@ QByteArray embeddedObject(const QByteArray& presentation)
     QByteArray b = oleHeader(2, "PBrush");
     putString(b, "");
     putString(b, "");
-    putU32(b, 9);
+    appendCrdU32(b, 9);
     b.append("BM\x01\x02\x03\x04\x05\x06\x07", 9);
     return b + presentation;
 }
@@ -134,8 +89,8 @@ QByteArray embeddedObject(const QByteArray& presentation)
 QByteArray noPresentation()
 {
     QByteArray b;
-    putU32(b, 0x0501);
-    putU32(b, 0);
+    appendCrdU32(b, 0x0501);
+    appendCrdU32(b, 0);
     return b;
 }
 
@@ -167,7 +122,7 @@ QStringList texts(const CrdResult& r)
 TEST(CrdReader, MgcCardsKeepTitlesLinesAndAnsiCharacters)
 {
     const QByteArray longTitle(40, 'T');
-    const QByteArray bytes = crdFile(
+    const QByteArray bytes = layoutCrdFile(
         "MGC", {{"Caf\xE9", mgcBlock("Line one\r\nLine two\r\n\x80 5")},
                 {longTitle, mgcBlock("")},
                 {"Zero", mgcBlock(QByteArray("kept\0dropped", 12))}});
@@ -184,12 +139,12 @@ TEST(CrdReader, MgcCardsKeepTitlesLinesAndAnsiCharacters)
 
 TEST(CrdReader, CodePageIsAParameter)
 {
-    const QByteArray bytes = crdFile("RRG", {{"\xC0\xE1", rrgBlock("\xC2")}});
+    const QByteArray bytes = layoutCrdFile("RRG", {{"\xC0\xE1", rrgBlock("\xC2")}});
     // A code page iconv does not know falls back to the built-in Windows-1252.
-    for (const QByteArray codepage : {QByteArray("WINDOWS-1252"), QByteArray("NO-SUCH-CODEPAGE")}) {
+    for (const QByteArray& codepage : {QByteArray("WINDOWS-1252"), QByteArray("NO-SUCH-CODEPAGE")}) {
         SCOPED_TRACE(codepage.constData());
         const CrdResult western = readCrdBytes(
-            crdFile("MGC", {{"\xC0\xE1", mgcBlock("\x80\x81\x9F\xFF")}}), codepage);
+            layoutCrdFile("MGC", {{"\xC0\xE1", mgcBlock("\x80\x81\x9F\xFF")}}), codepage);
         ASSERT_EQ(western.cards.size(), 1);
         EXPECT_EQ(western.cards[0].title, QStringLiteral("Àá"));
         EXPECT_EQ(western.cards[0].plainText, QStringLiteral("€\uFFFDŸÿ"));
@@ -222,7 +177,7 @@ TEST(CrdReader, MgcPictureBecomesAPngAndTheTextAfterItIsRead)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
         const QByteArray bytes =
-            crdFile("MGC", {{"Plain", mgcBlock("one")},
+            layoutCrdFile("MGC", {{"Plain", mgcBlock("one")},
                             {"Picture", mgcBlock("first\r\nsecond", pictureBits(), 20, 3, c.y)},
                             {"After", mgcBlock("three")}});
         const CrdResult r = readCrdBytes(bytes);
@@ -247,7 +202,7 @@ TEST(CrdReader, MgcPictureBecomesAPngAndTheTextAfterItIsRead)
 TEST(CrdReader, MgcPictureOnlyCardAndPictureThatDoesNotFitItsSize)
 {
     const QByteArray bytes =
-        crdFile("MGC", {{"Only picture", mgcBlock("", pictureBits(), 20, 3)},
+        layoutCrdFile("MGC", {{"Only picture", mgcBlock("", pictureBits(), 20, 3)},
                         // 20 x 4 would need 16 bytes: the picture is dropped, the text kept
                         {"Odd size", mgcBlock("text", pictureBits(), 20, 4)}});
     const CrdResult r = readCrdBytes(bytes);
@@ -266,19 +221,19 @@ TEST(CrdReader, RrgTextsAreReadPastEveryKindOfObject)
     putString(linked, "C:\\DOCS\\A.DOC");
     putString(linked, "");
     putString(linked, "\\\\SERVER\\SHARE");
-    putU32(linked, 0);
-    putU32(linked, 1);
+    appendCrdU32(linked, 0);
+    appendCrdU32(linked, 1);
     QByteArray generic = oleHeader(5, "Custom");
-    putU32(generic, 0);
+    appendCrdU32(generic, 0);
     putString(generic, "Registered Format");
-    putU32(generic, 3);
+    appendCrdU32(generic, 3);
     generic.append("xyz");
     linked.append(generic);
 
     QByteArray staticDib = oleHeader(3, "DIB");
-    putU32(staticDib, 8);
-    putU32(staticDib, 8);
-    putU32(staticDib, 4);
+    appendCrdU32(staticDib, 8);
+    appendCrdU32(staticDib, 8);
+    appendCrdU32(staticDib, 4);
     staticDib.append("\x01\x02\x03\x04", 4);
 
     struct Case {
@@ -294,7 +249,7 @@ TEST(CrdReader, RrgTextsAreReadPastEveryKindOfObject)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray bytes = crdFile(
+        const QByteArray bytes = layoutCrdFile(
             "RRG", {{"Object", rrgBlock("Under the\r\nobject", c.object)}, {"Plain", rrgBlock("Just text")}});
         const CrdResult r = readCrdBytes(bytes);
         EXPECT_TRUE(r.ok);
@@ -316,21 +271,21 @@ TEST(CrdReader, DamagedCardKeepsItsTitleAndTheOthersAreRead)
         QStringList texts;
         QStringList titles;
     };
-    const QByteArray runsPast = crdFile("MGC", {{"A", good1}, {"B", mgcBlock("second card")}});
+    const QByteArray runsPast = layoutCrdFile("MGC", {{"A", good1}, {"B", mgcBlock("second card")}});
     const QByteArray pictureRunsPast =
-        crdFile("MGC", {{"A", good1}, {"B", mgcBlock("x", pictureBits(), 20, 3)}});
+        layoutCrdFile("MGC", {{"A", good1}, {"B", mgcBlock("x", pictureBits(), 20, 3)}});
     const Case cases[] = {
         {"last text runs past the end", runsPast.left(runsPast.size() - 3), {"first", " "}, {"A", "B"}},
         {"picture runs past the end", pictureRunsPast.left(pictureRunsPast.size() - 6),
          {"first", " "}, {"A", "B"}},
         {"middle card points outside",
-         crdFile("MGC", {{"A", good1}, {"B", mgcBlock("lost"), 0x7FFFFFF0u}, {"C", good3}}),
+         layoutCrdFile("MGC", {{"A", good1}, {"B", mgcBlock("lost"), 0x7FFFFFF0u}, {"C", good3}}),
          {"first", " ", "third"}, {"A", "B", "C"}},
         {"middle card at the largest offset",
-         crdFile("MGC", {{"A", good1}, {"B", mgcBlock("lost"), 0xFFFFFFFFu}, {"C", good3}}),
+         layoutCrdFile("MGC", {{"A", good1}, {"B", mgcBlock("lost"), 0xFFFFFFFFu}, {"C", good3}}),
          {"first", " ", "third"}, {"A", "B", "C"}},
         {"RRG object that cannot be walked",
-         crdFile("RRG", {{"A", rrgBlock("first")}, {"B", rrgBlock("hidden", unknownObject)},
+         layoutCrdFile("RRG", {{"A", rrgBlock("first")}, {"B", rrgBlock("hidden", unknownObject)},
                          {"C", rrgBlock("third")}}),
          {"first", " ", "third"}, {"A", "B", "C"}},
     };
@@ -346,7 +301,7 @@ TEST(CrdReader, DamagedCardKeepsItsTitleAndTheOthersAreRead)
 
 TEST(CrdReader, ShortHeaderOrIndexIsCorrupted)
 {
-    const QByteArray full = crdFile("MGC", {{"A", mgcBlock("first")}, {"B", mgcBlock("second")}});
+    const QByteArray full = layoutCrdFile("MGC", {{"A", mgcBlock("first")}, {"B", mgcBlock("second")}});
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -377,7 +332,7 @@ TEST(CrdReader, FileWithoutCardsIsEmptyAndFine)
 TEST(CrdReader, WrongSignatureNamesTheFile)
 {
     QTemporaryDir dir;
-    const QByteArray valid = crdFile("MGC", {{"A", mgcBlock("a")}});
+    const QByteArray valid = layoutCrdFile("MGC", {{"A", mgcBlock("a")}});
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -406,10 +361,10 @@ TEST(CrdReader, RandomAndMutatedBytesNeverCrash)
 {
     QRandomGenerator random(20261213);
     const QByteArray valid =
-        crdFile("RRG", {{"A", rrgBlock("text", embeddedObject(standardPresentation("DIB", "abcd")))},
+        layoutCrdFile("RRG", {{"A", rrgBlock("text", embeddedObject(standardPresentation("DIB", "abcd")))},
                         {"B", rrgBlock("more")}});
     const QByteArray validMgc =
-        crdFile("MGC", {{"A", mgcBlock("a", pictureBits(), 20, 3)}, {"B", mgcBlock("b")}});
+        layoutCrdFile("MGC", {{"A", mgcBlock("a", pictureBits(), 20, 3)}, {"B", mgcBlock("b")}});
     for (int round = 0; round < 600; ++round) {
         QByteArray bytes;
         switch (round % 3) {

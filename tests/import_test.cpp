@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "document/CardDocument.h"
+#include "import/crd/CrdLayout.h"
 #include "session/CardFileSession.h"
 #include "session/Importer.h"
 #include "session/ScriptedPrompts.h"
@@ -26,43 +27,14 @@ std::string str(const QString& text)
     return text.toStdString();
 }
 
-// ---- a Windows 3.0 Cardfile, laid out as Cardfile writes it
-
-void putU16(QByteArray& b, quint32 v)
-{
-    b.append(char(v & 0xFF)).append(char((v >> 8) & 0xFF));
-}
-
-void putU32(QByteArray& b, quint32 v)
-{
-    putU16(b, v & 0xFFFF);
-    putU16(b, v >> 16);
-}
+// ---- a Windows 3.0 Cardfile of text-only cards
 
 QByteArray mgcFile(const QList<QPair<QByteArray, QByteArray>>& cards)
 {
-    QByteArray file = "MGC";
-    putU16(file, quint32(cards.size()));
-    QList<QByteArray> blocks;
-    for (const auto& card : cards) {
-        QByteArray block;
-        putU16(block, 0);  // no picture
-        putU16(block, quint32(card.second.size()));
-        blocks << block + card.second;
-    }
-    quint32 dataAt = quint32(file.size() + 52 * cards.size());
-    for (int i = 0; i < cards.size(); ++i) {
-        QByteArray entry(6, '\0');
-        putU32(entry, dataAt);
-        entry.append('\0');
-        entry.append(cards[i].first.left(40));
-        entry.append(QByteArray(52 - entry.size(), '\0'));
-        file.append(entry);
-        dataAt += quint32(blocks[i].size());
-    }
-    for (const QByteArray& block : blocks)
-        file.append(block);
-    return file;
+    QList<CrdFileCard> entries;
+    for (const auto& card : cards)
+        entries.append({card.first, crdTextBlock(card.second)});
+    return layoutCrdFile("MGC", entries);
 }
 
 // ---- another card file to merge, written row by row
