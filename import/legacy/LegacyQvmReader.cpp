@@ -85,13 +85,13 @@ bool LegacyQvmReader::load(const QString& path)
     m_cards.clear();
     m_error.clear();
     m_heap.close();
-    m_spec = classifyQvmFile(path);
-    if (m_spec.Version == 0) {
+    m_kind = classifyQvmFile(path);
+    if (m_kind.Version == 0) {
         m_error = path + " not found.";
         return false;
     }
     // The copy keeps the old file as it was before this program touched it.
-    const QString backup = versionBackupName(path, m_spec.Version);
+    const QString backup = versionBackupName(path, m_kind.Version);
     QFile::remove(backup);
     QFile::copy(path, backup);
 
@@ -100,7 +100,7 @@ bool LegacyQvmReader::load(const QString& path)
         m_error = "Cannot create a temporary folder: " + m_temp->errorString();
         return false;
     }
-    return m_spec.Version == 3 ? readVersion3() : readVersion12();
+    return m_kind.Version == 3 ? readVersion3() : readVersion12();
 }
 
 std::optional<QByteArray> LegacyQvmReader::askPassword()
@@ -114,7 +114,7 @@ std::optional<QByteArray> LegacyQvmReader::askPassword()
 
 bool LegacyQvmReader::readVersion12()
 {
-    const QString& path = m_spec.FileName;
+    const QString& path = m_kind.FileName;
     QString textPath = path;
     if (firstLineOf(path).startsWith("PK")) {
         ZipArchive zip;
@@ -214,16 +214,16 @@ bool LegacyQvmReader::readVersion12()
 
 bool LegacyQvmReader::readVersion3()
 {
-    const QString& path = m_spec.FileName;
+    const QString& path = m_kind.FileName;
     const QString indexPath = m_temp->filePath(kIndexName);
     {
         ZipArchive zip;
         if (zip.open(path)) {
-            zip.setPassword(m_spec.IsProtected ? askPassword() : std::nullopt);
-            if (!m_spec.IndexFile.isEmpty())
-                extractTo(zip, zip.find(m_spec.IndexFile), indexPath);
-            if (!m_spec.HeapFile.isEmpty())
-                extractTo(zip, zip.find(m_spec.HeapFile), m_temp->filePath(kHeapName));
+            zip.setPassword(m_kind.IsProtected ? askPassword() : std::nullopt);
+            if (!m_kind.IndexFile.isEmpty())
+                extractTo(zip, zip.find(m_kind.IndexFile), indexPath);
+            if (!m_kind.HeapFile.isEmpty())
+                extractTo(zip, zip.find(m_kind.HeapFile), m_temp->filePath(kHeapName));
         }
     }
     if (!QFileInfo::exists(indexPath)) {
@@ -316,7 +316,7 @@ bool LegacyQvmReader::readBody(const TCrd& card, QByteArray& body)
     if (!m_heap.isOpen() || card.ADR < 0 || end > m_heap.size() || !m_heap.seek(card.ADR)
         || (body = m_heap.read(card.SIZ)).size() != card.SIZ) {
         body.clear();
-        m_error = m_spec.FileName + ": the text of card \"" + card.ID + "\" lies beyond the end of the file.";
+        m_error = m_kind.FileName + ": the text of card \"" + card.ID + "\" lies beyond the end of the file.";
         return false;
     }
     return true;

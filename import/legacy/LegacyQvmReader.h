@@ -46,7 +46,7 @@ public:
     bool load(const QString& path);
     QString error() const { return m_error; }
 
-    const tQVMfileSpec& spec() const { return m_spec; }
+    const tQVMfileSpec& fileKind() const { return m_kind; }
     const TCrdList& cards() const { return m_cards; }
 
     // The card's body bytes from the working heap. False, with error(), when
@@ -64,7 +64,7 @@ private:
     std::optional<QByteArray> askPassword();
 
     Hooks m_hooks;
-    tQVMfileSpec m_spec;
+    tQVMfileSpec m_kind;
     TCrdList m_cards;
     QString m_error;
     std::unique_ptr<QTemporaryDir> m_temp;

@@ -20,35 +20,35 @@ QByteArray firstLineOf(const QString& path)
 
 tQVMfileSpec classifyQvmFile(const QString& path)
 {
-    tQVMfileSpec spec;
-    spec.FileName = path;
+    tQVMfileSpec kind;
+    kind.FileName = path;
     if (!QFileInfo(path).isFile())
-        return spec;
+        return kind;
     const QByteArray first = firstLineOf(path);
     if (!first.startsWith("PK")) {
-        spec.Version = first.contains(kQvmV1Signature) ? 1 : 0;
-        return spec;
+        kind.Version = first.contains(kQvmV1Signature) ? 1 : 0;
+        return kind;
     }
     ZipArchive zip;
     if (!zip.open(path))
-        return spec;
+        return kind;
     for (qint64 i = 0; i < zip.count(); ++i) {
         const QString name = zip.name(i);
         const QString ext = entryExtension(name);
         if (ext.toUpper() == QLatin1String(".TMP") || ext == QLatin1String(".~QV"))
-            spec.Version = 2;
+            kind.Version = 2;
         if (ext == QLatin1String(".~QV") || ext == QLatin1String(".~p"))
-            spec.IsProtected = true;
+            kind.IsProtected = true;
         if (ext == QLatin1String(".~i")) {
-            spec.Version = 3;
-            spec.IndexFile = name;
+            kind.Version = 3;
+            kind.IndexFile = name;
         }
         if (ext == QLatin1String(".~h"))
-            spec.HeapFile = name;
+            kind.HeapFile = name;
         if (ext == QLatin1String(".~p"))
-            spec.ProtectedFile = name;
+            kind.ProtectedFile = name;
     }
-    return spec;
+    return kind;
 }
 
 QvmKind detectQvmKind(const QString& path)
