@@ -251,6 +251,20 @@ private:
         return ok && m_prompts.errors() == 0 ? 0 : 1;
     }
 
+    // Runs the rest of a command on the open file: a database error is
+    // shown and the command ends as failed.
+    template <typename Step>
+    int finishAfter(Step&& step)
+    {
+        try {
+            step();
+        } catch (const DbError& e) {
+            m_prompts.showError(e.text());
+            return finish(false);
+        }
+        return finish(true);
+    }
+
     bool selectCard()
     {
         if (auto uid = m_args.value("uid")) {
@@ -612,17 +626,13 @@ private:
         m_session.setSortGroupsByTitle(m_options.chb_groups_sort);
         if (!open())
             return 1;
-        QString text;
-        try {
+        return finishAfter([&] {
+            QString text;
             for (const CardFile::Group& g : m_session.groups())
                 text += tsvField(shownText(g.title)) + "\t" + QString::number(m_session.file().memberCount(g.uid)) +
                         "\n";
-        } catch (const DbError& e) {
-            m_prompts.showError(e.text());
-            return finish(false);
-        }
-        out(text);
-        return finish(true);
+            out(text);
+        });
     }
 
     int cmdGroupAdd()
@@ -687,20 +697,16 @@ private:
             return usage("unexpected " + m_rest.join(' '));
         if (!open())
             return 1;
-        QString text;
-        try {
+        return finishAfter([&] {
+            QString text;
             for (const CardFile::Bookmark& b : m_session.bookmarks()) {
                 CardRow card;
                 const bool found = !b.uid.isEmpty() && m_session.file().readCardByUid(b.uid, card);
                 text += QString::number(b.acNr) + "\t" + tsvField(b.uid) + "\t" +
                         (found ? tsvField(shownText(card.title)) : QString()) + "\n";
             }
-        } catch (const DbError& e) {
-            m_prompts.showError(e.text());
-            return finish(false);
-        }
-        out(text);
-        return finish(true);
+            out(text);
+        });
     }
 
     int cmdBookmarkSet()
@@ -776,16 +782,12 @@ private:
         // Duplicates are looked for among all cards, and no start-up group
         // takes in the imported cards.
         m_session.selectAllTab();
-        try {
+        return finishAfter([&] {
             const qint64 before = m_session.file().cardCount();
             m_session.importer().ImportFiles(sources);
             const qint64 after = m_session.file().cardCount();
             out(QString::number(after - before) + " cards added\n");
-        } catch (const DbError& e) {
-            m_prompts.showError(e.text());
-            return finish(false);
-        }
-        return finish(true);
+        });
     }
 
     // The answers to the text import wizard; false after a usage error.
@@ -868,7 +870,7 @@ private:
             return 1;
         if (!showAskedView())
             return finish(false);
-        try {
+        return finishAfter([&] {
             CardFileSession::Activity activity(m_session, kExport);
             int count = 0;
             if (xml) {
@@ -881,11 +883,7 @@ private:
                 count = int(uids.size());
             }
             out(QString::number(count) + " cards exported\n");
-        } catch (const DbError& e) {
-            m_prompts.showError(e.text());
-            return finish(false);
-        }
-        return finish(true);
+        });
     }
 
     const Args& m_args;

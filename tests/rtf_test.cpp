@@ -77,17 +77,6 @@ QString cellText(QTextTable* table, int row, int column)
     return cursor.selectedText();
 }
 
-QByteArray pngBytes()
-{
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 }  // namespace
 
 TEST(RtfReader, RealFilesReadWithTheirText)
@@ -267,7 +256,7 @@ TEST(RtfReader, HyperlinkFieldBecomesAnchor)
 
 TEST(RtfReader, PngPictureKeepsItsBytes)
 {
-    const QByteArray png = pngBytes();
+    const QByteArray png = test::pngBytes(4, 3);
     QTextDocument document;
     read("{\\rtf1\\ansi before {\\*\\shppict{\\pict\\pngblip\\picwgoal600\\pichgoal450\n" + png.toHex()
              + "}}{\\nonshppict{\\pict\\wmetafile8 0102}} after\\par}",

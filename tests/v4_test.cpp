@@ -37,17 +37,6 @@ const QByteArray kEmptyFile =
 
 const QString kNbsp(QChar(0x00A0));
 
-QByteArray pngBytes()
-{
-    QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // A v4 file with the given content inside <cards> and <groups>.
 QByteArray v4File(const QByteArray& cards, const QByteArray& groups = QByteArray())
 {
@@ -86,7 +75,7 @@ class V4RoundTrip : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        picture = {QStringLiteral("pic1.png"), QStringLiteral("png"), pngBytes()};
+        picture = {QStringLiteral("pic1.png"), QStringLiteral("png"), test::pngBytes(3, 2)};
         body.html = QStringLiteral(
             "<html><body>\n<p>plain <b>bold</b> &amp; <img src=\"pic1.png\" /></p>\n<p>\"q\" 'a'\ttab</p></body></html>");
         body.pictures = {picture};

@@ -21,11 +21,6 @@ using namespace brevann;
 
 namespace {
 
-QByteArray pngBytes()
-{
-    return QByteArray::fromBase64("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==");
-}
-
 class V4RunTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -80,7 +75,7 @@ TEST_F(V4RunTest, ExportedCardsAndGroupsSurviveImportIntoAnotherFile)
     CardDocument body;
     body.html = "<p><b>bold</b> text <img src=\"pic1.png\"></p>";
     body.plainText = "bold text \xEF\xBF\xBC";
-    body.pictures = {{"pic1.png", "png", pngBytes()}};
+    body.pictures = {{"pic1.png", "png", test::pngBytes(1, 1)}};
     const QStringList titles = {"Alpha > beta", "Plain", "Locked"};
     for (const QString& t : titles)
         ASSERT_TRUE(session.AddNewCard(t, "text of " + t));
@@ -139,7 +134,7 @@ TEST_F(V4RunTest, ExportedCardsAndGroupsSurviveImportIntoAnotherFile)
     const CardDocument gotBody = CardDocument::decode(gotAlpha.cardB);
     EXPECT_TRUE(gotBody.html.contains("font-weight") || gotBody.html.contains("<b>")) << gotBody.html.toStdString();
     ASSERT_EQ(gotBody.pictures.size(), 1);
-    EXPECT_EQ(gotBody.pictures[0].bytes, pngBytes());
+    EXPECT_EQ(gotBody.pictures[0].bytes, test::pngBytes(1, 1));
 
     QStringList groups;
     for (const CardFile::Group& g : session.file().groups())

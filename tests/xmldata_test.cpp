@@ -60,12 +60,6 @@ void expectSameRow(const CardRow& got, const CardRow& want)
     EXPECT_EQ(got.locked, want.locked);
 }
 
-QByteArray pngBytes()
-{
-    return QByteArray::fromBase64(
-        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==");
-}
-
 class XmlDataTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -170,7 +164,7 @@ TEST(CardsXmlFormat, EveryValueComesBackExactly)
         row.location = QString("non-characters ") + QChar(0xFFFE) + QChar(0xFFFF);
         row.settings = QString("pair ") + QChar(0xD83D) + QChar(0xDE00) + " and " + QChar(0x0085) + QChar(0x007F);
         row.created = QString("\r");
-        row.cardB = pngBytes();
+        row.cardB = test::pngBytes(1, 1);
         row.iconID = 42;
         rows.push_back(row);
     }
@@ -198,7 +192,7 @@ TEST(CardsXmlFormat, HandWrittenFileReadsWithDefaults)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.path() + "/hand.xml";
-    const QByteArray png64 = pngBytes().toBase64();
+    const QByteArray png64 = test::pngBytes(1, 1).toBase64();
     test::writeAll(file, "<?xml version=\"1.0\"?>\n<!-- repaired -->\n<brevannCards version=\"1\">\n"
                          "<card><title>Only a title</title></card>\n"
                          "<card><cardB>\n  " + png64.left(20) + "\n  " + png64.mid(20) + "\n</cardB>"
@@ -210,7 +204,7 @@ TEST(CardsXmlFormat, HandWrittenFileReadsWithDefaults)
     EXPECT_TRUE(rows[0].uid.isNull());
     EXPECT_TRUE(rows[0].cardB.isNull());
     EXPECT_FALSE(rows[0].iconID.has_value());
-    EXPECT_EQ(rows[1].cardB, pngBytes());
+    EXPECT_EQ(rows[1].cardB, test::pngBytes(1, 1));
     EXPECT_EQ(rows[1].iconID, 3);
 }
 
@@ -312,7 +306,7 @@ TEST_F(XmlDataTest, ExportAndImportCarryEveryColumnIntoAnotherFile)
     CardDocument body;
     body.html = "<p><b>bold</b> text <img src=\"pic1.png\"></p>";
     body.plainText = QString("bold text ") + QChar(0xFFFC);
-    body.pictures = {{"pic1.png", "png", pngBytes()}};
+    body.pictures = {{"pic1.png", "png", test::pngBytes(1, 1)}};
     ASSERT_TRUE(session.AddNewCard("Picture", "x"));
     ASSERT_TRUE(session.AddNewCard("2023"));
     ASSERT_TRUE(session.AddNewCard("Controls"));
@@ -352,7 +346,7 @@ TEST_F(XmlDataTest, ExportAndImportCarryEveryColumnIntoAnotherFile)
         ASSERT_TRUE(after.count(uid)) << show(uid);
         expectSameRow(after.at(uid), want);
     }
-    EXPECT_EQ(CardDocument::decode(after.at(rowOf("Picture").uid).cardB).pictures.value(0).bytes, pngBytes());
+    EXPECT_EQ(CardDocument::decode(after.at(rowOf("Picture").uid).cardB).pictures.value(0).bytes, test::pngBytes(1, 1));
 
     // Loading the same file again changes nothing: every uid is known.
     EXPECT_TRUE(session.importer().ImportFile(target));

@@ -27,6 +27,9 @@ QByteArray readAll(const QString& path);
 // Writes a whole file, creating its folder; fails the calling test on error.
 void writeAll(const QString& path, const QByteArray& bytes);
 
+// A small PNG picture of one colour.
+QByteArray pngBytes(int width = 4, int height = 3);
+
 // The card of that title as the list shows it; fails the calling test when
 // the file has none.
 CardRow cardByTitle(CardFile& file, const QString& title);
