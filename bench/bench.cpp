@@ -16,7 +16,7 @@
 
 #include "document/CardDocument.h"
 #include "import/crd/CrdLayout.h"
-#include "gui/CardListModel.h"
+#include "gui/widgets/CardListModel.h"
 #include "services/TimeStamps.h"
 #include "session/CardFileSession.h"
 #include "session/Importer.h"

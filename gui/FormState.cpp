@@ -23,10 +23,10 @@
 
 #include <algorithm>
 
-#include "gui/ColorBox.h"
-#include "gui/ColorConvert.h"
-#include "gui/Panel.h"
-#include "gui/RadioGroup.h"
+#include "gui/widgets/ColorBox.h"
+#include "gui/widgets/ColorConvert.h"
+#include "gui/widgets/Panel.h"
+#include "gui/widgets/RadioGroup.h"
 #include "services/TimeStamps.h"
 #include "settings/StoredFont.h"
 #include "settings/UserSettings.h"

@@ -12,8 +12,8 @@
 #include <climits>
 #include <vector>
 
-#include "gui/CardIcons.h"
-#include "gui/CardIconsPage.h"
+#include "gui/widgets/CardIcons.h"
+#include "gui/taskpanel/CardIconsPage.h"
 
 using namespace brevann;
 

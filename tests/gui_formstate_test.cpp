@@ -25,11 +25,11 @@
 #include <memory>
 #include <optional>
 
-#include "gui/ColorBox.h"
-#include "gui/ColorConvert.h"
+#include "gui/widgets/ColorBox.h"
+#include "gui/widgets/ColorConvert.h"
 #include "gui/FormState.h"
-#include "gui/Panel.h"
-#include "gui/RadioGroup.h"
+#include "gui/widgets/Panel.h"
+#include "gui/widgets/RadioGroup.h"
 #include "settings/SettingsError.h"
 #include "settings/UserSettings.h"
 #include "support/TestSupport.h"

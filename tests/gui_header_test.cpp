@@ -16,9 +16,9 @@
 
 #include <cmath>
 
-#include "gui/CardHeader.h"
-#include "gui/HeaderStylePage.h"
-#include "gui/HeaderStyles.h"
+#include "gui/widgets/CardHeader.h"
+#include "gui/taskpanel/HeaderStylePage.h"
+#include "gui/widgets/HeaderStyles.h"
 #include "settings/AppFolders.h"
 #include "support/TestSupport.h"
 

@@ -22,9 +22,9 @@
 #include "support/WhenModal.h"
 
 #include "document/CardDocument.h"
-#include "gui/GuiPrompts.h"
-#include "gui/RadioGroup.h"
-#include "gui/Tdlg_Import_txt.h"
+#include "gui/dialogs/GuiPrompts.h"
+#include "gui/widgets/RadioGroup.h"
+#include "gui/dialogs/Tdlg_Import_txt.h"
 #include "import/text/DelimitedText.h"
 #include "session/CardFileSession.h"
 #include "session/Importer.h"

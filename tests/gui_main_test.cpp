@@ -28,10 +28,10 @@
 #include <memory>
 
 #include "document/CardDocument.h"
-#include "gui/CardEditor.h"
-#include "gui/CardHeader.h"
-#include "gui/CardList.h"
-#include "gui/FilterBox.h"
+#include "gui/editor/CardEditor.h"
+#include "gui/widgets/CardHeader.h"
+#include "gui/widgets/CardList.h"
+#include "gui/widgets/FilterBox.h"
 #include "gui/Tf_Main.h"
 #include "services/FileHelpers.h"
 #include "session/CardFileSession.h"

@@ -19,11 +19,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "gui/BalloonHint.h"
-#include "gui/CardPropertiesPage.h"
-#include "gui/ColorBox.h"
-#include "gui/FilePropertiesPage.h"
-#include "gui/GettingStartedPage.h"
+#include "gui/widgets/BalloonHint.h"
+#include "gui/taskpanel/CardPropertiesPage.h"
+#include "gui/widgets/ColorBox.h"
+#include "gui/taskpanel/FilePropertiesPage.h"
+#include "gui/taskpanel/GettingStartedPage.h"
 #include "services/FileHelpers.h"
 #include "session/CardFileSession.h"
 #include "session/ScriptedPrompts.h"

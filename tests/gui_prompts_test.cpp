@@ -17,10 +17,10 @@
 
 #include "support/WhenModal.h"
 
-#include "gui/GuiPrompts.h"
-#include "gui/Tdlg_Password.h"
-#include "gui/Tdlg_show_once.h"
-#include "gui/Tf_progress.h"
+#include "gui/dialogs/GuiPrompts.h"
+#include "gui/dialogs/Tdlg_Password.h"
+#include "gui/dialogs/Tdlg_show_once.h"
+#include "gui/dialogs/Tf_progress.h"
 #include "session/ScriptedPrompts.h"
 #include "settings/UserSettings.h"
 

@@ -1,0 +1,140 @@
+#include "gui/widgets/CardList.h"
+
+#include <QDrag>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+
+#include "gui/widgets/CardListModel.h"
+#include "session/CardFileSession.h"
+
+namespace brevann {
+
+CardList::CardList(CardFileSession& session, QWidget* parent)
+    : QListView(parent), m_session(session), m_model(new CardListModel(session, this))
+{
+    setObjectName("lv");
+    setModel(m_model);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setUniformItemSizes(true);
+    // Card icons are small pictograms beside the title.
+    setIconSize(QSize(16, 16));
+    setLayoutMode(QListView::Batched);
+    setBatchSize(200);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTextElideMode(Qt::ElideRight);
+}
+
+void CardList::syncFromSession()
+{
+    m_syncing = true;
+    const int current = m_session.currentRow();
+    QItemSelection selection;
+    const int count = m_model->rowCount();
+    // Runs of selected rows become one range each.
+    int start = -1;
+    for (int row = 0; row <= count; ++row) {
+        const bool selected = row < count && m_session.isRowSelected(row);
+        if (selected && start < 0)
+            start = row;
+        if (!selected && start >= 0) {
+            selection.select(m_model->index(start), m_model->index(row - 1));
+            start = -1;
+        }
+    }
+    if (current >= 0 && current < count)
+        selectionModel()->setCurrentIndex(m_model->index(current), QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (current >= 0 && current < count)
+        scrollTo(m_model->index(current));
+    m_syncing = false;
+}
+
+void CardList::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QListView::currentChanged(current, previous);
+    if (m_syncing || m_session.state_current != 0 || !current.isValid())
+        return;
+    m_session.goToRow(current.row());
+}
+
+void CardList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QListView::selectionChanged(selected, deselected);
+    if (m_syncing || m_session.state_current != 0)
+        return;
+    for (const QItemSelectionRange& range : deselected)
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            m_session.setRowSelected(row, false);
+    for (const QItemSelectionRange& range : selected)
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            m_session.setRowSelected(row, true);
+}
+
+void CardList::keyPressEvent(QKeyEvent* event)
+{
+    const bool editing = state() == QAbstractItemView::EditingState;
+    const auto mods = event->modifiers() & ~Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (!editing && !(mods & Qt::AltModifier)) {
+            emit focusEditorRequested();
+            return;
+        }
+        break;
+    case Qt::Key_F6:
+        emit focusEditorRequested();
+        return;
+    case Qt::Key_Up:
+        if (!editing && mods == Qt::ControlModifier) {
+            emit firstRequested();
+            return;
+        }
+        break;
+    case Qt::Key_Down:
+        if (!editing && mods == Qt::ControlModifier) {
+            emit lastRequested();
+            return;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (!editing) {
+            emit deleteRequested();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QListView::keyPressEvent(event);
+}
+
+void CardList::startDrag(Qt::DropActions supportedActions)
+{
+    const QModelIndexList rows = selectedIndexes();
+    if (rows.isEmpty())
+        return;
+    QMimeData* mime = m_model->mimeData(rows);
+    auto* drag = new QDrag(this);
+    drag->setMimeData(mime);
+    // One card or several: the cursor says which.
+    const QString label = rows.size() == 1 ? m_model->data(rows.first(), Qt::DisplayRole).toString()
+                                           : tr("%1 cards").arg(rows.size());
+    QFontMetrics fm(font());
+    QPixmap pixmap(fm.horizontalAdvance(label) + 12, fm.height() + 6);
+    pixmap.fill(palette().color(QPalette::Highlight));
+    {
+        QPainter p(&pixmap);
+        p.setPen(palette().color(QPalette::HighlightedText));
+        p.drawText(pixmap.rect(), Qt::AlignCenter, label);
+    }
+    drag->setPixmap(pixmap);
+    drag->exec(supportedActions & Qt::CopyAction ? Qt::CopyAction : supportedActions, Qt::CopyAction);
+}
+
+}  // namespace brevann
