@@ -9,12 +9,12 @@
 
 #include "app/CliPrompts.h"
 #include "document/CardDocument.h"
+#include "export/ExportFile.h"
 #include "services/FileHelpers.h"
 #include "services/TextHelpers.h"
 #include "session/CardFileSession.h"
-#include "session/CardsXmlExport.h"
+#include "session/ExportRun.h"
 #include "session/Importer.h"
-#include "session/V4Export.h"
 #include "settings/Options.h"
 #include "store/CommaText.h"
 #include "store/Database.h"
@@ -24,9 +24,6 @@
 using namespace brevann;
 
 namespace {
-
-// The activity code of an export run.
-constexpr int kExport = 3;
 
 const char* const kUsage =
     "usage:\n"
@@ -870,20 +867,10 @@ private:
             return 1;
         if (!showAskedView())
             return finish(false);
-        return finishAfter([&] {
-            CardFileSession::Activity activity(m_session, kExport);
-            int count = 0;
-            if (xml) {
-                count = Export_xml(m_session, target);
-            } else {
-                QStringList uids;
-                for (int row = 0; row < m_session.view().count(); ++row)
-                    uids << m_session.rowUid(row);
-                Export_qvmx(m_session, target, uids);
-                count = int(uids.size());
-            }
-            out(QString::number(count) + " cards exported\n");
-        });
+        const ExportFormat* format = exportFormatFor(xml ? ".xml" : ".qvmx");
+        if (const std::optional<int> count = ExportRun(m_session).exportAs(*format, target))
+            out(QString::number(*count) + " cards exported\n");
+        return finish(true);
     }
 
     const Args& m_args;

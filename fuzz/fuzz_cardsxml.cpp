@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "fuzz/FuzzSupport.h"
-#include "import/xmldata/CardsXml.h"
+#include "import/xmldata/CardsXmlReader.h"
 
 using namespace brevann;
 

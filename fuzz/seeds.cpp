@@ -7,11 +7,11 @@
 #include <cstdio>
 
 #include "document/CardDocument.h"
+#include "export/v4/V4CardFile.h"
+#include "export/v4/V4CardWriter.h"
+#include "export/xmldata/CardsXmlWriter.h"
 #include "fuzz/FuzzSupport.h"
 #include "import/crd/CrdLayout.h"
-#include "import/v4/V4CardFile.h"
-#include "import/v4/V4Conversion.h"
-#include "import/xmldata/CardsXml.h"
 #include "store/CardRow.h"
 
 using namespace brevann;

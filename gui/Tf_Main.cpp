@@ -48,9 +48,8 @@
 #include "services/TextHelpers.h"
 #include "services/TimeStamps.h"
 #include "session/CardFileSession.h"
-#include "session/CardsXmlExport.h"
+#include "session/ExportRun.h"
 #include "session/Importer.h"
-#include "session/V4Export.h"
 #include "settings/AppFolders.h"
 #include "settings/DefaultStyle.h"
 #include "settings/Options.h"
@@ -345,36 +344,7 @@ void Tf_Main::cmdExport(const QString& filter, const QString& suffix)
 
 void Tf_Main::exportFile(const QString& path)
 {
-    // The writer follows the extension as typed (".XML" is not ".xml").
-    const QString ext = fileExtension(path);
-    if (ext != ".qvmx" && ext != ".xml") {
-        m_prompts->showError("this format not supported yet");
-        return;
-    }
-    // Stored while idle, so the list shows a changed title before the run.
-    m_session->postPendingEdit();
-    QString error;
-    {
-        CardFileSession::Activity activity(*m_session, 3);
-        emit m_session->busyChanged(true);
-        try {
-            if (ext == ".xml") {
-                Export_xml(*m_session, path);
-            } else {
-                QStringList uids;
-                for (int row = 0; row < m_session->cardCount(); ++row)
-                    uids << m_session->rowUid(row);
-                Export_qvmx(*m_session, path, uids);
-            }
-        } catch (const DbError& e) {
-            error = e.text();
-        } catch (const std::exception& e) {
-            error = QString::fromLocal8Bit(e.what());
-        }
-        emit m_session->busyChanged(false);
-    }
-    if (!error.isEmpty())
-        m_prompts->showError(error);
+    ExportRun(*m_session).exportFile(path);
 }
 
 void Tf_Main::createCardCommands()

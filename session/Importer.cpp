@@ -7,16 +7,16 @@
 
 #include "document/CardDocument.h"
 #include "document/CardRender.h"
+#include "export/v4/V4CardFile.h"
 #include "import/crd/CrdReader.h"
 #include "import/legacy/LegacyQvmReader.h"
 #include "import/legacy/LegacyText.h"
 #include "import/legacy/LegacyTime.h"
 #include "import/legacy/QvmV4Archive.h"
-#include "import/v4/V4CardFile.h"
 #include "import/v4/V4Conversion.h"
 #include "import/text/DelimitedText.h"
 #include "import/vcard/VCardReader.h"
-#include "import/xmldata/CardsXml.h"
+#include "import/xmldata/CardsXmlReader.h"
 #include "services/TimeStamps.h"
 #include "session/CardFileSession.h"
 #include "store/DbError.h"
@@ -212,39 +212,16 @@ bool Importer::Import_qvmdb(const QString& path)
     options.readOnly = true;
     source.open(path, options);
 
-    std::vector<CardRow> rows;
-    {
-        Statement st = source.prepare(
-            "SELECT uid, title, cardB, cardT, cardX, created, modified, phoneNr, iconID, locked, location, "
-            "settings FROM cards");
-        while (st.step()) {
-            CardRow row;
-            row.uid = st.text(0);
-            row.title = st.text(1);
-            row.cardB = st.blob(2);
-            row.cardT = st.text(3);
-            row.cardX = st.text(4);
-            row.created = st.text(5);
-            row.modified = st.text(6);
-            row.phoneNr = st.text(7);
-            row.iconID = st.optionalInt(8);
-            row.locked = st.optionalInt(9);
-            row.location = st.text(10);
-            row.settings = st.text(11);
-            rows.push_back(std::move(row));
-        }
-    }
     CardFile sourceFile(source);
+    std::vector<CardRow> rows;
+    sourceFile.forEachRow([&rows](CardRow& row) { rows.push_back(std::move(row)); });
     const QList<CardFile::Group> sourceGroups = sourceFile.groups();
     QHash<QString, QString> sourceGroupTitles;  // uid -> stored title
     for (const CardFile::Group& g : sourceGroups)
         sourceGroupTitles.insert(g.uid, g.title);
     QMultiHash<QString, QString> sourceMembers;  // card uid -> group uid
-    {
-        Statement st = source.prepare("SELECT guid, cuid FROM groupscards ORDER BY guid, cuid");
-        while (st.step())
-            sourceMembers.insert(st.text(1), st.text(0));
-    }
+    sourceFile.forEachMembership(
+        [&sourceMembers](const QString& groupUid, const QString& cardUid) { sourceMembers.insert(cardUid, groupUid); });
 
     Prompts& prompts = m_session.prompts();
     prompts.progressOpen("Importing cards", int(rows.size()), 1);

@@ -390,4 +390,23 @@ QList<CardFile::Bookmark> CardFile::bookmarks()
     return list;
 }
 
+// ---- whole-table scans
+
+void CardFile::forEachRow(const std::function<void(CardRow&)>& callback)
+{
+    Statement st = m_db.prepare("SELECT " + kCardColumns + " FROM cards");
+    CardRow row;
+    while (st.step()) {
+        readRow(st, row);
+        callback(row);
+    }
+}
+
+void CardFile::forEachMembership(const std::function<void(const QString& groupUid, const QString& cardUid)>& callback)
+{
+    Statement st = m_db.prepare("SELECT guid, cuid FROM groupscards ORDER BY guid, cuid");
+    while (st.step())
+        callback(st.text(0), st.text(1));
+}
+
 }  // namespace brevann

@@ -125,6 +125,13 @@ public:
     // Bookmarks may be written also on a read-only file.
     void writeBookmark(int acNr, const QString& uid, const QString& checkpoint);
 
+    // ---- whole-table scans, each one statement whose rows are streamed
+    // Every card row in the engine's order, with the values computed on
+    // read; the callback may take the row's contents.
+    void forEachRow(const std::function<void(CardRow&)>& callback);
+    // Every membership pair, ordered by group uid, then card uid.
+    void forEachMembership(const std::function<void(const QString& groupUid, const QString& cardUid)>& callback);
+
 private:
     void requireWritable() const;
     static void readRow(const Statement& st, CardRow& row);

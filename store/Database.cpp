@@ -193,10 +193,13 @@ Database::~Database()
 
 void Database::fail(int rc, const QString& what) const
 {
+    // The file, the engine's reason, then what was being done: the reason
+    // alone ("constraint failed") does not say which operation met it.
     QString text = engineText(m_db, rc);
     if (!m_path.isEmpty())
         text = m_path + "\r\n" + text;
-    Q_UNUSED(what);
+    if (!what.isEmpty())
+        text += "\r\n" + what;
     throw DbError(text, rc & 0xff);
 }
 

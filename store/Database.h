@@ -115,6 +115,8 @@ public:
     static QString cipherVersion();
 
     sqlite3* handle() const { return m_db; }
+    // Throws DbError with the file name, the engine's text for rc and what
+    // was being done (the statement text), one per line.
     [[noreturn]] void fail(int rc, const QString& what) const;
 
 private:

@@ -802,8 +802,8 @@ TEST_F(MainWindowTest, CleanClipboardOptionDecidesWhetherTheTransferFileGoes)
 
 // ------------------------------------------------------------------ export
 
-#include "import/v4/V4CardFile.h"
-#include "import/xmldata/CardsXml.h"
+#include "export/v4/V4CardFile.h"
+#include "import/xmldata/CardsXmlReader.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <zip.h>
 
-#include "import/v4/V4CardFile.h"
+#include "export/v4/V4CardFile.h"
 #include "session/CardFileSession.h"
 #include "session/Importer.h"
 #include "session/ScriptedPrompts.h"

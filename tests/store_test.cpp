@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <sqlcipher/sqlite3.h>
@@ -688,6 +689,40 @@ TEST_F(StoreTest, BadFilesFailToOpenNamingTheFileAndStayUntouched)
             EXPECT_EQ(test::readAll(file), *c.bytes);
         else
             EXPECT_FALSE(QFile::exists(file));
+    }
+}
+
+TEST_F(StoreTest, AnEngineErrorNamesTheFileTheReasonAndTheStatement)
+{
+    const QString file = makeCardFile("errors.qvmdb");
+    Database db;
+    db.open(file, {.create = false, .readOnly = true});
+    struct Case {
+        const char* name;
+        std::function<void(Database&)> action;
+        QString statement;
+        QString reason;  // a part of the engine's text
+    };
+    const QList<Case> cases = {
+        {"compile", [](Database& d) { d.prepare("SELECT nosuch FROM cards"); }, "SELECT nosuch FROM cards",
+         "no such column"},
+        {"bind", [](Database& d) { d.prepare("SELECT uid FROM cards WHERE rowid = ?").bind(2, qint64(1)); },
+         "SELECT uid FROM cards WHERE rowid = ?", "range"},
+        {"step", [](Database& d) { d.prepare("DELETE FROM cards").run(); }, "DELETE FROM cards", "readonly"},
+        {"exec", [](Database& d) { d.exec("SELEC 1"); }, "SELEC 1", "syntax error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.action(db);
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& e) {
+            const QStringList lines = e.text().split("\r\n");
+            ASSERT_EQ(lines.size(), 3) << e.text().toStdString();
+            EXPECT_EQ(lines[0], file);
+            EXPECT_TRUE(lines[1].contains(c.reason)) << e.text().toStdString();
+            EXPECT_EQ(lines[2], c.statement);
+        }
     }
 }
 

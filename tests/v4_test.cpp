@@ -1,5 +1,6 @@
-#include "import/v4/V4CardBody.h"
-#include "import/v4/V4CardFile.h"
+#include "export/v4/V4CardBody.h"
+#include "export/v4/V4CardFile.h"
+#include "export/v4/V4CardWriter.h"
 #include "import/v4/V4Conversion.h"
 
 #include "document/CardDocument.h"

@@ -6,11 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "document/CardDocument.h"
-#include "import/v4/V4CardFile.h"
+#include "export/v4/V4CardFile.h"
+#include "export/v4/V4Export.h"
 #include "session/CardFileSession.h"
 #include "session/Importer.h"
+#include "session/ExportRun.h"
 #include "session/ScriptedPrompts.h"
-#include "session/V4Export.h"
 #include "settings/Options.h"
 #include "store/CardFile.h"
 #include "store/CommaText.h"
@@ -102,13 +103,13 @@ TEST_F(V4RunTest, ExportedCardsAndGroupsSurviveImportIntoAnotherFile)
     const CardRow alpha = rowOf("Alpha > beta");
     const CardRow plain = rowOf("Plain");
     const CardRow locked = rowOf("Locked");
-    QStringList uids;
-    for (const QString& t : titles)
-        uids << uidOf(t);
-
+    // The writer gets only some of the cards, as when the list shows a
+    // group or a filter.
     const QString target = path("out.qvmx");
-    EXPECT_TRUE(Export_qvmx(session, target, uids));
-    EXPECT_FALSE(prompts.progressActive());
+    ExportJob job{session.file(), target, {}, {}};
+    for (const QString& t : titles)
+        job.cards.push_back({0, uidOf(t)});
+    EXPECT_EQ(Export_qvmx(job), 3);
     const QByteArray text = test::readAll(target);
     EXPECT_TRUE(text.contains("Alpha {[gt]} beta")) << text.constData();
     EXPECT_TRUE(text.contains("title=\"Empty\"")) << text.constData();
@@ -149,7 +150,7 @@ TEST_F(V4RunTest, ExportingNoCardsWritesTheFiveLineEmptyFile)
 {
     openNew("empty.qvmdb");
     const QString target = path("empty.qvmx");
-    EXPECT_TRUE(Export_qvmx(session, target, {}));
+    EXPECT_EQ(ExportRun(session).exportFile(target), 0);
     const QList<QByteArray> lines = test::readAll(target).trimmed().split('\n');
     ASSERT_EQ(lines.size(), 5) << test::readAll(target).constData();
     EXPECT_TRUE(lines[0].startsWith("<?xml"));

@@ -9,9 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "document/CardDocument.h"
-#include "import/xmldata/CardsXml.h"
+#include "export/xmldata/CardsXmlWriter.h"
+#include "import/xmldata/CardsXmlReader.h"
 #include "session/CardFileSession.h"
-#include "session/CardsXmlExport.h"
+#include "session/ExportRun.h"
 #include "session/Importer.h"
 #include "session/ScriptedPrompts.h"
 #include "settings/Options.h"
@@ -333,7 +334,7 @@ TEST_F(XmlDataTest, ExportAndImportCarryEveryColumnIntoAnotherFile)
     ASSERT_EQ(before.size(), 4u);
 
     const QString target = path("cards.xml");
-    EXPECT_EQ(Export_xml(session, target), 4);
+    EXPECT_EQ(ExportRun(session).exportFile(target), 4);
     EXPECT_FALSE(prompts.progressActive());
 
     openNew("target.qvmdb");
@@ -368,7 +369,7 @@ TEST_F(XmlDataTest, ImportUpdatesKnownUidsAndAddsTheOthers)
 
     // Export, repair one card, add two: one with a uid, one without.
     const QString file = path("repair.xml");
-    Export_xml(session, file);
+    ASSERT_TRUE(ExportRun(session).exportFile(file));
     std::vector<CardRow> rows;
     ASSERT_TRUE(readCardsXml(file, rows));
     ASSERT_EQ(rows.size(), 2u);
@@ -471,7 +472,7 @@ TEST_F(XmlDataTest, ExportWritesTheCardsInViewWithThePendingEdit)
         SCOPED_TRACE((c.group + " / " + c.filter).toStdString());
         ASSERT_TRUE(session.selectGroup(c.group.isEmpty() ? QString() : groupUid(c.group)));
         session.setFilterText(c.filter);
-        EXPECT_EQ(Export_xml(session, file), c.titles.size());
+        EXPECT_EQ(ExportRun(session).exportFile(file), c.titles.size());
         std::vector<CardRow> rows;
         ASSERT_TRUE(readCardsXml(file, rows));
         QStringList titles;
@@ -485,7 +486,7 @@ TEST_F(XmlDataTest, ExportWritesTheCardsInViewWithThePendingEdit)
     ASSERT_TRUE(session.selectGroup(QString()));
     ASSERT_TRUE(session.goToCardByTitle("Kiwi"));
     session.editCurrentCard()->phoneNr = "555 123";
-    Export_xml(session, file);
+    ASSERT_TRUE(ExportRun(session).exportFile(file));
     std::vector<CardRow> rows;
     ASSERT_TRUE(readCardsXml(file, rows));
     const auto kiwi = std::find_if(rows.begin(), rows.end(), [](const CardRow& r) { return r.title == "Kiwi"; });
@@ -493,18 +494,12 @@ TEST_F(XmlDataTest, ExportWritesTheCardsInViewWithThePendingEdit)
     EXPECT_EQ(kiwi->phoneNr, "555 123");
     EXPECT_EQ(rowOf("Kiwi").phoneNr, "555 123");
 
-    // A target that cannot be written is an error with its name; an
-    // existing file stays as it was.
-    EXPECT_THROW(
-        {
-            try {
-                Export_xml(session, path("missing/view.xml"));
-            } catch (const DbError& e) {
-                EXPECT_TRUE(e.text().contains(path("missing/view.xml"))) << e.text().toStdString();
-                throw;
-            }
-        },
-        DbError);
+    // A target that cannot be written is an error with its name, shown
+    // once.
+    prompts.clear();
+    EXPECT_EQ(ExportRun(session).exportFile(path("missing/view.xml")), std::nullopt);
+    ASSERT_EQ(prompts.texts("error").size(), 1);
+    EXPECT_TRUE(prompts.texts("error")[0].contains(path("missing/view.xml"))) << show(prompts.texts("error")[0]);
     EXPECT_FALSE(prompts.progressActive());
 }
 

@@ -8,7 +8,7 @@
 
 #include "import/legacy/LegacyText.h"
 #include "import/legacy/LegacyTime.h"
-#include "import/legacy/ZipArchive.h"
+#include "services/ZipArchive.h"
 #include "services/TextHelpers.h"
 
 namespace brevann {

@@ -3,7 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "import/legacy/ZipArchive.h"
+#include "services/ZipArchive.h"
 
 namespace brevann {
 

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "import/legacy/ZipArchive.h"
+#include "services/ZipArchive.h"
 
 namespace brevann {
 

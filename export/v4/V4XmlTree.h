@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "import/v4/V4XmlElement.h"
+#include "export/v4/V4XmlElement.h"
 
 namespace brevann {
 

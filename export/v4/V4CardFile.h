@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "document/CardDocument.h"
-#include "import/v4/V4XmlTree.h"
+#include "export/v4/V4XmlTree.h"
 
 namespace brevann {
 

@@ -1,8 +1,8 @@
-#include "import/v4/V4CardFile.h"
+#include "export/v4/V4CardFile.h"
 
 #include <QFile>
 
-#include "import/v4/V4CardBody.h"
+#include "export/v4/V4CardBody.h"
 #include "services/FileHelpers.h"
 #include "services/TextHelpers.h"
 #include "services/TimeStamps.h"

@@ -1,4 +1,4 @@
-#include "import/v4/V4XmlElement.h"
+#include "export/v4/V4XmlElement.h"
 
 #include <algorithm>
 

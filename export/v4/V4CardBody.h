@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/CardDocument.h"
-#include "import/v4/V4XmlElement.h"
+#include "export/v4/V4XmlElement.h"
 
 namespace brevann {
 

@@ -1,4 +1,4 @@
-#include "import/legacy/ZipArchive.h"
+#include "services/ZipArchive.h"
 
 #include <QFile>
 #include <QIODevice>

@@ -1,4 +1,4 @@
-#include "import/v4/V4XmlTree.h"
+#include "export/v4/V4XmlTree.h"
 
 #include <QStringList>
 #include <QXmlStreamReader>
