@@ -25,9 +25,6 @@ using namespace brevann;
 
 namespace {
 
-// The activity code of an export run.
-constexpr int kExport = 3;
-
 const char* const kUsage =
     "usage:\n"
     "  brevann-cli new FILE [--yes]\n"
@@ -871,7 +868,7 @@ private:
         if (!showAskedView())
             return finish(false);
         return finishAfter([&] {
-            CardFileSession::Activity activity(m_session, kExport);
+            ActivityGuard exporting(m_session.activity(), Activity::Export);
             int count = 0;
             if (xml) {
                 count = Export_xml(m_session, target);
