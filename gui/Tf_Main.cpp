@@ -23,6 +23,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "document/PictureRule.h"
 #include "gui/editor/CardEditor.h"
@@ -96,7 +97,8 @@ Tf_Main::Tf_Main(const QStringList& arguments, QWidget* parent)
     setWindowTitle("Brevann");
     m_prompts = std::make_unique<GuiPrompts>(this);
     m_session = std::make_unique<CardFileSession>(*m_prompts, *m_options);
-    m_session->state_current = 1;
+    // The handlers that follow the session keep out while the window is built.
+    std::optional<ActivityGuard> building(std::in_place, m_session->activity(), Activity::CreatingWindow);
     m_headerStyles = std::make_unique<HeaderStyles>();
 
     createActions();
@@ -118,7 +120,7 @@ Tf_Main::Tf_Main(const QStringList& arguments, QWidget* parent)
     QDir().mkpath(m_options->androidFolder());
     setTaskPanelVisible(action("ac_show_taskPanel")->isChecked());
     keepOnScreen();
-    m_session->state_current = 0;
+    building.reset();
     updateSaveCommand();
     refreshRecentFiles();
 
@@ -704,7 +706,7 @@ void Tf_Main::createWidgets()
 
     connect(m_emptyCard, &QToolButton::clicked, this, &Tf_Main::cmdNewCard);
     connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
-        if (m_session->state_current == 0)
+        if (m_session->state_current() == Activity::Idle)
             m_session->setFilterText(text);
     });
     connect(m_filter, &FilterBox::clearRequested, this, [this] {
@@ -725,15 +727,9 @@ void Tf_Main::createWidgets()
     connect(m_list, &CardList::firstRequested, this, [this] { m_session->goToRow(0); });
     connect(m_list, &CardList::lastRequested, this, [this] { m_session->goToRow(m_session->cardCount() - 1); });
     connect(m_list, &QWidget::customContextMenuRequested, this, &Tf_Main::showCardListMenu);
-    connect(m_list, &CardList::deleteRequested, this, [this] {
-        // The Delete key asks nothing: in a group it removes from the group.
-        if (!m_session->groupUid().isEmpty())
-            m_session->removeSelectedCardsFromGroup(m_session->groupUid());
-        else
-            m_session->DeleteSelectedCards();
-    });
+    connect(m_list, &CardList::deleteRequested, this, [this] { m_session->deleteKeyPressed(); });
     connect(m_editor, &CardEditor::focusEntered, this, [this] {
-        if (m_session->state_current == 0 && m_session->currentCard())
+        if (m_session->state_current() == Activity::Idle && m_session->currentCard())
             m_session->recordVisit();
     });
     connect(m_editor, &CardEditor::focusFilterRequested, this, [this] { m_filter->setFocus(); });
@@ -743,7 +739,7 @@ void Tf_Main::createWidgets()
     // A double click on the header runs "Rename".
     connect(m_header, &CardHeader::renameRequested, this, [this] { action("ac_cards_rename")->trigger(); });
     connect(m_header, &CardHeader::unlockClicked, this, [this] {
-        m_session->temporaryUnlocked = true;
+        m_session->unlockTemporarily();
         m_header->setUnlockVisible(false);
         disableControlsIfLocked();
         m_editor->setFocus();
@@ -840,7 +836,7 @@ void Tf_Main::connectSession()
     connect(m_session.get(), &CardFileSession::listRebuilt, this, &Tf_Main::onListRebuilt);
     connect(m_session.get(), &CardFileSession::currentCardChanged, this, &Tf_Main::onCurrentCardChanged);
     connect(m_session.get(), &CardFileSession::selectionChanged, this, [this] {
-        if (m_session->state_current == 0)
+        if (m_session->state_current() == Activity::Idle)
             UpdateStatusBar();
     });
     connect(m_session.get(), &CardFileSession::recentFilesChanged, this, [this] { refreshRecentFiles(); });
@@ -932,7 +928,7 @@ void Tf_Main::showCurrentCard()
     disableControlsIfLocked();
     applyCardColour();
     updateHeader();
-    if (m_session->state_current == 0)
+    if (m_session->state_current() == Activity::Idle)
         m_list->syncFromSession();
     UpdateStatusBar();
 }
@@ -948,7 +944,7 @@ void Tf_Main::updateHeader()
 {
     const CardRow* card = m_session->currentCard();
     m_header->setTitle(card ? card->title : QString());
-    m_header->setUnlockVisible(card && card->isLocked() && !m_session->temporaryUnlocked &&
+    m_header->setUnlockVisible(card && card->isLocked() && !m_session->temporaryUnlocked() &&
                                m_options->chb_header_unlockButton);
 }
 
@@ -961,7 +957,7 @@ void Tf_Main::disableControlsIfLocked()
     action("ac_cards_lock")->setEnabled(e);
     action("ac_cards_unlock")->setEnabled(card && !e && !m_session->isReadOnly());
     m_editor->updateEditable();
-    m_header->setUnlockVisible(m_session->IscardLocked() && !m_session->temporaryUnlocked &&
+    m_header->setUnlockVisible(m_session->IscardLocked() && !m_session->temporaryUnlocked() &&
                                m_options->chb_header_unlockButton);
     Q_UNUSED(e);
 }
@@ -985,7 +981,7 @@ void Tf_Main::disableControlsIfDbReadOnly()
 
 void Tf_Main::applyCardColour()
 {
-    if (m_session->state_current != 0 && m_session->state_current != 7)
+    if (m_session->state_current() != Activity::Idle && m_session->state_current() != Activity::ListRefill)
         return;
     const CardRow* card = m_session->currentCard();
     const int color = card && card->c_color >= 0 ? card->c_color : defaultColor;
@@ -1288,56 +1284,7 @@ void Tf_Main::openStartupFile()
     if (m_startupOpened)
         return;
     m_startupOpened = true;
-    QString file;
-    bool none = false;
-    switch (m_options->cb_openAtStartup) {
-    case Options::OpenNewFile:
-        none = true;
-        break;
-    case Options::OpenLastUsedFile:
-        file = m_lastUsedFile.isEmpty() ? sampleFilePath() : m_lastUsedFile;
-        break;
-    default:
-        file = sampleFilePath();
-        break;
-    }
-    const QString argument = m_arguments.value(1).trimmed();
-    // A file of another format (notes.crd, contacts.vcf) is brought in the
-    // way Open brings it: into a card file of its own name, once the usual
-    // start-up file is open.
-    QString importPath;
-    if (!argument.isEmpty()) {
-        const QString path = QFileInfo(argument).absoluteFilePath();
-        if (!QFileInfo(path).isFile()) {
-            m_prompts->showError(fileNotFoundText(path));
-        } else if (!isCardFileName(path) && Importer::hasReader(path)) {
-            importPath = path;
-        } else {
-            file = path;
-            none = false;
-        }
-    }
-    if (!none && file == sampleFilePath()) {
-        QString why;
-        if (getSampleFile(&why).isEmpty()) {
-            m_prompts->showError(why);
-            none = true;
-        }
-    } else if (!none && !QFileInfo(file).isFile()) {
-        m_prompts->showError(fileNotFoundText(file));
-        QString why;
-        file = getSampleFile(&why);
-        if (file.isEmpty()) {
-            m_prompts->showError(why);
-            none = true;
-        }
-    }
-    if (none)
-        m_session->New_qvmdb();
-    else
-        m_session->Open_qvmdb(file, true, true);
-    if (!importPath.isEmpty())
-        Open_file(importPath);
+    m_session->openStartupFile(m_arguments.value(1), m_lastUsedFile);
 }
 
 void Tf_Main::loadMainSettings()

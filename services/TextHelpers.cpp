@@ -210,4 +210,16 @@ QString decodeWindows1252(QByteArrayView bytes)
     return text;
 }
 
+QString trimBlanksAndControls(const QString& text)
+{
+    const auto isNothing = [](QChar c) { return c.unicode() <= 0x20 || c.category() == QChar::Other_Control; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isNothing(text[begin]))
+        ++begin;
+    while (end > begin && isNothing(text[end - 1]))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
 }  // namespace brevann

@@ -61,4 +61,8 @@ QString platformSuffix();
 // Latin-1, and the five the code page leaves unassigned become U+FFFD.
 QString decodeWindows1252(QByteArrayView bytes);
 
+// The text without the blanks and control characters at either end: what
+// the engine and the card list treat as nothing (an empty title).
+QString trimBlanksAndControls(const QString& text);
+
 }  // namespace brevann

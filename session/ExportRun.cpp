@@ -42,7 +42,7 @@ std::optional<int> ExportRun::exportAs(const ExportFormat& format, const QString
     std::optional<int> written;
     QString error;
     {
-        CardFileSession::Activity activity(m_session, 3);  // exporting
+        ActivityGuard exporting(m_session.activity(), Activity::Export);
         emit m_session.busyChanged(true);
         try {
             // The cards are taken first: reading the rows must not meet a

@@ -25,12 +25,6 @@
 
 namespace brevann {
 
-namespace {
-
-constexpr int kImport = 2;
-
-}  // namespace
-
 Importer::Importer(CardFileSession& session)
     : m_session(session)
 {
@@ -46,7 +40,7 @@ bool Importer::ImportFiles(const QStringList& paths)
         m_session.prompts().showInfo("Imported files: " + QString::number(count) + " of "
                                      + QString::number(paths.size()));
     if (count >= 1)
-        m_session.isModified = true;
+        m_session.setModified(true);
     return count > 0;
 }
 
@@ -87,7 +81,7 @@ bool Importer::ImportFile(const QString& path)
     bool result = false;
     QString error;
     {
-        CardFileSession::Activity activity(m_session, kImport);
+        ActivityGuard importing(m_session.activity(), Activity::Import);
         emit m_session.busyChanged(true);
         m_session.storeSelectedCards();
         // Every choice of the dialog lasts for one file.
@@ -227,7 +221,7 @@ bool Importer::Import_qvmdb(const QString& path)
     prompts.progressOpen("Importing cards", int(rows.size()), 1);
     for (const CardFile::Group& g : sourceGroups)
         groupUidByTitle(shownText(g.title), true);
-    if (m_session.AndroidSynchMode) {
+    if (m_session.AndroidSynchMode()) {
         m_dialog.choice = Prompts::DuplicateDialog::KeepMostRecent;
         m_dialog.doTheSame = true;
     }
@@ -241,7 +235,7 @@ bool Importer::Import_qvmdb(const QString& path)
         any = true;
         ensureIndex();
         CardRow row;
-        if (m_session.AndroidSynchMode && duplicate) {
+        if (m_session.AndroidSynchMode() && duplicate) {
             // The copy on the phone only brings its number and location.
             const QStringList uids = m_viewTitles.value(guardTitle(title));
             if (uids.isEmpty() || !m_session.file().readCardByUid(uids.first(), row))
@@ -266,14 +260,14 @@ bool Importer::Import_qvmdb(const QString& path)
         noteWritten(row.uid, row.title, m_indexGroup.isEmpty());
         if (duplicate)
             afterDuplicate(row.uid);
-        placeInGroup(m_session.stored_gUID, row.uid);
+        placeInGroup(m_session.stored_gUID(), row.uid);
         const QList<QString> memberOf = sourceMembers.values(sourceRow.uid);
         for (const QString& guid : memberOf) {
             const auto it = sourceGroupTitles.constFind(guid);
             if (it != sourceGroupTitles.constEnd())
                 placeInGroup(groupUidByTitle(shownText(*it), false), row.uid);
         }
-        if (m_session.AndroidSynchMode)
+        if (m_session.AndroidSynchMode())
             placeInGroup(groupUidByTitle("from Android", true), row.uid);
         prompts.progressStep();
     }
@@ -313,8 +307,8 @@ bool Importer::Import_qvmx(const QString& path)
             continue;
         if (keepUids && row.uid != card.uid())
             renewed.insert(card.uid(), row.uid);
-        noteWritten(row.uid, row.title, m_indexGroup.isEmpty() || m_indexGroup == m_session.stored_gUID);
-        placeInGroup(m_session.stored_gUID, row.uid);
+        noteWritten(row.uid, row.title, m_indexGroup.isEmpty() || m_indexGroup == m_session.stored_gUID());
+        placeInGroup(m_session.stored_gUID(), row.uid);
         if (duplicate)
             afterDuplicate(row.uid);
         prompts.progressStep();
@@ -420,7 +414,7 @@ bool Importer::Import_xml(const QString& path)
         // New cards are placed as every import places them; a card that was
         // updated keeps its memberships.
         if (isNew)
-            placeInGroup(m_session.stored_gUID, row.uid);
+            placeInGroup(m_session.stored_gUID(), row.uid);
         prompts.progressStep();
     }
     prompts.progressClose();
@@ -477,9 +471,9 @@ QString Importer::writeSimpleCard(const ImportedCard& card, bool joinShownGroup)
         return {};
     const QString shown = m_session.groupUid();
     noteWritten(row.uid, row.title,
-                m_indexGroup.isEmpty() || m_indexGroup == m_session.stored_gUID
+                m_indexGroup.isEmpty() || m_indexGroup == m_session.stored_gUID()
                     || (joinShownGroup && m_indexGroup == shown));
-    placeInGroup(m_session.stored_gUID, row.uid);
+    placeInGroup(m_session.stored_gUID(), row.uid);
     if (joinShownGroup)
         placeInGroup(shown, row.uid);
     return row.uid;
@@ -538,7 +532,7 @@ QString Importer::groupUidByTitle(const QString& title, bool create)
 void Importer::deleteExisting(const QString& uid)
 {
     m_session.file().deleteCard(uid);
-    m_session.isModified = true;
+    m_session.setModified(true);
     m_memberships.remove(uid);
     const QString title = m_cardTitles.take(uid);
     m_fileUids.remove(uid);
@@ -636,7 +630,7 @@ bool Importer::resolveDuplicateTitle(QString& title, const QString& modified, bo
         // order; an empty incoming value is never newer.
         if (!(modified > existing.modified))
             return false;
-        if (!m_session.AndroidSynchMode)
+        if (!m_session.AndroidSynchMode())
             deleteExisting(existingUid);
         return true;
     }

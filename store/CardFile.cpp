@@ -409,4 +409,27 @@ void CardFile::forEachMembership(const std::function<void(const QString& groupUi
         callback(st.text(0), st.text(1));
 }
 
+void CardFile::createTransferTables()
+{
+    for (int i = 0; i < 3; ++i)
+        m_db.exec(QString::fromLatin1(kCreateTableStatements[i]));
+}
+
+void CardFile::insertRowAsIs(const CardRow& row)
+{
+    requireWritable();
+    Statement st = m_db.prepareCached("INSERT INTO cards (uid, title, cardB, cardT, cardX, created, modified, "
+                                      "phoneNr, iconID, locked, location, settings) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
+    st.bind(1, row.uid).bind(2, row.title).bind(3, row.cardB).bind(4, row.cardT);
+    st.bind(5, row.cardX).bind(6, row.created).bind(7, row.modified).bind(8, row.phoneNr);
+    st.bind(9, row.iconID).bind(10, row.locked).bind(11, row.location).bind(12, row.settings);
+    st.run();
+}
+
+void CardFile::compact()
+{
+    requireWritable();
+    m_db.exec("VACUUM");
+}
+
 }  // namespace brevann

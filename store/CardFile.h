@@ -132,6 +132,15 @@ public:
     // Every membership pair, ordered by group uid, then card uid.
     void forEachMembership(const std::function<void(const QString& groupUid, const QString& cardUid)>& callback);
 
+    // ---- the transfer file of copied cards, compaction
+    // A transfer file holds the cards, groups and memberships tables only.
+    void createTransferTables();
+    // Writes the row as it is, uid and stamps included, without the store
+    // rule: a card copied between files stays the same card.
+    void insertRowAsIs(const CardRow& row);
+    // Rebuilds the file without its free pages.
+    void compact();
+
 private:
     void requireWritable() const;
     static void readRow(const Statement& st, CardRow& row);

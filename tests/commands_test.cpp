@@ -218,7 +218,7 @@ TEST_F(CommandsTest, NewCardClearsTheFilterAndBecomesCurrent)
     EXPECT_EQ(CardDocument::plainTextOf(row.cardB), "sweet");
     EXPECT_EQ(row.locked, 0);
     EXPECT_EQ(row.icon(), -1);
-    EXPECT_EQ(session.state_current, 0);
+    EXPECT_EQ(session.state_current(), Activity::Idle);
 }
 
 // ----------------------------------------------------------------- duplicate
@@ -334,7 +334,7 @@ TEST_F(CommandsTest, DeleteSkipsLockedCardsAndMovesToTheNextCard)
             const bool kept = session.file().cardExists(uid);
             EXPECT_EQ(count("SELECT count(*) FROM groupscards WHERE cuid = ?", {uid}), kept ? 1 : 0);
         }
-        EXPECT_EQ(session.state_current, 0);
+        EXPECT_EQ(session.state_current(), Activity::Idle);
         session.closeFile();
     }
 }
@@ -344,10 +344,68 @@ TEST_F(CommandsTest, LockedCardStaysAlsoWhenUnlockedForTheMoment)
     openWith({"a", "b"});
     select({"a"});
     session.SetCardsLocked(true);
-    session.temporaryUnlocked = true;
+    session.unlockTemporarily();
     session.DeleteSelectedCards();
     EXPECT_EQ(session.file().cardCount(), 2);
     EXPECT_EQ(prompts.texts("info"), QStringList({"locked cards will not be deleted"}));
+}
+
+TEST_F(CommandsTest, DeleteKeyRemovesFromTheShownGroupAndDeletesOnAll)
+{
+    struct Case {
+        const char* name;
+        bool groupShown;
+        qint64 cardsLeft;
+    };
+    const Case cases[] = {
+        {"group shown: out of the group, still in the file", true, 3},
+        {"all shown: deleted", false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openWith({"a", "b", "c"});
+        const QString group = addGroup("Work");
+        addMembers(group, {"a", "b", "c"});
+        if (c.groupShown) {
+            ASSERT_TRUE(session.selectGroup(group));
+        }
+        const QString b = uidOf("b");
+        select({"b"});
+        prompts.clear();
+
+        session.deleteKeyPressed();
+        EXPECT_EQ(titles(), QStringList({"a", "c"}));
+        EXPECT_EQ(session.file().cardCount(), c.cardsLeft);
+        EXPECT_EQ(session.file().cardExists(b), c.groupShown);
+        EXPECT_FALSE(session.file().membershipExists(group, b));
+        // The key asks nothing.
+        for (const ScriptedPrompts::Shown& shown : prompts.shown())
+            EXPECT_FALSE(shown.kind.startsWith("confirm")) << str(shown.text);
+        session.closeFile();
+    }
+}
+
+TEST_F(CommandsTest, TemporaryUnlockLastsUntilAnotherCardIsShownAndWritesNoLock)
+{
+    openWith({"a", "b"});
+    select({"a"});
+    session.SetCardsLocked(true);
+    ASSERT_FALSE(session.CanEditCard());
+    session.setModified(false);
+
+    session.unlockTemporarily();
+    EXPECT_TRUE(session.CanEditCard());
+    EXPECT_TRUE(session.IscardLocked());
+    EXPECT_FALSE(session.isModified());
+    // An edit made meanwhile is stored with the card, which stays locked.
+    session.editCurrentCard()->phoneNr = "42";
+    ASSERT_TRUE(session.goToRow(1));
+    EXPECT_FALSE(session.temporaryUnlocked());
+    const CardRow a = stored(uidOf("a"));
+    EXPECT_EQ(shownText(a.phoneNr), "42");
+    EXPECT_EQ(a.locked, 1);
+    ASSERT_TRUE(session.goToRow(0));
+    EXPECT_FALSE(session.CanEditCard());
 }
 
 // ----------------------------------------------------------- copy and cut
@@ -740,7 +798,7 @@ TEST_F(CommandsTest, BookmarkOnALockedCardMarksTheBodyAndKeepsTheLock)
     EXPECT_TRUE(body.html.contains(mark.checkpoint)) << str(body.html);
     EXPECT_EQ(body.plainText.trimmed(), "text of B");
     EXPECT_FALSE(session.CanEditCard());
-    EXPECT_EQ(session.state_current, 0);
+    EXPECT_EQ(session.state_current(), Activity::Idle);
 
     // From another card, the bookmark leads back.
     ASSERT_TRUE(session.goToCardByTitle("A"));

@@ -32,7 +32,7 @@ protected:
         QObject::connect(&session, &CardFileSession::busyChanged, [this](bool busy) {
             busyChanges << busy;
             if (busy)
-                activityWhileBusy = session.state_current;
+                activityWhileBusy = session.state_current();
         });
         prompts.clear();
     }
@@ -54,7 +54,7 @@ protected:
     Options options;
     CardFileSession session{prompts, options};
     QList<bool> busyChanges;
-    int activityWhileBusy = -1;
+    std::optional<Activity> activityWhileBusy;
 };
 
 TEST_F(ExportTest, EachExtensionReachesItsWriterWithTheCardsInListOrder)
@@ -79,16 +79,16 @@ TEST_F(ExportTest, EachExtensionReachesItsWriterWithTheCardsInListOrder)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         busyChanges.clear();
-        activityWhileBusy = -1;
+        activityWhileBusy.reset();
         prompts.clear();
-        const int activityBefore = session.state_current;
+        const Activity activityBefore = session.state_current();
 
         EXPECT_EQ(ExportRun(session).exportFile(target(c.name)), 2);
 
         EXPECT_EQ(messages(), QStringList());
         EXPECT_EQ(busyChanges, QList<bool>({true, false}));
-        EXPECT_EQ(activityWhileBusy, 3);
-        EXPECT_EQ(session.state_current, activityBefore);
+        EXPECT_EQ(activityWhileBusy, Activity::Export);
+        EXPECT_EQ(session.state_current(), activityBefore);
         EXPECT_FALSE(prompts.progressActive());
         const QByteArray text = test::readAll(target(c.name));
         for (const Case& other : cases)

@@ -446,7 +446,7 @@ TEST_F(ImportWizardRun, CancelImportsNothing)
         wizard->cancelButton()->click();
     });
     EXPECT_EQ(fileTitles(), QStringList({"Kept"}));
-    EXPECT_EQ(session.state_current, 0);
+    EXPECT_EQ(session.state_current(), Activity::Idle);
 }
 
 TEST_F(ImportWizardRun, FinishImportsTheCardsAsChosen)

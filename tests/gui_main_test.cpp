@@ -218,7 +218,7 @@ protected:
             EXPECT_TRUE(maker.AddNewCard(card.title, card.body));
             if (card.locked || !card.created.isEmpty() || !card.modified.isEmpty()) {
                 // The dates given are stored as they are, as an import would.
-                maker.AndroidSynchMode = true;
+                maker.setAndroidSynchMode(true);
                 CardRow* row = maker.editCurrentCard();
                 row->locked = card.locked ? 1 : 0;
                 if (!card.created.isEmpty())
@@ -226,7 +226,7 @@ protected:
                 if (!card.modified.isEmpty())
                     row->modified = card.modified;
                 maker.postPendingEdit();
-                maker.AndroidSynchMode = false;
+                maker.setAndroidSynchMode(false);
             }
         }
         maker.closeFile();
@@ -859,7 +859,7 @@ TEST_F(MainWindowTest, ExportCommandsWriteTheCardsTheListShows)
     xml->trigger();
     EXPECT_EQ(dialogs.seen(), QStringList({"file: Save As", "error: this format not supported yet"}));
     EXPECT_FALSE(QFileInfo::exists(folder + "upper.XML"));
-    EXPECT_EQ(window.session().state_current, 0);
+    EXPECT_EQ(window.session().state_current(), Activity::Idle);
 }
 
 }  // namespace

@@ -241,7 +241,7 @@ TEST_F(PagesTest, LockedCheckBoxStoresTheLockAndGuardsTheFields)
         EXPECT_TRUE(edit->isReadOnly()) << edit->objectName().toStdString();
 
     // A temporary unlock lets the fields be edited again.
-    session.temporaryUnlocked = true;
+    session.unlockTemporarily();
     page.refresh();
     EXPECT_FALSE(page.phoneEdit()->isReadOnly());
 

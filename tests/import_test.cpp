@@ -240,7 +240,7 @@ TEST_F(ImportTest, DoTheSameLastsForOneFileAndFilesAreCounted)
         EXPECT_TRUE(session.file().cardExists(uid)) << uid;
     EXPECT_EQ(session.file().cardCount(), 5);
     EXPECT_EQ(prompts.texts("info"), QStringList({"Imported files: 2 of 3"}));
-    EXPECT_TRUE(session.isModified);
+    EXPECT_TRUE(session.isModified());
 
     // One success: no message.
     prompts.clear();
@@ -269,7 +269,7 @@ TEST_F(ImportTest, ReadersAreChosenByExtensionAndOnlyCardFilesAndCrdCount)
         EXPECT_TRUE(titles.contains(title)) << title << " in " << str(titles.join('|'));
     EXPECT_FALSE(titles.contains("Name"));
     EXPECT_TRUE(prompts.texts("error").isEmpty());
-    EXPECT_EQ(session.state_current, 0);
+    EXPECT_EQ(session.state_current(), Activity::Idle);
     EXPECT_EQ(busyDepth, 0);
     EXPECT_EQ(session.cardCount(), titles.size()) << "the list is rebuilt";
     EXPECT_EQ(session.currentRow(), 0);
@@ -297,7 +297,7 @@ TEST_F(ImportTest, ReaderErrorKeepsTheCardsBeforeIt)
     const QString bad = write("bad.qvmdb", QByteArray(4096, 'x'));
     EXPECT_FALSE(session.importer().ImportFile(bad));
     EXPECT_EQ(prompts.texts("error").size(), 1);
-    EXPECT_EQ(session.state_current, 0);
+    EXPECT_EQ(session.state_current(), Activity::Idle);
     EXPECT_EQ(busyDepth, 0);
     EXPECT_EQ(session.file().cardCount(), 2);
 }
@@ -413,9 +413,9 @@ TEST_F(ImportTest, AndroidSynchronisationTakesOnlyNumberAndLocationOfNewerCards)
         db.exec("UPDATE cards SET phoneNr = '999' WHERE title = 'Bert'");
     }
 
-    session.AndroidSynchMode = true;
+    session.setAndroidSynchMode(true);
     EXPECT_TRUE(session.importer().ImportFile(source));
-    session.AndroidSynchMode = false;
+    session.setAndroidSynchMode(false);
 
     // The preset answer means the dialog never shows.
     EXPECT_TRUE(prompts.duplicateDialogs().isEmpty());

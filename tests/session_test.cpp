@@ -69,7 +69,7 @@ TEST_F(SessionTest, OpeningMakesABackupButNotOfABackup)
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     EXPECT_EQ(session.dbFile(), file);
     EXPECT_EQ(titles(), QStringList({"One", "Two"}));
-    EXPECT_EQ(session.state_current, 0);
+    EXPECT_EQ(session.state_current(), Activity::Idle);
     const QString backup = options.backupFolder() + "cards.qvmdb.backup";
     ASSERT_TRUE(QFileInfo::exists(backup));
 
@@ -122,6 +122,97 @@ TEST_F(SessionTest, AFileThatCannotBeOpenedAtStartUpFallsBackToTheSample)
     setProgramFolderForTesting({});
 }
 
+TEST_F(SessionTest, StartUpFileFollowsTheArgumentThenTheOption)
+{
+    setProgramFolderForTesting(BREVANN_PROGRAM_DIR);
+    const QString named = makeFile("named.qvmdb", {"Named"});
+    const QString last = makeFile("last.qvmdb", {"Last"});
+    const QString missing = path("gone.qvmdb");
+    const QString contacts = path("contacts.vcf");
+    test::writeAll(contacts, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Anna;;;\r\nEND:VCARD\r\n");
+    const QString sample = sampleFilePath();
+    const QString notFound = fileNotFoundText(missing);
+    struct Case {
+        const char* name;
+        Options::OpenAtStartup option;
+        QString lastUsed;  // empty: none saved
+        QString argument;  // empty: none
+        QStringList opened;  // every file the start-up opened, in order
+        QStringList errors;
+    };
+    const Case cases[] = {
+        {"the argument wins over the option", Options::OpenNewFile, last, named, {named}, {}},
+        {"blanks around the argument", Options::OpenSampleFile, {}, "  " + named + " ", {named}, {}},
+        {"a missing argument, then the option", Options::OpenLastUsedFile, last, missing, {last}, {notFound}},
+        {"last used, none saved", Options::OpenLastUsedFile, {}, {}, {sample}, {}},
+        {"last used, the file gone", Options::OpenLastUsedFile, missing, {}, {sample}, {notFound}},
+        {"sample", Options::OpenSampleFile, last, {}, {sample}, {}},
+        {"another format: the usual file, then a card file of its name", Options::OpenLastUsedFile, last,
+         contacts, {last, path("contacts.qvmdb")}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        options.cb_openAtStartup = c.option;
+        CardFileSession starting(prompts, options);
+        QStringList opened;
+        QObject::connect(&starting, &CardFileSession::fileOpened, [&](const QString& file) { opened << file; });
+        QStringList asked;
+        starting.setFileOpenElsewhereCheck([&](const QString& file, bool terminate) {
+            EXPECT_TRUE(terminate);
+            asked << file;
+            return false;
+        });
+        prompts.clear();
+        starting.openStartupFile(c.argument, c.lastUsed);
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(prompts.texts("error"), c.errors);
+        EXPECT_TRUE(starting.isOpen());
+        // Only the usual start-up file is looked for in other windows.
+        EXPECT_EQ(asked, QStringList({c.opened.first()}));
+        starting.closeFile();
+    }
+
+    // Another window shows the file: this one opens nothing.
+    CardFileSession second(prompts, options);
+    second.setFileOpenElsewhereCheck([](const QString&, bool) { return true; });
+    second.openStartupFile(named, {});
+    EXPECT_FALSE(second.isOpen());
+
+    // A new file asked for and cancelled: the sample.
+    options.cb_openAtStartup = Options::OpenNewFile;
+    CardFileSession fresh(prompts, options);
+    prompts.clear();
+    fresh.openStartupFile({}, last);
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown()[0].caption, "New file");
+    EXPECT_EQ(fresh.dbFile(), sample);
+    fresh.closeFile();
+    setProgramFolderForTesting({});
+}
+
+TEST_F(SessionTest, ActivityCodesNestAndShutdownKeepsClosing)
+{
+    const QString file = makeFile("cards.qvmdb", {"One", "Two"});
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    {
+        ActivityGuard importing(session.activity(), Activity::Import);
+        {
+            ActivityGuard exporting(session.activity(), Activity::Export);
+            EXPECT_EQ(session.state_current(), Activity::Export);
+        }
+        EXPECT_EQ(session.state_current(), Activity::Import);
+        session.closeFile();
+    }
+    // Handlers that run while the window goes away keep out.
+    EXPECT_EQ(session.state_current(), Activity::Closing);
+
+    // A file opened afterwards starts idle: the filter works again.
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    EXPECT_EQ(session.state_current(), Activity::Idle);
+    session.setFilterText("Tw");
+    EXPECT_EQ(titles(), QStringList({"Two"}));
+}
+
 TEST_F(SessionTest, NewFileProposesTheFirstFreeNameAndCancelOpensTheSample)
 {
     setProgramFolderForTesting(BREVANN_PROGRAM_DIR);
@@ -137,7 +228,7 @@ TEST_F(SessionTest, NewFileProposesTheFirstFreeNameAndCancelOpensTheSample)
     EXPECT_EQ(prompts.shown()[0].text, options.e_dbdir + "Cardfile3");
     EXPECT_EQ(session.dbFile(), chosen);
     EXPECT_EQ(session.cardCount(), 0);
-    EXPECT_FALSE(session.isModified);
+    EXPECT_FALSE(session.isModified());
     // A new file gets no backup.
     EXPECT_FALSE(QFileInfo::exists(options.backupFolder() + "Fresh.qvmdb.backup"));
 
@@ -175,7 +266,7 @@ TEST_F(SessionTest, FileModeLeaveAnsweredNoRestoresTheStateOfOpening)
     const QString file = makeFile("cards.qvmdb", {"One"});
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     ASSERT_TRUE(session.AddNewCard("Added after opening"));
-    ASSERT_TRUE(session.isModified);
+    ASSERT_TRUE(session.isModified());
 
     prompts.answer(false);  // "Save your changes?" -> No
     session.closeFile();
@@ -230,7 +321,7 @@ TEST_F(SessionTest, SaveInFileModeRenewsTheBackup)
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     ASSERT_TRUE(session.AddNewCard("Saved"));
     session.Save();
-    EXPECT_FALSE(session.isModified);
+    EXPECT_FALSE(session.isModified());
     ASSERT_TRUE(session.AddNewCard("Not saved"));
     prompts.answer(false);
     session.closeFile();
@@ -529,7 +620,7 @@ TEST_F(SessionTest, SelectionSurvivesABulkOperation)
     session.selectCurrentRow(true);
     session.setRowSelected(1, true);
     session.storeSelectedCards();
-    EXPECT_EQ(session.stored_selCards.size(), 2);
+    EXPECT_EQ(session.stored_selCards().size(), 2);
 
     session.goToRow(0);
     session.selectCurrentRow(true);
@@ -539,8 +630,8 @@ TEST_F(SessionTest, SelectionSurvivesABulkOperation)
     EXPECT_TRUE(session.isRowSelected(1));
     EXPECT_TRUE(session.isRowSelected(3));
     EXPECT_EQ(session.GetSelectedCardsCount(), 2);
-    EXPECT_TRUE(session.stored_UID.isEmpty());
-    EXPECT_EQ(session.state_current, 0);
+    EXPECT_TRUE(session.stored_UID().isEmpty());
+    EXPECT_EQ(session.state_current(), Activity::Idle);
 }
 
 TEST_F(SessionTest, GoingToAHiddenCardClearsTheFilter)
@@ -570,7 +661,7 @@ TEST_F(SessionTest, PendingEditIsStoredWhenMovingOn)
     session.goToRow(1);
     session.goToRow(0);
     EXPECT_EQ(session.currentCard()->phoneNr, "007\u00a0");
-    EXPECT_TRUE(session.isModified);
+    EXPECT_TRUE(session.isModified());
 }
 
 TEST_F(SessionTest, ImportKeepsTheIncomingModifiedTime)
@@ -581,11 +672,11 @@ TEST_F(SessionTest, ImportKeepsTheIncomingModifiedTime)
     row.title = "Imported";
     row.modified = "2001.02.03 04:05:06:007";
     {
-        CardFileSession::Activity importing(session, 2);
+        ActivityGuard importing(session.activity(), Activity::Import);
         ASSERT_TRUE(session.storeCard(row));
     }
     EXPECT_EQ(row.modified, "2001.02.03 04:05:06:007");
-    EXPECT_TRUE(session.isModified);
+    EXPECT_TRUE(session.isModified());
     row.title = "Edited";
     ASSERT_TRUE(session.storeCard(row));
     EXPECT_NE(row.modified, "2001.02.03 04:05:06:007");
@@ -627,12 +718,12 @@ TEST_F(SessionTest, BulkChangesReachEverySelectedCardAndKeepTheSelection)
     session.SetCardsLocked(true);
     EXPECT_EQ(column("SELECT locked FROM cards ORDER BY title"), QStringList({"1", "0", "1", "1"}));
     EXPECT_FALSE(session.CanEditCard());
-    session.temporaryUnlocked = true;
+    session.unlockTemporarily();
     EXPECT_TRUE(session.CanEditCard());
     session.goToRow(0);
-    EXPECT_FALSE(session.temporaryUnlocked);
+    EXPECT_FALSE(session.temporaryUnlocked());
     EXPECT_FALSE(session.CanEditCard());
-    EXPECT_EQ(session.state_current, 0);
+    EXPECT_EQ(session.state_current(), Activity::Idle);
 }
 
 TEST_F(SessionTest, OpeningAFileOfAnotherFormatMakesACardFileOfTheSameName)

@@ -340,7 +340,7 @@ TEST_F(XmlDataTest, ExportAndImportCarryEveryColumnIntoAnotherFile)
     openNew("target.qvmdb");
     EXPECT_TRUE(session.importer().ImportFiles({target}));
     EXPECT_EQ(messages(), QStringList());
-    EXPECT_TRUE(session.isModified);
+    EXPECT_TRUE(session.isModified());
     const std::map<QString, CardRow> after = allRows();
     ASSERT_EQ(after.size(), before.size());
     for (const auto& [uid, want] : before) {
@@ -437,11 +437,11 @@ TEST_F(XmlDataTest, AFileThatDoesNotLoadWritesNothingAndSaysNothing)
     const QString file = path("broken.xml");
     // Damaged after the first card: nothing of it may be written.
     test::writeAll(file, text.left(text.indexOf("</card>") + 7) + "<card><iconID>x</iconID></card></brevannCards>");
-    session.isModified = false;
+    session.setModified(false);
 
     EXPECT_FALSE(session.importer().ImportFiles({file}));
     EXPECT_EQ(messages(), QStringList());
-    EXPECT_FALSE(session.isModified);
+    EXPECT_FALSE(session.isModified());
     EXPECT_EQ(session.file().cardCount(), 1);
     expectSameRow(rowOf("Anna"), anna);
 }

@@ -121,7 +121,7 @@ void CardEditor::writeInto(CardRow& row) const
 
 void CardEditor::onContentsChanged()
 {
-    if (m_loading || m_session.state_current != 0 || !m_session.currentCard())
+    if (m_loading || m_session.state_current() != Activity::Idle || !m_session.currentCard())
         return;
     if (document()->isModified())
         m_session.editCurrentCard();

@@ -135,7 +135,7 @@ void BookmarksPage::rowChosen(int row)
 {
     const int n = numberOfRow(row);
     // Only the user's moves go anywhere, never the session's own.
-    if (m_refreshing || n < 0 || m_session.state_current != 0 || !m_session.isOpen())
+    if (m_refreshing || n < 0 || m_session.state_current() != Activity::Idle || !m_session.isOpen())
         return;
     m_session.goToBookmark(n);
 }

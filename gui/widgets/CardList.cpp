@@ -57,7 +57,7 @@ void CardList::syncFromSession()
 void CardList::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QListView::currentChanged(current, previous);
-    if (m_syncing || m_session.state_current != 0 || !current.isValid())
+    if (m_syncing || m_session.state_current() != Activity::Idle || !current.isValid())
         return;
     m_session.goToRow(current.row());
 }
@@ -65,7 +65,7 @@ void CardList::currentChanged(const QModelIndex& current, const QModelIndex& pre
 void CardList::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
 {
     QListView::selectionChanged(selected, deselected);
-    if (m_syncing || m_session.state_current != 0)
+    if (m_syncing || m_session.state_current() != Activity::Idle)
         return;
     for (const QItemSelectionRange& range : deselected)
         for (int row = range.top(); row <= range.bottom(); ++row)

@@ -1,0 +1,135 @@
+#include "session/Backups.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "services/FileHelpers.h"
+#include "session/CardFileSession.h"
+#include "session/Prompts.h"
+#include "session/SessionContext.h"
+#include "settings/AppFolders.h"
+#include "settings/Options.h"
+#include "store/DbError.h"
+#include "store/Folders.h"
+
+namespace brevann {
+
+QString Backups::getBackupFile(const QString& suffix) const
+{
+    return backupFilePath(getBackupFolder(m_ctx.options), m_ctx.dbFile, suffix);
+}
+
+bool Backups::Copy_qvmdb(const QString& target, bool overwrite)
+{
+    if (overwrite && QFileInfo::exists(target))
+        clearReadOnly(target);
+    QString error;
+    bool copied = false;
+    try {
+        // A read transaction keeps other writers out while the bytes are copied.
+        ReadLock lock(m_ctx.db);
+        copied = copyFileReplacing(m_ctx.dbFile, target, overwrite, &error);
+    } catch (const DbError& e) {
+        error = e.text();
+    }
+    if (!copied) {
+        m_ctx.lastError = error;
+        m_ctx.prompts.showError(error);
+    }
+    return copied;
+}
+
+bool Backups::Backup_qvmdb()
+{
+    QDir().mkpath(getBackupFolder(m_ctx.options));
+    return Copy_qvmdb(getBackupFile(QString()), true);
+}
+
+bool Backups::saveArchiveCopy()
+{
+    if (m_archPeriod == ArchivePeriod::Never || m_ctx.dbFile.isEmpty())
+        return true;
+    const QString path = archiveFilePath(getBackupFolder(m_ctx.options), m_ctx.dbFile, m_archPeriod, now());
+    if (QFileInfo::exists(path)) {
+        if (!m_archTimeEnd)
+            return true;
+    } else {
+        m_ctx.prompts.showOnce("showOnce_saveArchive", "Save archive file",
+                               "New archive file will be saved: \"" + path + "\"");
+    }
+    QDir().mkpath(getBackupFolder(m_ctx.options));
+    return Copy_qvmdb(path, true);
+}
+
+bool Backups::restoreFromBackup(bool confirm, bool reopen, bool keepCopy)
+{
+    CardFileSession& front = m_ctx.front;
+    const QString original = m_ctx.dbFile;
+    const QString backup = getBackupFile(QString());
+    const QString safety = getBackupFile(safetyCopySuffix(now()));
+    if (!QFileInfo::exists(backup)) {
+        m_ctx.prompts.showError(fileNotFoundText(backup));
+        return false;
+    }
+    if (confirm && !m_ctx.prompts.confirmWarning("Data will be restored as it was before last file opening."))
+        return false;
+    if (keepCopy) {
+        front.SaveAs_qvmdb(safety);
+        if (m_ctx.dbFile != safety)
+            return false;
+        // The copy holds exactly what the original held: nothing to ask
+        // about when it is left.
+        m_ctx.modified = false;
+        m_ctx.prompts.showInfo("A copy of current file is saved as \"" + safety + "\"");
+    }
+    if (m_ctx.dbFile == original) {
+        // Never overwrite a file under an open connection.
+        front.postPendingEdit();
+        front.closeTables();
+        m_ctx.db.close();
+    }
+    clearReadOnly(original);
+    QString error;
+    if (!copyFileReplacing(backup, original, true, &error)) {
+        m_ctx.lastError = error;
+        m_ctx.prompts.showError(error);
+        return false;
+    }
+    if (reopen)
+        front.Open_qvmdb(original, false, false);
+    return true;
+}
+
+bool Backups::Copy_qvmdb_backup(const QString& target)
+{
+    return m_ctx.reportDbError([&] { m_ctx.db.backupTo(target); });
+}
+
+// ---------------------------------------------------------- archive options
+
+void Backups::loadArchiveOptions()
+{
+    bool ok = false;
+    const int period = m_ctx.file.getFileSetting("archCopies").toInt(&ok);
+    m_archPeriod = ok && period >= 0 && period <= 3 ? ArchivePeriod(period) : ArchivePeriod::Never;
+    const int atEnd = m_ctx.file.getFileSetting("archTimeEnd").toInt(&ok);
+    m_archTimeEnd = ok && atEnd != 0;
+}
+
+void Backups::setArchCopies(ArchivePeriod period)
+{
+    if (m_ctx.isReadOnly())
+        return;
+    m_archPeriod = period;
+    m_ctx.front.setFileSetting("archCopies", QString::number(int(period)));
+}
+
+void Backups::setArchTimeEnd(bool atEnd)
+{
+    if (m_ctx.isReadOnly())
+        return;
+    m_archTimeEnd = atEnd;
+    m_ctx.front.setFileSetting("archTimeEnd", atEnd ? "-1" : "0");
+}
+
+}  // namespace brevann

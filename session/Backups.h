@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+#include "store/Archives.h"
+
+namespace brevann {
+
+struct SessionContext;
+
+// Copies of the open file: the backup taken at every open, the archive
+// copies by period with their per-file options, and the way back from the
+// backup.
+class Backups {
+public:
+    explicit Backups(SessionContext& ctx) : m_ctx(ctx) {}
+
+    void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
+    QDateTime now() const { return m_clock(); }
+
+    QString getBackupFile(const QString& suffix) const;
+    bool Copy_qvmdb(const QString& target, bool overwrite);
+    bool Backup_qvmdb();
+    bool saveArchiveCopy();
+    bool restoreFromBackup(bool confirm, bool reopen, bool keepCopy);
+    bool Copy_qvmdb_backup(const QString& target);
+
+    ArchivePeriod archCopies() const { return m_archPeriod; }
+    bool archTimeEnd() const { return m_archTimeEnd; }
+    void setArchCopies(ArchivePeriod period);
+    void setArchTimeEnd(bool atEnd);
+    void loadArchiveOptions();
+
+private:
+    SessionContext& m_ctx;
+    ArchivePeriod m_archPeriod = ArchivePeriod::Never;
+    bool m_archTimeEnd = false;
+    std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
+};
+
+}  // namespace brevann
