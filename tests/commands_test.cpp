@@ -14,6 +14,7 @@
 #include "store/CardFile.h"
 #include "store/StoredText.h"
 #include "support/CardFileBuilder.h"
+#include "support/SessionFixture.h"
 #include "support/TestSupport.h"
 
 using namespace brevann;
@@ -25,19 +26,18 @@ std::string str(const QString& text)
     return text.toStdString();
 }
 
-class CommandsTest : public ::testing::Test {
+class CommandsTest : public test::SessionFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        test::useDataFolder(options, dir.path() + "/data/");
+        SessionFixture::SetUp();
         QFile::remove(session.transferFile());
     }
 
     // Opens a file with the given cards.
     void openWith(const QStringList& titles)
     {
-        file = test::CardFileBuilder(options, "cards.qvmdb").titles(titles).write();
+        file = newFile().titles(titles).write();
         ASSERT_TRUE(session.Open_qvmdb(file, true, false));
         prompts.clear();
     }
@@ -129,10 +129,6 @@ protected:
         return {};
     }
 
-    QTemporaryDir dir;
-    Options options;
-    ScriptedPrompts prompts;
-    CardFileSession session{prompts, options};
     QString file;
 };
 
@@ -213,7 +209,7 @@ TEST_F(CommandsTest, NewCardClearsTheFilterAndBecomesCurrent)
 
 TEST_F(CommandsTest, DuplicateCopiesEverythingButIdentityAndGroups)
 {
-    file = test::CardFileBuilder(options, "cards.qvmdb").titles({"Source", "Other"}).write();
+    file = newFile().titles({"Source", "Other"}).write();
     sql("UPDATE cards SET locked = 1, iconID = 7, settings = 'color=255', phoneNr = ?, location = ?, "
         "cardT = 'plain', cardX = 'extra', created = '2001.02.03 04:05:06:007', "
         "modified = '2001.02.03 04:05:06:007' WHERE title = 'Source'",
@@ -709,7 +705,7 @@ TEST_F(CommandsTest, HistoryEntryOfADeletedCardGoesNowhere)
 
 TEST_F(CommandsTest, BookmarkOnALockedCardMarksTheBodyAndKeepsTheLock)
 {
-    file = test::CardFileBuilder(options, "cards.qvmdb").titles({"A", "B", "C"}).write();
+    file = newFile().titles({"A", "B", "C"}).write();
     const QString old = "2001.02.03 04:05:06:007";
     sql("UPDATE cards SET locked = 1, modified = ? WHERE title = 'B'", {old});
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
@@ -787,7 +783,7 @@ TEST_F(CommandsTest, BookmarkTableIsMendedAtOpen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        file = test::CardFileBuilder(options, "cards.qvmdb").titles({"A", "B"}).write();
+        file = newFile().titles({"A", "B"}).write();
         QString a, b;
         {
             CardFileSession probe(prompts, options);

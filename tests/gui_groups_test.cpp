@@ -39,20 +39,16 @@
 #include "settings/Options.h"
 #include "settings/UserSettings.h"
 #include "support/CardFileBuilder.h"
+#include "support/SessionFixture.h"
 #include "support/TestSupport.h"
+#include "support/UserInput.h"
 
 using namespace brevann;
 
 namespace {
 
-class GroupsTest : public ::testing::Test {
+class GroupsTest : public test::SessionFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        test::useDataFolder(options, dir.path() + "/data/");
-    }
-
     void open(const QString& file) { ASSERT_TRUE(session.Open_qvmdb(file, !session.isOpen(), false)); }
 
     QString groupUid(const QString& title)
@@ -81,11 +77,6 @@ protected:
                 titles << g.title;
         return titles;
     }
-
-    QTemporaryDir dir;
-    Options options;
-    ScriptedPrompts prompts;
-    CardFileSession session{prompts, options};
 };
 
 QStringList tabTexts(const QTabBar* strip)
@@ -112,23 +103,8 @@ QStringList rowMarkers(const QTableWidget* grid)
     return texts;
 }
 
-void showAt(QWidget& widget, const QSize& size)
-{
-    widget.resize(size);
-    widget.show();
-    QApplication::processEvents();
-}
-
-// A left click as the mouse gives it.
-void click(QWidget* target, const QPoint& at)
-{
-    const QPointF global = target->mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
+using test::click;
+using test::showAt;
 
 void clickTab(QTabBar* strip, int index)
 {
@@ -182,11 +158,7 @@ bool sendDrag(QWidget* strip, QEvent::Type type, const QPoint& at, const QMimeDa
 
 TEST_F(GroupsTest, TabsShowTheGroupsAndOneStripHoldsTheSelection)
 {
-    open(test::CardFileBuilder(options, "cards.qvmdb")
-             .titles({"Alpha", "Beta"})
-             .groups({"Tom & Jerry", "Work", "1999"})
-             .member("Beta", "Work")
-             .write());
+    open(newFile().titles({"Alpha", "Beta"}).groups({"Tom & Jerry", "Work", "1999"}).member("Beta", "Work").write());
     GroupTabs tabs(session);
     showAt(tabs, QSize(40, 500));
     QTabBar* all = tabs.allStrip();
@@ -242,7 +214,7 @@ TEST_F(GroupsTest, TabsShowTheGroupsAndOneStripHoldsTheSelection)
 
 TEST_F(GroupsTest, TabsAreRebuiltFromTheSessionKeepingItsGroup)
 {
-    open(test::CardFileBuilder(options, "cards.qvmdb").titles({"Alpha"}).groups({"Home", "Work"}).write());
+    open(newFile().titles({"Alpha"}).groups({"Home", "Work"}).write());
     GroupTabs tabs(session);
     ASSERT_TRUE(session.selectGroup(groupUid("Work")));
     EXPECT_EQ(tabs.groupStrip()->currentIndex(), 1);
@@ -280,7 +252,7 @@ TEST_F(GroupsTest, TabsAreRebuiltFromTheSessionKeepingItsGroup)
 
 TEST_F(GroupsTest, PositionPlacesTheAllTabBeforeTheGroupTabs)
 {
-    open(test::CardFileBuilder(options, "cards.qvmdb").titles({"Alpha"}).groups({"Home", "Work"}).write());
+    open(newFile().titles({"Alpha"}).groups({"Home", "Work"}).write());
     GroupTabs tabs(session);
     struct Case {
         int position;
@@ -312,7 +284,7 @@ TEST_F(GroupsTest, PositionPlacesTheAllTabBeforeTheGroupTabs)
 
 TEST_F(GroupsTest, ContextMenuOffersTheGroupCommands)
 {
-    open(test::CardFileBuilder(options, "cards.qvmdb").titles({"Alpha"}).groups({"Work"}).write());
+    open(newFile().titles({"Alpha"}).groups({"Work"}).write());
     GroupTabs tabs(session);
     QStringList entries;
     for (const QAction* action : tabs.contextMenu()->actions())
@@ -343,7 +315,7 @@ TEST_F(GroupsTest, ContextMenuOffersTheGroupCommands)
 
 TEST_F(GroupsTest, StoredLookOfTheGroupStripIsShownAndKept)
 {
-    open(test::CardFileBuilder(options, "cards.qvmdb").titles({"Alpha"}).groups({"Work"}).write());
+    open(newFile().titles({"Alpha"}).groups({"Work"}).write());
     QWidget form;
     form.setObjectName("f_Test");
     auto* tabs = new GroupTabs(session, &form);
@@ -383,11 +355,7 @@ protected:
     void SetUp() override
     {
         GroupsTest::SetUp();
-        open(test::CardFileBuilder(options, "cards.qvmdb")
-                 .titles({"Alpha", "Beta", "Gamma"})
-                 .groups({"Home", "Work"})
-                 .member("Beta", "Work")
-                 .write());
+        open(newFile().titles({"Alpha", "Beta", "Gamma"}).groups({"Home", "Work"}).member("Beta", "Work").write());
         list = std::make_unique<CardList>(session);
         tabs = std::make_unique<TabsWithSource>(session);
         showAt(*tabs, QSize(40, 400));
@@ -463,11 +431,7 @@ TEST_F(DropTest, OtherDropsAreRefused)
 
 TEST_F(GroupsTest, MembershipListFollowsTheCurrentCardAndWritesChecks)
 {
-    open(test::CardFileBuilder(options, "cards.qvmdb")
-             .titles({"Alpha", "Beta"})
-             .groups({"Work", "Tom & Jerry"})
-             .member("Alpha", "Work")
-             .write());
+    open(newFile().titles({"Alpha", "Beta"}).groups({"Work", "Tom & Jerry"}).member("Alpha", "Work").write());
     CardPropertiesPage page(session);
     QListWidget* list = page.groupList();
     const auto checks = [&] {
@@ -509,11 +473,7 @@ TEST_F(GroupsTest, MembershipListFollowsTheCurrentCardAndWritesChecks)
 
 TEST_F(GroupsTest, ReadOnlyFileDisablesTheGroupWidgets)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb")
-                             .titles({"Alpha"})
-                             .groups({"Work"})
-                             .member("Alpha", "Work")
-                             .write();
+    const QString file = newFile().titles({"Alpha"}).groups({"Work"}).member("Alpha", "Work").write();
     setReadOnly(file);
     CardPropertiesPage cardPage(session);
     GroupPropertiesPage groupPage(session);
@@ -537,7 +497,7 @@ TEST_F(GroupsTest, ReadOnlyFileDisablesTheGroupWidgets)
 
 TEST_F(GroupsTest, PropertiesPageShowsTheShownGroup)
 {
-    open(test::CardFileBuilder(options, "cards.qvmdb").titles({"Alpha"}).groups({"Work", "Home"}).write());
+    open(newFile().titles({"Alpha"}).groups({"Work", "Home"}).write());
     GroupPropertiesPage page(session);
     EXPECT_EQ(page.objectName(), "pg_groupProperties");
     EXPECT_EQ(page.windowTitle(), "Group properties");
@@ -572,8 +532,7 @@ TEST_F(GroupsTest, PropertiesPageShowsTheShownGroup)
 
 TEST_F(GroupsTest, StartupBoxFollowsTheSettingAndOnlyAClickWritesIt)
 {
-    const QString file =
-        test::CardFileBuilder(options, "cards.qvmdb").titles({"Alpha"}).groups({"Work", "Home"}).write();
+    const QString file = newFile().titles({"Alpha"}).groups({"Work", "Home"}).write();
     GroupPropertiesPage page(session);
     open(file);
     const QString work = groupUid("Work"), home = groupUid("Home");
@@ -604,11 +563,7 @@ TEST_F(GroupsTest, StartupBoxFollowsTheSettingAndOnlyAClickWritesIt)
 
 TEST_F(GroupsTest, HistoryPageListsVisitsAndGoesBack)
 {
-    open(test::CardFileBuilder(options, "cards.qvmdb")
-             .titles({"Alpha", "Beta", "Gamma"})
-             .groups({"Work"})
-             .member("Beta", "Work")
-             .write());
+    open(newFile().titles({"Alpha", "Beta", "Gamma"}).groups({"Work"}).member("Beta", "Work").write());
     HistoryPage page(session);
     showAt(page, QSize(260, 400));
     EXPECT_EQ(page.objectName(), "pg_history");
@@ -636,7 +591,7 @@ TEST_F(GroupsTest, HistoryPageListsVisitsAndGoesBack)
 
 TEST_F(GroupsTest, BookmarksPageShowsTheTenAndGoesOnlyWhenAsked)
 {
-    open(test::CardFileBuilder(options, "cards.qvmdb").titles({"Alpha", "Beta", "Gamma"}).write());
+    open(newFile().titles({"Alpha", "Beta", "Gamma"}).write());
     ASSERT_TRUE(session.goToRow(1));
     ASSERT_TRUE(session.setBookmark(1));
     ASSERT_TRUE(session.goToRow(0));

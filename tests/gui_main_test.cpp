@@ -46,6 +46,7 @@
 #include "support/CardFileBuilder.h"
 #include "support/StoredFile.h"
 #include "support/TestSupport.h"
+#include "support/UserInput.h"
 #include "support/WhenModal.h"
 
 // Readable failure messages for texts and lists of texts.
@@ -133,13 +134,7 @@ private:
     test::WhenModal m_watch{[this](QWidget* modal) { answerModal(modal); }, test::WhenModal::Every};
 };
 
-void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(target, &release);
-}
+using test::sendKey;
 
 // Plain letters, digits and blanks, one key each.
 void typeText(QWidget* target, const QString& text)

@@ -31,26 +31,17 @@
 #include "store/CardRow.h"
 #include "support/CardFileBuilder.h"
 #include "support/StoredFile.h"
+#include "support/SessionFixture.h"
 #include "support/TestSupport.h"
+#include "support/UserInput.h"
 
 using namespace brevann;
 
 namespace {
 
-class PagesTest : public ::testing::Test {
+class PagesTest : public test::SessionFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        test::useDataFolder(options, dir.path() + "/data/");
-    }
-
     QString dataFolder() const { return options.dataFolder(); }
-
-    QTemporaryDir dir;
-    Options options;
-    ScriptedPrompts prompts;
-    CardFileSession session{prompts, options};
 };
 
 QStringList itemTexts(const QListWidget* list)
@@ -95,31 +86,21 @@ struct Spy {
 // A left click on a list entry, as the mouse gives it.
 void clickRow(QListWidget* list, int row)
 {
-    const QPoint at = list->visualItemRect(list->item(row)).center();
-    QWidget* viewport = list->viewport();
-    const QPointF global = viewport->mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(viewport, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(viewport, &release);
+    test::click(list->viewport(), list->visualItemRect(list->item(row)).center());
 }
 
+// A page at the width of the task panel.
 void showAt(QWidget& page, const QSize& size = QSize(260, 600))
 {
-    page.resize(size);
-    page.show();
-    QApplication::processEvents();
+    test::showAt(page, size);
 }
 
 // ------------------------------------------------------------ card properties
 
 TEST_F(PagesTest, CardPageShowsTheCurrentCardAndFollowsMoves)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb")
-                             .cards({{.title = "Alpha", .phone = "555-1234", .location = "Vilnius"}, {.title = "1999"}})
-                             .write();
+    const QString file =
+        newFile().cards({{.title = "Alpha", .phone = "555-1234", .location = "Vilnius"}, {.title = "1999"}}).write();
     CardPropertiesPage page(session);
     EXPECT_TRUE(page.fieldPanel()->isHidden()) << "no file, no card";
 
@@ -147,14 +128,14 @@ TEST_F(PagesTest, CardPageShowsTheCurrentCardAndFollowsMoves)
     EXPECT_FALSE(session.hasPendingEdit()) << "showing a card is not editing it";
 
     // A file without cards hides the fields.
-    const QString empty = test::CardFileBuilder(options, "empty.qvmdb").write();
+    const QString empty = newFile("empty.qvmdb").write();
     ASSERT_TRUE(session.Open_qvmdb(empty, false, false));
     EXPECT_TRUE(page.fieldPanel()->isHidden());
 }
 
 TEST_F(PagesTest, CardPageStoresWhatIsTyped)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"Alpha", "Beta"}).write();
+    const QString file = newFile().titles({"Alpha", "Beta"}).write();
     CardPropertiesPage page(session);
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     const QString uid = session.currentUid();
@@ -179,8 +160,7 @@ TEST_F(PagesTest, CardPageStoresWhatIsTyped)
 
 TEST_F(PagesTest, LockedCheckBoxStoresTheLockAndGuardsTheFields)
 {
-    const QString file =
-        test::CardFileBuilder(options, "cards.qvmdb").cards({{.title = "Alpha", .phone = "1"}}).write();
+    const QString file = newFile().cards({{.title = "Alpha", .phone = "1"}}).write();
     CardPropertiesPage page(session);
     Spy clicked(&page, &CardPropertiesPage::lockedClicked);
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
@@ -205,7 +185,7 @@ TEST_F(PagesTest, LockedCheckBoxStoresTheLockAndGuardsTheFields)
 
     // A card that is locked in the file opens with read-only fields.
     ASSERT_TRUE(session.SetCardLocked(true));
-    const QString other = test::CardFileBuilder(options, "other.qvmdb").titles({"Beta"}).write();
+    const QString other = newFile("other.qvmdb").titles({"Beta"}).write();
     ASSERT_TRUE(session.Open_qvmdb(other, false, false));
     EXPECT_FALSE(page.titleEdit()->isReadOnly());
     ASSERT_TRUE(session.Open_qvmdb(file, false, false));
@@ -215,7 +195,7 @@ TEST_F(PagesTest, LockedCheckBoxStoresTheLockAndGuardsTheFields)
 
 TEST_F(PagesTest, ColourGoesToTheSelectedCardsAndDefaultRemovesIt)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"Alpha", "Beta", "Gamma"}).write();
+    const QString file = newFile().titles({"Alpha", "Beta", "Gamma"}).write();
     CardPropertiesPage page(session);
     const int defaultColor = 0x00C0FFFF;
     page.setDefaultColor(defaultColor);
@@ -261,8 +241,7 @@ TEST_F(PagesTest, FilePageLoadsTheArchiveOptionsWithoutWritingThem)
     FilePropertiesPage page(session);
     int n = 0;
     for (const Case& c : cases) {
-        const QString file =
-            test::CardFileBuilder(options, QString("f%1.qvmdb").arg(n++)).titles({"Card"}).settings(c.settings).write();
+        const QString file = newFile(QString("f%1.qvmdb").arg(n++)).titles({"Card"}).settings(c.settings).write();
         ASSERT_TRUE(session.Open_qvmdb(file, !session.isOpen(), false));
         SCOPED_TRACE(file.toStdString());
         EXPECT_EQ(page.archCopiesList()->currentText(), c.shown);
@@ -278,7 +257,7 @@ TEST_F(PagesTest, FilePageLoadsTheArchiveOptionsWithoutWritingThem)
 
 TEST_F(PagesTest, FilePageWritesTheUsersChoices)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"Card"}).write();
+    const QString file = newFile().titles({"Card"}).write();
     FilePropertiesPage page(session);
     Spy restore(&page, &FilePropertiesPage::restoreRequested);
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
@@ -306,8 +285,7 @@ TEST_F(PagesTest, FilePageWritesTheUsersChoices)
 
 TEST_F(PagesTest, ReadOnlyFileDisablesWhatWouldWrite)
 {
-    const QString file =
-        test::CardFileBuilder(options, "cards.qvmdb").titles({"Card"}).setting("archCopies", "2").write();
+    const QString file = newFile().titles({"Card"}).setting("archCopies", "2").write();
     setReadOnly(file);
     FilePropertiesPage filePage(session);
     CardPropertiesPage cardPage(session);
@@ -369,7 +347,7 @@ TEST_F(PagesTest, RecentListShowsLiveSlotsBelowTheCount)
 {
     QStringList files;
     for (const QString name : {"one.qvmdb", "two.qvmdb", "Old/three.qvmdb", "four.qvmdb"})
-        files << test::CardFileBuilder(options, name).write();
+        files << newFile(name).write();
     for (const QString& file : files)
         ASSERT_TRUE(session.Open_qvmdb(file, !session.isOpen(), false));
     GettingStartedPage page(session, options);
@@ -395,7 +373,7 @@ TEST_F(PagesTest, RecentListLinksCanBeDeleted)
 {
     QStringList files;
     for (const QString name : {"one.qvmdb", "two.qvmdb", "three.qvmdb"})
-        files << test::CardFileBuilder(options, name).write();
+        files << newFile(name).write();
     for (const QString& file : files)
         ASSERT_TRUE(session.Open_qvmdb(file, !session.isOpen(), false));
     GettingStartedPage page(session, options);
@@ -433,8 +411,8 @@ TEST_F(PagesTest, ContextMenusHoldTheirCommands)
 
 TEST_F(PagesTest, AvailableFilesListTheDataFolder)
 {
-    test::CardFileBuilder(options, "alpha.qvmdb").write();
-    test::CardFileBuilder(options, "Old/name.qvmdb").write();
+    newFile("alpha.qvmdb").write();
+    newFile("Old/name.qvmdb").write();
     test::writeAll(dataFolder() + "notes.QVMDB", "x");
     test::writeAll(dataFolder() + ".git/hidden.qvmdb", "x");
     test::writeAll(dataFolder() + "readme.txt", "x");
@@ -442,7 +420,7 @@ TEST_F(PagesTest, AvailableFilesListTheDataFolder)
     QListWidget* available = page.availableList();
     EXPECT_EQ(itemTexts(available), QStringList({"alpha", "Old/name"}));
 
-    test::CardFileBuilder(options, "beta.qvmdb").write();
+    newFile("beta.qvmdb").write();
     page.contextMenuFor(available);
     menuAction(page.availableMenu(), "Refresh")->trigger();
     EXPECT_EQ(itemTexts(available), QStringList({"alpha", "beta", "Old/name"}));
@@ -473,8 +451,8 @@ TEST_F(PagesTest, AvailableFilesListTheDataFolder)
 
 TEST_F(PagesTest, ClicksOnRecentEntriesOpenAllButTheOpenFile)
 {
-    const QString one = test::CardFileBuilder(options, "one.qvmdb").write();
-    const QString two = test::CardFileBuilder(options, "two.qvmdb").write();
+    const QString one = newFile("one.qvmdb").write();
+    const QString two = newFile("two.qvmdb").write();
     ASSERT_TRUE(session.Open_qvmdb(one, true, false));
     ASSERT_TRUE(session.Open_qvmdb(two, false, false));
     GettingStartedPage page(session, options);
@@ -502,12 +480,12 @@ TEST_F(PagesTest, ClicksOnRecentEntriesOpenAllButTheOpenFile)
 // also saved as pictures to look at.
 TEST_F(PagesTest, PagesFitANarrowTaskPanel)
 {
-    const QString f1 = test::CardFileBuilder(options, "Household.qvmdb")
+    const QString f1 = newFile("Household.qvmdb")
                            .cards({{.title = "Plumber", .phone = "+370 600 12345", .location = "Vilnius"}})
                            .setting("archCopies", "2")
                            .write();
-    const QString f2 = test::CardFileBuilder(options, "Work/Projects 2024.qvmdb").write();
-    test::CardFileBuilder(options, "Recipes.qvmdb").write();
+    const QString f2 = newFile("Work/Projects 2024.qvmdb").write();
+    newFile("Recipes.qvmdb").write();
     ASSERT_TRUE(session.Open_qvmdb(f2, true, false));
     ASSERT_TRUE(session.Open_qvmdb(f1, false, false));
     CardPropertiesPage card(session);

@@ -15,20 +15,18 @@
 #include "settings/UserSettings.h"
 #include "store/Folders.h"
 #include "support/CardFileBuilder.h"
+#include "support/SessionFixture.h"
 #include "support/TestSupport.h"
 
 using namespace brevann;
 
 namespace {
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public test::SessionFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        // Each test gets its own data folder, so backups and proposals
-        // of one test never meet another's.
-        test::useDataFolder(options, dir.path() + "/data/");
+        SessionFixture::SetUp();
         session.setClock([this] { return clock; });
     }
 
@@ -42,10 +40,6 @@ protected:
         return list;
     }
 
-    QTemporaryDir dir;
-    Options options;
-    ScriptedPrompts prompts;
-    CardFileSession session{prompts, options};
     QDateTime clock{QDate(2023, 5, 1), QTime(14, 30, 9)};
 };
 
@@ -53,7 +47,7 @@ protected:
 
 TEST_F(SessionTest, OpeningMakesABackupButNotOfABackup)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"One", "Two"}).write();
+    const QString file = newFile().titles({"One", "Two"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     EXPECT_EQ(session.dbFile(), file);
     EXPECT_EQ(titles(), QStringList({"One", "Two"}));
@@ -69,7 +63,7 @@ TEST_F(SessionTest, OpeningMakesABackupButNotOfABackup)
 
 TEST_F(SessionTest, MissingFileIsReportedAndTheOpenFileStays)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"One"}).write();
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     const QString missing = dir.path() + "/nowhere/none.qvmdb";
     EXPECT_FALSE(session.Open_qvmdb(missing, false, false));
@@ -80,7 +74,7 @@ TEST_F(SessionTest, MissingFileIsReportedAndTheOpenFileStays)
 
 TEST_F(SessionTest, AFileThatIsNotACardFileLeavesEverythingAsItWas)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"One"}).write();
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     // Unstored work on the open file must survive the failed switch too.
     session.editCurrentCard()->phoneNr = "12 34";
@@ -113,8 +107,8 @@ TEST_F(SessionTest, AFileThatCannotBeOpenedAtStartUpFallsBackToTheSample)
 TEST_F(SessionTest, NewFileProposesTheFirstFreeNameAndCancelOpensTheSample)
 {
     setProgramFolderForTesting(BREVANN_PROGRAM_DIR);
-    test::CardFileBuilder(options, "Cardfile1.qvmdb").write();
-    test::CardFileBuilder(options, "Cardfile2.qvmdb").write();
+    newFile("Cardfile1.qvmdb").write();
+    newFile("Cardfile2.qvmdb").write();
     EXPECT_EQ(session.newFileProposal(), "Cardfile3");
 
     const QString chosen = path("Fresh.qvmdb");
@@ -137,7 +131,7 @@ TEST_F(SessionTest, NewFileProposesTheFirstFreeNameAndCancelOpensTheSample)
 
 TEST_F(SessionTest, SaveAsMovesTheWindowToTheCopy)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"One", "Two"}).write();
+    const QString file = newFile().titles({"One", "Two"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     session.SaveAs_qvmdb(file);
     EXPECT_EQ(session.dbFile(), file);
@@ -160,7 +154,7 @@ TEST_F(SessionTest, SaveAsMovesTheWindowToTheCopy)
 TEST_F(SessionTest, FileModeLeaveAnsweredNoRestoresTheStateOfOpening)
 {
     options.chb_fileMode = true;
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"One"}).write();
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     ASSERT_TRUE(session.AddNewCard("Added after opening"));
     ASSERT_TRUE(session.isModified);
@@ -179,7 +173,7 @@ TEST_F(SessionTest, FileModeLeaveAnsweredYesKeepsChangesAndDatabaseModeDoesNotAs
     for (bool fileMode : {true, false}) {
         SCOPED_TRACE(fileMode ? "file mode" : "database mode");
         options.chb_fileMode = fileMode;
-        const QString file = test::CardFileBuilder(options, fileMode ? "f.qvmdb" : "d.qvmdb").titles({"One"}).write();
+        const QString file = newFile(fileMode ? "f.qvmdb" : "d.qvmdb").titles({"One"}).write();
         CardFileSession s(prompts, options);
         ASSERT_TRUE(s.Open_qvmdb(file, true, false));
         ASSERT_TRUE(s.AddNewCard("Kept"));
@@ -199,7 +193,7 @@ TEST_F(SessionTest, FileModeLeaveAnsweredYesKeepsChangesAndDatabaseModeDoesNotAs
 TEST_F(SessionTest, LeavingAnUnchangedFileNeitherAsksNorCompacts)
 {
     options.chb_fileMode = true;
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"One"}).write();
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     // Fill the free list: a VACUUM would shrink the file.
     session.db().exec("CREATE TABLE filler (x blob)");
@@ -214,7 +208,7 @@ TEST_F(SessionTest, LeavingAnUnchangedFileNeitherAsksNorCompacts)
 TEST_F(SessionTest, SaveInFileModeRenewsTheBackup)
 {
     options.chb_fileMode = true;
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"One"}).write();
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     ASSERT_TRUE(session.AddNewCard("Saved"));
     session.Save();
@@ -230,7 +224,7 @@ TEST_F(SessionTest, SaveInFileModeRenewsTheBackup)
 
 TEST_F(SessionTest, LastUsedCardIsStoredOnLeaveAndUsedOnOpen)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"One", "Two", "Three"}).write();
+    const QString file = newFile().titles({"One", "Two", "Three"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     ASSERT_TRUE(session.goToRow(2));
     const QString uid = session.currentUid();
@@ -258,7 +252,7 @@ TEST_F(SessionTest, ArchiveCopyNames)
         {ArchivePeriod::Weekly, QDate(2023, 5, 1), "cards_2023-week-18.backup"},
         {ArchivePeriod::Daily, QDate(2023, 5, 1), "cards_2023-05-01.backup"},
     };
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"One"}).write();
+    const QString file = newFile().titles({"One"}).write();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         clock = QDateTime(c.date, QTime(10, 0));
@@ -272,7 +266,7 @@ TEST_F(SessionTest, ArchiveCopyNames)
 
 TEST_F(SessionTest, ArchiveKeepsTheFirstLeaveUnlessAtTheEndOfThePeriod)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"One"}).write();
+    const QString file = newFile().titles({"One"}).write();
     const QString archive = options.backupFolder() + "cards_2023-05.backup";
     auto cardsIn = [&](const QString& f) {
         CardFileSession s(prompts, options);
@@ -301,7 +295,7 @@ TEST_F(SessionTest, ArchiveKeepsTheFirstLeaveUnlessAtTheEndOfThePeriod)
 
 TEST_F(SessionTest, NeverMakesNoArchive)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"One"}).write();
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     EXPECT_EQ(session.archCopies(), ArchivePeriod::Never);
     EXPECT_FALSE(session.archTimeEnd());
@@ -311,7 +305,7 @@ TEST_F(SessionTest, NeverMakesNoArchive)
 
 TEST_F(SessionTest, ArchiveOptionsAreStoredInTheFile)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"One"}).write();
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     session.setArchCopies(ArchivePeriod::Weekly);
     session.setArchTimeEnd(true);
@@ -327,7 +321,7 @@ TEST_F(SessionTest, ArchiveOptionsAreStoredInTheFile)
 
 TEST_F(SessionTest, RestoreWithoutABackupChangesNothing)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"One"}).write();
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     QFile::remove(session.getBackupFile());
     EXPECT_FALSE(session.restoreFromBackup(true, true, true));
@@ -338,7 +332,7 @@ TEST_F(SessionTest, RestoreWithoutABackupChangesNothing)
 
 TEST_F(SessionTest, RestoreKeepsASafetyCopyAndShowsTheRestoredFile)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"One"}).write();
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     ASSERT_TRUE(session.AddNewCard("Two"));
     const QString safety = options.backupFolder() + "cards.qvmdb_2023-05-01-143009.backup";
@@ -362,7 +356,7 @@ TEST_F(SessionTest, RestoreKeepsASafetyCopyAndShowsTheRestoredFile)
 
 TEST_F(SessionTest, RestoreCancelledChangesNothing)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"One"}).write();
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     ASSERT_TRUE(session.AddNewCard("Two"));
     prompts.answer(false);
@@ -373,7 +367,7 @@ TEST_F(SessionTest, RestoreCancelledChangesNothing)
 
 TEST_F(SessionTest, CopiesReplaceReadOnlyTargetsAndReportFailures)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"One"}).write();
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     const QString target = path("target.qvmdb");
     test::writeAll(target, "old");
@@ -397,7 +391,7 @@ TEST_F(SessionTest, CopiesReplaceReadOnlyTargetsAndReportFailures)
 
 TEST_F(SessionTest, ReadOnlyFileRefusesWritesButOpens)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"One"}).write();
+    const QString file = newFile().titles({"One"}).write();
     setReadOnly(file);
     const QByteArray before = test::readAll(file);
 
@@ -434,9 +428,7 @@ TEST_F(SessionTest, FilterCases)
         {"%", false, {"Banana", "ANNA", "plan", "Apple", "O'Brien", "123", "42"}},
         {"zz", false, {}},
     };
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb")
-                             .titles({"Banana", "ANNA", "plan", "Apple", "O'Brien", "123", "42"})
-                             .write();
+    const QString file = newFile().titles({"Banana", "ANNA", "plan", "Apple", "O'Brien", "123", "42"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter.toStdString());
@@ -449,11 +441,11 @@ TEST_F(SessionTest, FilterCases)
 
 TEST_F(SessionTest, ClearingTheFilterMakesTheFirstCardCurrent)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"a1", "a2", "b3", "a4", "a5"}).write();
+    const QString file = newFile().titles({"a1", "a2", "b3", "a4", "a5"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     ASSERT_TRUE(session.goToRow(4));
     session.setFilterText("a");
-    EXPECT_EQ(session.currentCard()->title, "a5");  // still in view: stays current
+    EXPECT_EQ(session.currentCard()->title, "a5"); // still in view: stays current
     session.clearFilter();
     EXPECT_EQ(session.currentRow(), 0);
     EXPECT_EQ(session.currentCard()->title, "a1");
@@ -462,8 +454,7 @@ TEST_F(SessionTest, ClearingTheFilterMakesTheFirstCardCurrent)
 
 TEST_F(SessionTest, SortOrders)
 {
-    const QString file =
-        test::CardFileBuilder(options, "cards.qvmdb").titles({"beta", "Alpha", "alpha", "42", "gamma"}).write();
+    const QString file = newFile().titles({"beta", "Alpha", "alpha", "42", "gamma"}).write();
     {
         // Fixed stamps: cards made in one millisecond would tie.
         Database db;
@@ -514,7 +505,7 @@ TEST_F(SessionTest, SortOrders)
 
 TEST_F(SessionTest, SelectionSurvivesABulkOperation)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"a", "b", "c", "d", "e"}).write();
+    const QString file = newFile().titles({"a", "b", "c", "d", "e"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     session.goToRow(3);
     session.selectCurrentRow(true);
@@ -536,7 +527,7 @@ TEST_F(SessionTest, SelectionSurvivesABulkOperation)
 
 TEST_F(SessionTest, GoingToAHiddenCardClearsTheFilter)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"apple", "banana", "cherry"}).write();
+    const QString file = newFile().titles({"apple", "banana", "cherry"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     session.goToRow(2);
     const QString cherry = session.currentUid();
@@ -554,7 +545,7 @@ TEST_F(SessionTest, GoingToAHiddenCardClearsTheFilter)
 
 TEST_F(SessionTest, PendingEditIsStoredWhenMovingOn)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"one", "two"}).write();
+    const QString file = newFile().titles({"one", "two"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     session.goToRow(0);
     session.editCurrentCard()->phoneNr = "007";
@@ -566,7 +557,7 @@ TEST_F(SessionTest, PendingEditIsStoredWhenMovingOn)
 
 TEST_F(SessionTest, ImportKeepsTheIncomingModifiedTime)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").write();
+    const QString file = newFile().write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     CardRow row;
     row.title = "Imported";
@@ -584,7 +575,7 @@ TEST_F(SessionTest, ImportKeepsTheIncomingModifiedTime)
 
 TEST_F(SessionTest, BulkChangesReachEverySelectedCardAndKeepTheSelection)
 {
-    const QString file = test::CardFileBuilder(options, "cards.qvmdb").titles({"a", "b", "c", "d"}).write();
+    const QString file = newFile().titles({"a", "b", "c", "d"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     session.goToRow(2);
     session.selectCurrentRow(true);

@@ -67,9 +67,10 @@ QString CardFileBuilder::write() const
     return m_path;
 }
 
-void CardFileBuilder::openIn(CardFileSession& session) const
+QString CardFileBuilder::openIn(CardFileSession& session) const
 {
     fill(session);
+    return m_path;
 }
 
 void CardFileBuilder::fill(CardFileSession& session) const

@@ -16,14 +16,15 @@ namespace brevann::test {
 
 // One card of a test's card file; what is not given is as a new card has it.
 struct NewCard {
-    QString title;
-    std::optional<QString> body;  // "text of TITLE" unless given ("" leaves the card without a body)
+    // Every field has a default, so a case names only what it needs.
+    QString title = {};
+    std::optional<QString> body = {};  // "text of TITLE" unless given ("" leaves the card without a body)
     bool locked = false;
-    QString created;   // kept as given when not empty, as an import would
-    QString modified;  // kept as given when not empty
-    QString phone;
-    QString location;
-    QString settings;  // the card's own settings, e.g. "color=255"
+    QString created = {};   // kept as given when not empty, as an import would
+    QString modified = {};  // kept as given when not empty
+    QString phone = {};
+    QString location = {};
+    QString settings = {};  // the card's own settings, e.g. "color=255"
 };
 
 // A card file for a test, written by the program's own session so that it is
@@ -58,8 +59,8 @@ public:
     // Writes the file and closes it again; its path.
     QString write() const;
     // Writes the file through this session and leaves it open there, as a
-    // user who has just made it would find it.
-    void openIn(CardFileSession& session) const;
+    // user who has just made it would find it; its path.
+    QString openIn(CardFileSession& session) const;
 
 private:
     void fill(CardFileSession& session) const;
