@@ -61,8 +61,14 @@ QString CardFileBuilder::write() const
     ScriptedPrompts quiet;
     CardFileSession maker(quiet, *m_options);
     maker.setSampleFallback(false);
+    // In file mode, leaving a file asks whether to keep the changes, and a
+    // new file has no state of opening to go back to: the fixture is written
+    // as in database mode, whatever mode the test itself runs in.
+    const bool fileMode = m_options->chb_fileMode;
+    m_options->chb_fileMode = false;
     fill(maker);
     maker.closeFile();
+    m_options->chb_fileMode = fileMode;
     EXPECT_TRUE(quiet.texts("error").isEmpty()) << quiet.texts().join("; ").toStdString();
     return m_path;
 }
