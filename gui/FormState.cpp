@@ -284,7 +284,7 @@ void setRoleColor(QWidget* w, QPalette::ColorRole role, const char* memo, int va
 int backgroundColor(const QWidget* w)
 {
     return w->autoFillBackground() ? roleColor(w, QPalette::Window, storedColorProperty)
-                                   : noWindowsColor;
+                                   : kNoColor;
 }
 
 void setBackgroundColor(QWidget* w, int value)
@@ -370,7 +370,7 @@ int gridColumnColor(const QTableView* v, int column)
     const QVariantList colors = v->property("columnColors").toList();
     bool ok = false;
     const int c = column < colors.size() ? colors.at(column).toInt(&ok) : 0;
-    return ok ? c : noWindowsColor;
+    return ok ? c : kNoColor;
 }
 
 int intProperty(const QObject* o, const char* name, int def)
@@ -432,7 +432,7 @@ bool hasPersistTag(const QObject* o)
 {
     bool ok = false;
     const int tag = o->property(persistTagProperty).toInt(&ok);
-    return ok && (tag == 99 || (tag >= 11111 && tag <= 11211));
+    return ok && (tag == persistTagExtra || (tag >= persistTagDefault && tag <= persistTagLast));
 }
 
 void setPersistTag(QObject* o, int tag)
@@ -574,7 +574,7 @@ void saveFormState(QWidget* form, IniFile& ini)
     forEach<QTabBar>(all, Kind::TabSet, [&](QTabBar* bar, const QString& c) {
         fontOf(bar, QPalette::WindowText).appendTo(pairs, c);
         addInt(c + QStringLiteral(".selectedcolor"),
-               intProperty(bar, "selectedColor", noWindowsColor));
+               intProperty(bar, "selectedColor", kNoColor));
     });
     flush(section(".TabSets"));
 
@@ -779,7 +779,7 @@ void loadFormState(QWidget* form, const IniFile& ini)
             if (color == current)
                 continue;
             while (colors.size() <= n)
-                colors.append(noWindowsColor);
+                colors.append(kNoColor);
             colors[n] = color;
             changed = true;
         }
@@ -805,7 +805,7 @@ void loadFormState(QWidget* form, const IniFile& ini)
         const SectionValues v = values(".TabSets");
         forEach<QTabBar>(all, Kind::TabSet, [&](QTabBar* bar, const QString& c) {
             loadFont(bar, QPalette::WindowText, c, v);
-            loadIntProperty(bar, "selectedColor", noWindowsColor,
+            loadIntProperty(bar, "selectedColor", kNoColor,
                             c + QStringLiteral(".selectedcolor"), v);
         });
     }

@@ -36,6 +36,7 @@
 #include "gui/taskpanel/FilePropertiesPage.h"
 #include "gui/widgets/FilterBox.h"
 #include "gui/FormState.h"
+#include "gui/Version.h"
 #include "gui/taskpanel/BookmarksPage.h"
 #include "gui/taskpanel/GettingStartedPage.h"
 #include "gui/taskpanel/GroupPropertiesPage.h"
@@ -63,15 +64,6 @@ namespace brevann {
 
 namespace {
 
-constexpr int kTag = 11111;
-constexpr int kTagWithUpdate = 11112;
-constexpr const char* kVersion = "5.0.4";
-
-void tag(QObject* object, int value = kTag)
-{
-    object->setProperty("persistTag", value);
-}
-
 // The task pages in the chooser's order.
 const char* const kTaskCaptions[] = {"Getting started", "Card properties", "Group properties", "Advanced Search",
                                      "Bookmarks",       "History",         "Styles",           "Header style",
@@ -93,7 +85,7 @@ Tf_Main::Tf_Main(const QStringList& arguments, QWidget* parent)
     : QMainWindow(parent), m_arguments(arguments), m_options(std::make_unique<Options>(Options::fromUserSettings()))
 {
     setObjectName("f_Main");
-    tag(this);
+    setPersistTag(this);
     setWindowTitle("Brevann");
     m_prompts = std::make_unique<GuiPrompts>(this);
     m_session = std::make_unique<CardFileSession>(*m_prompts, *m_options);
@@ -178,7 +170,7 @@ void Tf_Main::createActions()
     for (int n = 0; n < RecentFiles::kSlots; ++n) {
         QAction* slot = addAction(RecentFiles::slotName(n), QString());
         slot->setVisible(false);
-        tag(slot);
+        setPersistTag(slot);
     }
 
     connect(addAction("ac_cards_new", "New", QKeySequence("Ctrl+N")), &QAction::triggered, this,
@@ -197,23 +189,23 @@ void Tf_Main::createActions()
     // View toggles kept with the window (their update runs after loading).
     QAction* taskPanel = addAction("ac_show_taskPanel", "Task Panel", QKeySequence("Shift+F1"), true);
     taskPanel->setChecked(true);
-    tag(taskPanel, kTagWithUpdate);
+    setPersistTag(taskPanel, persistTagUpdated);
     connect(taskPanel, &QAction::toggled, this, &Tf_Main::setTaskPanelVisible);
     QAction* icons = addAction("ac_show_CardIcons", "Card Icons", {}, true);
-    tag(icons, kTagWithUpdate);
+    setPersistTag(icons, persistTagUpdated);
     QAction* statusBarAction = addAction("ac_show_statusbar", "Status Bar", {}, true);
     statusBarAction->setChecked(true);
-    tag(statusBarAction, kTagWithUpdate);
+    setPersistTag(statusBarAction, persistTagUpdated);
     connect(statusBarAction, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
     QAction* title = addAction("ac_show_title", "Card Title", {}, true);
     title->setChecked(true);
-    tag(title, kTagWithUpdate);
+    setPersistTag(title, persistTagUpdated);
     QAction* toolbar = addAction("ac_show_toolbar", "Toolbar", {}, true);
     toolbar->setChecked(true);
-    tag(toolbar, kTagWithUpdate);
+    setPersistTag(toolbar, persistTagUpdated);
     QAction* menu = addAction("ac_show_menu", "Menu", {}, true);
     menu->setChecked(true);
-    tag(menu, kTagWithUpdate);
+    setPersistTag(menu, persistTagUpdated);
 
     struct Task {
         const char* name;
@@ -408,11 +400,11 @@ void Tf_Main::createCardCommands()
     on(addAction("ac_groups_goToAll", "Go to all cards", QKeySequence("Ctrl+Alt+A")),
        [this] { m_session->selectAllTab(); });
     QAction* sortGroups = addAction("ac_groups_sort", "Sort by title", {}, true);
-    tag(sortGroups, kTagWithUpdate);
+    setPersistTag(sortGroups, persistTagUpdated);
     connect(sortGroups, &QAction::toggled, this, [this](bool on) { m_session->setSortGroupsByTitle(on); });
     QAction* showGroups = addAction("ac_show_groups", "Groups", {}, true);
     showGroups->setChecked(true);
-    tag(showGroups, kTagWithUpdate);
+    setPersistTag(showGroups, persistTagUpdated);
 
     QAction* back = addAction("ac_history_back", "History");
     back->setEnabled(false);
@@ -636,9 +628,9 @@ void Tf_Main::createWidgets()
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(2);
     m_filter = new FilterBox;
-    tag(m_filter);
+    setPersistTag(m_filter);
     m_list = new CardList(*m_session);
-    tag(m_list);
+    setPersistTag(m_list);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     listLayout->addWidget(m_filter);
     m_groupTabs = new GroupTabs(*m_session);
@@ -754,7 +746,7 @@ void Tf_Main::createTaskPanel()
     layout->addWidget(heading);
     m_taskChooser = new QComboBox;
     m_taskChooser->setObjectName("cb_Tasks");
-    tag(m_taskChooser);
+    setPersistTag(m_taskChooser);
     layout->addWidget(m_taskChooser);
     m_taskPages = new QStackedWidget;
     m_taskPages->setObjectName("pc_tasks");
@@ -857,7 +849,7 @@ QString Tf_Main::getWindowTitle(const QString& path) const
 {
     if (path.isEmpty())
         return "Brevann";
-    return getDisplayName(path, getDataFolder(*m_options)) + " - " + "Brevann" + " " + kVersion;
+    return getDisplayName(path, getDataFolder(*m_options)) + " - " + "Brevann" + " " + BREVANN_VERSION;
 }
 
 void Tf_Main::UpdateFormTitle()
@@ -1298,7 +1290,7 @@ void Tf_Main::loadMainSettings()
     m_defaultStyle.load(ini);
     bool ok = false;
     const int color = readExtra("dbrv.color").toInt(&ok);
-    defaultColor = ok ? color : 536870911;
+    defaultColor = ok ? color : kNoColor;
     const int bidi = readExtra("dbrv.BiDiMode").toInt(&ok);
     m_editor->setLayoutDirection(ok && bidi >= 1 && bidi <= 3 ? Qt::RightToLeft : Qt::LeftToRight);
 }

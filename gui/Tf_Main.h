@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <memory>
 
+#include "services/WindowsColor.h"
 #include "settings/DefaultStyle.h"
 
 class QAction;
@@ -49,7 +50,7 @@ public:
     GuiPrompts& prompts() { return *m_prompts; }
     Options& options() { return *m_options; }
 
-    // "<display name> - Brevann 5.0.4"; "Brevann" without a file.
+    // "<display name> - Brevann <version>"; "Brevann" without a file.
     QString getWindowTitle(const QString& path) const;
     void UpdateFormTitle();
     void UpdateStatusBar();
@@ -71,7 +72,7 @@ public:
     // Closes as the close button does: the leave steps, settings, clean-up.
     bool shutdown();
 
-    int defaultColor = 536870911;
+    int defaultColor = kNoColor;
     bool headerStylesModified = false;
     // The last used file as loaded from the settings.
     QString lastUsedFile() const { return m_lastUsedFile; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "services/WindowsColor.h"
 #include "settings/StoredFont.h"
 
 namespace brevann {
@@ -11,7 +12,7 @@ struct ControlLook {
     enum BiDi { LeftToRight = 0, RightToLeft = 1, RightToLeftNoAlign = 2, RightToLeftReadingOnly = 3 };
 
     StoredFont font;
-    int color = 536870911;  // no colour
+    int color = kNoColor;
     int biDiMode = LeftToRight;
 
     bool operator==(const ControlLook&) const = default;

@@ -67,7 +67,7 @@ public:
     ControlLook lv_sample{{QStringLiteral("Tahoma"), 1, 0, 10, 0}, 16777215, ControlLook::LeftToRight};
     // White Tahoma 19 pixels (14 points) on maroon.
     ControlLook e_filter_sample{{QStringLiteral("Tahoma"), 1, 16777215, 14, 0}, 128, ControlLook::LeftToRight};
-    ControlLook lbl_header_sample{{QStringLiteral("Tahoma"), 1, 0, 10, 0}, 536870911, ControlLook::LeftToRight};
+    ControlLook lbl_header_sample{{QStringLiteral("Tahoma"), 1, 0, 10, 0}, kNoColor, ControlLook::LeftToRight};
     // For the tab strip, color is the selected tab's colour.
     ControlLook ts_groups_sample{{QStringLiteral("Tahoma"), 1, 0, 8, 0}, 8577279, ControlLook::LeftToRight};
     bool chb_header_unlockButton = true;

@@ -14,6 +14,7 @@
 #include "store/CardRow.h"
 #include "store/Database.h"
 #include "store/StoredText.h"
+#include "support/StoredFile.h"
 #include "support/TestSupport.h"
 
 using namespace brevann;
@@ -132,30 +133,6 @@ protected:
         return r.out.trimmed();
     }
 
-    // The stored row of a card, read in this process.
-    CardRow readCard(const QString& file, const QString& uid)
-    {
-        Database db;
-        Database::OpenOptions options;
-        options.create = false;
-        options.readOnly = true;
-        db.open(file, options);
-        CardFile cards(db);
-        CardRow row;
-        EXPECT_TRUE(cards.readCardByUid(uid, row)) << str(uid);
-        return row;
-    }
-
-    qint64 cardCount(const QString& file)
-    {
-        Database db;
-        Database::OpenOptions options;
-        options.create = false;
-        options.readOnly = true;
-        db.open(file, options);
-        return CardFile(db).cardCount();
-    }
-
     // Runs a command that must succeed and returns its stdout lines.
     QStringList ok(const QStringList& args)
     {
@@ -190,7 +167,7 @@ TEST_F(CliTest, NewRefusesToReplaceAFileUnlessToldYes)
 
     r = cli({"new", f, "--yes"});
     EXPECT_EQ(r.code, 0) << r;
-    EXPECT_EQ(cardCount(f), 0);
+    EXPECT_EQ(test::StoredFile(f).cardCount(), 0);
     EXPECT_EQ(cli({"list", f}).out, "");
 }
 
@@ -201,7 +178,7 @@ TEST_F(CliTest, AddPrintsTheUidAndRefusesEmptyTitles)
     const QString uid = add(f, "First card");
     EXPECT_TRUE(QRegularExpression("^\\{[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\}$").match(uid).hasMatch())
         << str(uid);
-    const CardRow row = readCard(f, uid);
+    const CardRow row = test::StoredFile(f).cardByUid(uid);
     EXPECT_EQ(row.title, "First card");
     EXPECT_TRUE(row.cardB.isNull());  // no body until something is written
 
@@ -211,7 +188,7 @@ TEST_F(CliTest, AddPrintsTheUidAndRefusesEmptyTitles)
         EXPECT_EQ(r.err, "Card with empty title not added.\n") << r;
         EXPECT_EQ(r.out, "") << r;
     }
-    EXPECT_EQ(cardCount(f), 1);
+    EXPECT_EQ(test::StoredFile(f).cardCount(), 1);
 }
 
 // ---- list --------------------------------------------------------------------
@@ -282,7 +259,7 @@ TEST_F(CliTest, ListTsvGivesTheStoredColumns)
 
     const QStringList first = rows[0].split('\t');
     ASSERT_EQ(first.size(), 8) << str(rows[0]);
-    const CardRow stored = readCard(f, year);
+    const CardRow stored = test::StoredFile(f).cardByUid(year);
     EXPECT_EQ(first[0], year);
     EXPECT_EQ(first[1], QString("2023") + kNbsp);  // the title as stored
     EXPECT_EQ(first[2], stored.created);
@@ -346,7 +323,7 @@ TEST_F(CliTest, SetKeepsPhoneAsTypedAndRewritesLocation)
 
     Result r = cli({"set", f, "--title", "Contact", "--phone", "007", "--location", "54.687, 25.279"});
     ASSERT_EQ(r.code, 0) << r;
-    CardRow row = readCard(f, uid);
+    CardRow row = test::StoredFile(f).cardByUid(uid);
     EXPECT_EQ(row.phoneNr, QString("007") + kNbsp);
     EXPECT_EQ(shownText(row.phoneNr), "007");
     EXPECT_EQ(row.location, "lat/lng: (54.687, 25.279)");
@@ -355,7 +332,7 @@ TEST_F(CliTest, SetKeepsPhoneAsTypedAndRewritesLocation)
     // Setting it again does not wrap the rewritten location twice.
     r = cli({"set", f, "--uid", uid, "--new-title", "42"});
     ASSERT_EQ(r.code, 0) << r;
-    row = readCard(f, uid);
+    row = test::StoredFile(f).cardByUid(uid);
     EXPECT_EQ(row.location, "lat/lng: (54.687, 25.279)");
     EXPECT_EQ(row.phoneNr, QString("007") + kNbsp);
     EXPECT_EQ(row.title, QString("42") + kNbsp);
@@ -374,12 +351,12 @@ TEST_F(CliTest, SetColorAndRemoveIt)
 
     Result r = cli({"set", f, "--title", "Red", "--color", "255"});
     ASSERT_EQ(r.code, 0) << r;
-    EXPECT_EQ(readCard(f, uid).c_color, 255);
+    EXPECT_EQ(test::StoredFile(f).cardByUid(uid).c_color, 255);
     EXPECT_EQ(tsvColor(), "255");
 
     r = cli({"set", f, "--title", "Red", "--no-color"});
     ASSERT_EQ(r.code, 0) << r;
-    const CardRow row = readCard(f, uid);
+    const CardRow row = test::StoredFile(f).cardByUid(uid);
     EXPECT_TRUE(row.settings.isNull()) << str(row.settings);
     EXPECT_EQ(row.c_color, -1);
     EXPECT_EQ(tsvColor(), "-1");
@@ -398,13 +375,13 @@ TEST_F(CliTest, LockedCardRefusesChangesUntilUnlocked)
     r = cli({"set", f, "--title", "Secret", "--icon", "3"});
     EXPECT_EQ(r.code, 1) << r;
     EXPECT_TRUE(r.err.contains("Card locked")) << r;
-    CardRow row = readCard(f, uid);
+    CardRow row = test::StoredFile(f).cardByUid(uid);
     EXPECT_EQ(row.icon(), -1);
     EXPECT_TRUE(row.isLocked());
 
     r = cli({"set", f, "--title", "Secret", "--unlock", "--icon", "3"});
     EXPECT_EQ(r.code, 0) << r;
-    row = readCard(f, uid);
+    row = test::StoredFile(f).cardByUid(uid);
     EXPECT_EQ(row.icon(), 3);
     EXPECT_FALSE(row.isLocked());
 }
@@ -420,8 +397,8 @@ TEST_F(CliTest, NewCardJoinsTheNamedGroup)
 
     const QStringList printed = ok({"new-card", f, "Meeting", "--group", "Work"});
     ASSERT_EQ(printed.size(), 1);
-    EXPECT_EQ(readCard(f, printed[0]).title, "Meeting");
-    EXPECT_TRUE(readCard(f, printed[0]).cardB.isNull());
+    EXPECT_EQ(test::StoredFile(f).cardByUid(printed[0]).title, "Meeting");
+    EXPECT_TRUE(test::StoredFile(f).cardByUid(printed[0]).cardB.isNull());
     // A number title is found as typed.
     ok({"new-card", f, "Year end", "--group", "2023"});
     ok({"new-card", f, "Loose"});
@@ -435,7 +412,7 @@ TEST_F(CliTest, NewCardJoinsTheNamedGroup)
     r = cli({"new-card", f, " \t", "--group", "Work"});
     EXPECT_EQ(r.code, 1) << r;
     EXPECT_EQ(r.err, "Card with empty title not added.\n") << r;
-    EXPECT_EQ(cardCount(f), 3);
+    EXPECT_EQ(test::StoredFile(f).cardCount(), 3);
 }
 
 TEST_F(CliTest, DuplicateCopiesTheCardUnderANewTitle)
@@ -448,8 +425,8 @@ TEST_F(CliTest, DuplicateCopiesTheCardUnderANewTitle)
 
     const QStringList printed = ok({"duplicate", f, "--uid", source, "Copy"});
     ASSERT_EQ(printed.size(), 1);
-    const CardRow copy = readCard(f, printed[0]);
-    const CardRow original = readCard(f, source);
+    const CardRow copy = test::StoredFile(f).cardByUid(printed[0]);
+    const CardRow original = test::StoredFile(f).cardByUid(source);
     EXPECT_NE(copy.uid, original.uid);
     EXPECT_EQ(copy.title, "Copy");
     EXPECT_TRUE(copy.isLocked());
@@ -465,7 +442,7 @@ TEST_F(CliTest, DuplicateCopiesTheCardUnderANewTitle)
     r = cli({"duplicate", f, "--title", "Missing", "Copy 2"});
     EXPECT_EQ(r.code, 1) << r;
     EXPECT_EQ(r.err, "card \"Missing\" not found.\n") << r;
-    EXPECT_EQ(cardCount(f), 2);
+    EXPECT_EQ(test::StoredFile(f).cardCount(), 2);
 }
 
 TEST_F(CliTest, DeleteSeveralCardsLeavesTheLockedOnes)
@@ -496,7 +473,7 @@ TEST_F(CliTest, LockAndUnlockTheNamedCards)
     auto locked = [&] {
         QString flags;
         for (const QString& uid : {a, b, c})
-            flags += readCard(f, uid).isLocked() ? '1' : '0';
+            flags += test::StoredFile(f).cardByUid(uid).isLocked() ? '1' : '0';
         return flags;
     };
     ok({"lock", f, "--title", "a", "--uid", c});
@@ -520,7 +497,7 @@ TEST_F(CliTest, CopyWritesTheNamedCardsToTheTransferFile)
     ASSERT_EQ(r.code, 0) << r;
     EXPECT_EQ(r.out, transferFile() + "\n");
     EXPECT_EQ(r.err, "Copied cards can be pasted to other Brevann program instance\n") << r;
-    EXPECT_EQ(cardCount(f), 3);
+    EXPECT_EQ(test::StoredFile(f).cardCount(), 3);
 
     Database clip;
     clip.open(transferFile());
@@ -532,8 +509,8 @@ TEST_F(CliTest, CopyWritesTheNamedCardsToTheTransferFile)
     EXPECT_EQ(uids, QStringList({a, c}));
     CardRow row;
     ASSERT_TRUE(CardFile(clip).readCardByUid(a, row));
-    EXPECT_EQ(row.cardB, readCard(f, a).cardB);
-    EXPECT_EQ(row.created, readCard(f, a).created);
+    EXPECT_EQ(row.cardB, test::StoredFile(f).cardByUid(a).cardB);
+    EXPECT_EQ(row.created, test::StoredFile(f).cardByUid(a).created);
 }
 
 TEST_F(CliTest, ACardNotFoundStopsTheCommandBeforeAnyChange)
@@ -568,8 +545,8 @@ TEST_F(CliTest, ACardNotFoundStopsTheCommandBeforeAnyChange)
         EXPECT_EQ(r.err, c.error) << r;
         EXPECT_EQ(r.out, "") << r;
     }
-    EXPECT_EQ(cardCount(f), 1);
-    EXPECT_FALSE(readCard(f, a).isLocked());
+    EXPECT_EQ(test::StoredFile(f).cardCount(), 1);
+    EXPECT_FALSE(test::StoredFile(f).cardByUid(a).isLocked());
     EXPECT_EQ(groups(f), QStringList({"G\t1"}));
     EXPECT_FALSE(QFileInfo::exists(transferFile()));
     EXPECT_EQ(lines(cli({"bookmarks", f}).out).value(1), "1\t\t");
@@ -613,7 +590,7 @@ TEST_F(CliTest, GroupsAreAddedAssignedRemovedAndDeleted)
 
     ok({"group", "delete", f, "Work"});
     EXPECT_EQ(groups(f), QStringList({"Tom & Jerry\t1", "2023\t1", "work\t0"}));
-    EXPECT_EQ(cardCount(f), 3);
+    EXPECT_EQ(test::StoredFile(f).cardCount(), 3);
 }
 
 TEST_F(CliTest, GroupsFollowTheSortByTitleOption)
@@ -678,7 +655,7 @@ TEST_F(CliTest, BookmarksAreSetListedAndClearedWithTheirCard)
     const QString a = add(f, "a");
     const QString b = add(f, "2023", "year");
     ok({"lock", f, "--uid", b});
-    const QString modified = readCard(f, b).modified;
+    const QString modified = test::StoredFile(f).cardByUid(b).modified;
 
     QStringList expected;
     for (int n = 0; n < 10; ++n)
@@ -691,7 +668,7 @@ TEST_F(CliTest, BookmarksAreSetListedAndClearedWithTheirCard)
     expected[3] = "3\t" + b + "\t2023";
     expected[0] = "0\t" + a + "\ta";
     EXPECT_EQ(ok({"bookmarks", f}), expected);
-    const CardRow row = readCard(f, b);
+    const CardRow row = test::StoredFile(f).cardByUid(b);
     EXPECT_TRUE(row.isLocked());
     EXPECT_NE(row.modified, modified);
     EXPECT_EQ(cli({"show", f, "--uid", b}).out, "year\n");
@@ -1029,7 +1006,7 @@ TEST_F(CliTest, OpeningMakesABackupInTheBackupFolder)
     const Result r = cli({"list", f});
     ASSERT_EQ(r.code, 0) << r;
     ASSERT_TRUE(QFileInfo(backup).isFile()) << str(backup);
-    EXPECT_EQ(cardCount(backup), 2);
+    EXPECT_EQ(test::StoredFile(backup).cardCount(), 2);
 }
 
 TEST_F(CliTest, SamplePathRestoresTheSampleIntoDocuments)
@@ -1041,7 +1018,7 @@ TEST_F(CliTest, SamplePathRestoresTheSampleIntoDocuments)
     EXPECT_TRUE(sample.startsWith(home.path() + "/Documents/")) << str(sample);
     ASSERT_TRUE(QFileInfo(sample).isFile()) << str(sample);
     EXPECT_EQ(test::readAll(sample), test::readAll(BREVANN_PROGRAM_DIR "/sample.qvmdb"));
-    EXPECT_GT(cardCount(sample), 0);
+    EXPECT_GT(test::StoredFile(sample).cardCount(), 0);
 
     // A second call finds it and leaves it as it is.
     const QByteArray changed = "changed by the user";
@@ -1110,7 +1087,7 @@ TEST_F(CliExportTest, ExportQvmxWritesTheCardsOfTheAskedView)
         EXPECT_EQ(groups(copy), c.groups);
     }
     // The source is only read.
-    EXPECT_EQ(cardCount(source), 5);
+    EXPECT_EQ(test::StoredFile(source).cardCount(), 5);
 }
 
 TEST_F(CliExportTest, ExportXmlThenImportRepairsOrCopiesTheCards)
@@ -1275,7 +1252,7 @@ TEST_F(CliTextImportTest, BadTextOptionsImportNothing)
         if (c.code == 2) {
             EXPECT_TRUE(r.err.contains("usage:")) << r;
         }
-        EXPECT_EQ(cardCount(target), 0);
+        EXPECT_EQ(test::StoredFile(target).cardCount(), 0);
     }
 }
 

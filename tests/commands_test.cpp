@@ -13,6 +13,8 @@
 #include "settings/Options.h"
 #include "store/CardFile.h"
 #include "store/StoredText.h"
+#include "support/CardFileBuilder.h"
+#include "support/SessionFixture.h"
 #include "support/TestSupport.h"
 
 using namespace brevann;
@@ -24,32 +26,18 @@ std::string str(const QString& text)
     return text.toStdString();
 }
 
-class CommandsTest : public ::testing::Test {
+class CommandsTest : public test::SessionFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        test::useDataFolder(options, dir.path() + "/data/");
+        SessionFixture::SetUp();
         QFile::remove(session.transferFile());
-    }
-
-    // A new card file with the given titles (body "text of TITLE"), left closed.
-    QString makeFile(const QStringList& titles, const QString& name = "cards.qvmdb")
-    {
-        const QString file = options.e_dbdir + name;
-        CardFileSession maker(prompts, options);
-        EXPECT_TRUE(maker.createNewFile(file));
-        for (const QString& title : titles)
-            EXPECT_TRUE(maker.AddNewCard(title, "text of " + title));
-        maker.closeFile();
-        prompts.clear();
-        return file;
     }
 
     // Opens a file with the given cards.
     void openWith(const QStringList& titles)
     {
-        file = makeFile(titles);
+        file = newFile().titles(titles).write();
         ASSERT_TRUE(session.Open_qvmdb(file, true, false));
         prompts.clear();
     }
@@ -141,10 +129,6 @@ protected:
         return {};
     }
 
-    QTemporaryDir dir;
-    Options options;
-    ScriptedPrompts prompts;
-    CardFileSession session{prompts, options};
     QString file;
 };
 
@@ -225,7 +209,7 @@ TEST_F(CommandsTest, NewCardClearsTheFilterAndBecomesCurrent)
 
 TEST_F(CommandsTest, DuplicateCopiesEverythingButIdentityAndGroups)
 {
-    file = makeFile({"Source", "Other"});
+    file = newFile().titles({"Source", "Other"}).write();
     sql("UPDATE cards SET locked = 1, iconID = 7, settings = 'color=255', phoneNr = ?, location = ?, "
         "cardT = 'plain', cardX = 'extra', created = '2001.02.03 04:05:06:007', "
         "modified = '2001.02.03 04:05:06:007' WHERE title = 'Source'",
@@ -779,7 +763,7 @@ TEST_F(CommandsTest, HistoryEntryOfADeletedCardGoesNowhere)
 
 TEST_F(CommandsTest, BookmarkOnALockedCardMarksTheBodyAndKeepsTheLock)
 {
-    file = makeFile({"A", "B", "C"});
+    file = newFile().titles({"A", "B", "C"}).write();
     const QString old = "2001.02.03 04:05:06:007";
     sql("UPDATE cards SET locked = 1, modified = ? WHERE title = 'B'", {old});
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
@@ -857,7 +841,7 @@ TEST_F(CommandsTest, BookmarkTableIsMendedAtOpen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        file = makeFile({"A", "B"});
+        file = newFile().titles({"A", "B"}).write();
         QString a, b;
         {
             CardFileSession probe(prompts, options);

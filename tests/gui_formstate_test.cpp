@@ -188,7 +188,7 @@ TEST_F(FormStateTest, EveryKindSurvivesSaveAndLoad)
     a.grid->setShowGrid(false);
     a.grid->setColumnWidth(0, 77);
     a.grid->hideColumn(1);
-    a.grid->setProperty("columnColors", QVariantList{255, noWindowsColor, 0xFF0000});
+    a.grid->setProperty("columnColors", QVariantList{255, kNoColor, 0xFF0000});
     a.listView->setProperty("gridLines", true);
     setRole(a.listView, QPalette::Base, QColor(10, 20, 30));
     a.listView->setLayoutDirection(Qt::RightToLeft);
@@ -281,7 +281,7 @@ TEST_F(FormStateTest, EveryKindSurvivesSaveAndLoad)
     EXPECT_EQ(b.grid->columnWidth(0), 77);
     EXPECT_TRUE(b.grid->isColumnHidden(1));
     EXPECT_EQ(b.grid->property("columnColors").toList(),
-              (QVariantList{255, noWindowsColor, 0xFF0000}));
+              (QVariantList{255, kNoColor, 0xFF0000}));
     EXPECT_TRUE(b.listView->property("gridLines").toBool());
     EXPECT_EQ(roleColor(b.listView, QPalette::Base), 0x1E140A);
     EXPECT_EQ(b.listView->layoutDirection(), Qt::RightToLeft);
@@ -634,15 +634,15 @@ TEST(ColorConvertTest, WindowsColorsMapToQtColors)
         {int(0xFF00000F), palette.color(QPalette::Window)},       // button face
         {int(0xFF000018), palette.color(QPalette::ToolTipBase)},  // tooltip background
         {int(0xFF0000FF), palette.color(QPalette::Window)},       // unknown index
-        {noWindowsColor, QColor()},
+        {kNoColor, QColor()},
     };
     for (const auto& c : cases)
         EXPECT_EQ(colorFromWindows(c.windows), c.expected) << c.windows;
     EXPECT_EQ(colorFromWindows(int(0xFF0000FF), QPalette::Base), palette.color(QPalette::Base));
 
     EXPECT_EQ(colorToWindows(QColor(1, 2, 3)), 0x030201);
-    EXPECT_EQ(colorToWindows(QColor()), noWindowsColor);
-    EXPECT_EQ(colorToWindows(QColor(Qt::transparent)), noWindowsColor);
+    EXPECT_EQ(colorToWindows(QColor()), kNoColor);
+    EXPECT_EQ(colorToWindows(QColor(Qt::transparent)), kNoColor);
 }
 
 TEST_F(FormStateTest, SystemColoursAndNoColourAreWrittenBackAsLoaded)

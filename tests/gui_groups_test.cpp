@@ -38,46 +38,17 @@
 #include "settings/IniFile.h"
 #include "settings/Options.h"
 #include "settings/UserSettings.h"
+#include "support/CardFileBuilder.h"
+#include "support/SessionFixture.h"
 #include "support/TestSupport.h"
+#include "support/UserInput.h"
 
 using namespace brevann;
 
 namespace {
 
-struct Membership {
-    QString card;
-    QString group;
-};
-
-class GroupsTest : public ::testing::Test {
+class GroupsTest : public test::SessionFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        test::useDataFolder(options, dir.path() + "/data/");
-    }
-
-    // A card file with these cards, groups (in this storage order) and
-    // memberships, left closed.
-    QString makeFile(const QStringList& cards, const QStringList& groups = {},
-                     const QList<Membership>& members = {}, const QString& name = "cards.qvmdb")
-    {
-        const QString file = options.dataFolder() + name;
-        ScriptedPrompts quiet;
-        CardFileSession maker(quiet, options);
-        EXPECT_TRUE(maker.createNewFile(file));
-        for (const QString& card : cards)
-            EXPECT_TRUE(maker.AddNewCard(card, "text of " + card));
-        for (const QString& group : groups)
-            EXPECT_TRUE(maker.AddNewGroup(group));
-        for (const Membership& m : members) {
-            EXPECT_TRUE(maker.goToCardByTitle(m.card));
-            EXPECT_TRUE(maker.addCardToGroupByTitle(m.group));
-        }
-        maker.closeFile();
-        return file;
-    }
-
     void open(const QString& file) { ASSERT_TRUE(session.Open_qvmdb(file, !session.isOpen(), false)); }
 
     QString groupUid(const QString& title)
@@ -106,11 +77,6 @@ protected:
                 titles << g.title;
         return titles;
     }
-
-    QTemporaryDir dir;
-    Options options;
-    ScriptedPrompts prompts;
-    CardFileSession session{prompts, options};
 };
 
 QStringList tabTexts(const QTabBar* strip)
@@ -137,23 +103,8 @@ QStringList rowMarkers(const QTableWidget* grid)
     return texts;
 }
 
-void showAt(QWidget& widget, const QSize& size)
-{
-    widget.resize(size);
-    widget.show();
-    QApplication::processEvents();
-}
-
-// A left click as the mouse gives it.
-void click(QWidget* target, const QPoint& at)
-{
-    const QPointF global = target->mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(target, &release);
-}
+using test::click;
+using test::showAt;
 
 void clickTab(QTabBar* strip, int index)
 {
@@ -207,7 +158,7 @@ bool sendDrag(QWidget* strip, QEvent::Type type, const QPoint& at, const QMimeDa
 
 TEST_F(GroupsTest, TabsShowTheGroupsAndOneStripHoldsTheSelection)
 {
-    open(makeFile({"Alpha", "Beta"}, {"Tom & Jerry", "Work", "1999"}, {{"Beta", "Work"}}));
+    open(newFile().titles({"Alpha", "Beta"}).groups({"Tom & Jerry", "Work", "1999"}).member("Beta", "Work").write());
     GroupTabs tabs(session);
     showAt(tabs, QSize(40, 500));
     QTabBar* all = tabs.allStrip();
@@ -263,7 +214,7 @@ TEST_F(GroupsTest, TabsShowTheGroupsAndOneStripHoldsTheSelection)
 
 TEST_F(GroupsTest, TabsAreRebuiltFromTheSessionKeepingItsGroup)
 {
-    open(makeFile({"Alpha"}, {"Home", "Work"}));
+    open(newFile().titles({"Alpha"}).groups({"Home", "Work"}).write());
     GroupTabs tabs(session);
     ASSERT_TRUE(session.selectGroup(groupUid("Work")));
     EXPECT_EQ(tabs.groupStrip()->currentIndex(), 1);
@@ -301,7 +252,7 @@ TEST_F(GroupsTest, TabsAreRebuiltFromTheSessionKeepingItsGroup)
 
 TEST_F(GroupsTest, PositionPlacesTheAllTabBeforeTheGroupTabs)
 {
-    open(makeFile({"Alpha"}, {"Home", "Work"}));
+    open(newFile().titles({"Alpha"}).groups({"Home", "Work"}).write());
     GroupTabs tabs(session);
     struct Case {
         int position;
@@ -333,7 +284,7 @@ TEST_F(GroupsTest, PositionPlacesTheAllTabBeforeTheGroupTabs)
 
 TEST_F(GroupsTest, ContextMenuOffersTheGroupCommands)
 {
-    open(makeFile({"Alpha"}, {"Work"}));
+    open(newFile().titles({"Alpha"}).groups({"Work"}).write());
     GroupTabs tabs(session);
     QStringList entries;
     for (const QAction* action : tabs.contextMenu()->actions())
@@ -364,7 +315,7 @@ TEST_F(GroupsTest, ContextMenuOffersTheGroupCommands)
 
 TEST_F(GroupsTest, StoredLookOfTheGroupStripIsShownAndKept)
 {
-    open(makeFile({"Alpha"}, {"Work"}));
+    open(newFile().titles({"Alpha"}).groups({"Work"}).write());
     QWidget form;
     form.setObjectName("f_Test");
     auto* tabs = new GroupTabs(session, &form);
@@ -404,7 +355,7 @@ protected:
     void SetUp() override
     {
         GroupsTest::SetUp();
-        open(makeFile({"Alpha", "Beta", "Gamma"}, {"Home", "Work"}, {{"Beta", "Work"}}));
+        open(newFile().titles({"Alpha", "Beta", "Gamma"}).groups({"Home", "Work"}).member("Beta", "Work").write());
         list = std::make_unique<CardList>(session);
         tabs = std::make_unique<TabsWithSource>(session);
         showAt(*tabs, QSize(40, 400));
@@ -480,7 +431,7 @@ TEST_F(DropTest, OtherDropsAreRefused)
 
 TEST_F(GroupsTest, MembershipListFollowsTheCurrentCardAndWritesChecks)
 {
-    open(makeFile({"Alpha", "Beta"}, {"Work", "Tom & Jerry"}, {{"Alpha", "Work"}}));
+    open(newFile().titles({"Alpha", "Beta"}).groups({"Work", "Tom & Jerry"}).member("Alpha", "Work").write());
     CardPropertiesPage page(session);
     QListWidget* list = page.groupList();
     const auto checks = [&] {
@@ -522,7 +473,7 @@ TEST_F(GroupsTest, MembershipListFollowsTheCurrentCardAndWritesChecks)
 
 TEST_F(GroupsTest, ReadOnlyFileDisablesTheGroupWidgets)
 {
-    const QString file = makeFile({"Alpha"}, {"Work"}, {{"Alpha", "Work"}});
+    const QString file = newFile().titles({"Alpha"}).groups({"Work"}).member("Alpha", "Work").write();
     setReadOnly(file);
     CardPropertiesPage cardPage(session);
     GroupPropertiesPage groupPage(session);
@@ -546,7 +497,7 @@ TEST_F(GroupsTest, ReadOnlyFileDisablesTheGroupWidgets)
 
 TEST_F(GroupsTest, PropertiesPageShowsTheShownGroup)
 {
-    open(makeFile({"Alpha"}, {"Work", "Home"}));
+    open(newFile().titles({"Alpha"}).groups({"Work", "Home"}).write());
     GroupPropertiesPage page(session);
     EXPECT_EQ(page.objectName(), "pg_groupProperties");
     EXPECT_EQ(page.windowTitle(), "Group properties");
@@ -581,7 +532,7 @@ TEST_F(GroupsTest, PropertiesPageShowsTheShownGroup)
 
 TEST_F(GroupsTest, StartupBoxFollowsTheSettingAndOnlyAClickWritesIt)
 {
-    const QString file = makeFile({"Alpha"}, {"Work", "Home"});
+    const QString file = newFile().titles({"Alpha"}).groups({"Work", "Home"}).write();
     GroupPropertiesPage page(session);
     open(file);
     const QString work = groupUid("Work"), home = groupUid("Home");
@@ -612,7 +563,7 @@ TEST_F(GroupsTest, StartupBoxFollowsTheSettingAndOnlyAClickWritesIt)
 
 TEST_F(GroupsTest, HistoryPageListsVisitsAndGoesBack)
 {
-    open(makeFile({"Alpha", "Beta", "Gamma"}, {"Work"}, {{"Beta", "Work"}}));
+    open(newFile().titles({"Alpha", "Beta", "Gamma"}).groups({"Work"}).member("Beta", "Work").write());
     HistoryPage page(session);
     showAt(page, QSize(260, 400));
     EXPECT_EQ(page.objectName(), "pg_history");
@@ -640,7 +591,7 @@ TEST_F(GroupsTest, HistoryPageListsVisitsAndGoesBack)
 
 TEST_F(GroupsTest, BookmarksPageShowsTheTenAndGoesOnlyWhenAsked)
 {
-    open(makeFile({"Alpha", "Beta", "Gamma"}));
+    open(newFile().titles({"Alpha", "Beta", "Gamma"}).write());
     ASSERT_TRUE(session.goToRow(1));
     ASSERT_TRUE(session.setBookmark(1));
     ASSERT_TRUE(session.goToRow(0));

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -21,6 +20,7 @@
 #include "gui/widgets/HeaderStyles.h"
 #include "settings/AppFolders.h"
 #include "support/TestSupport.h"
+#include "support/WhenModal.h"
 
 using namespace brevann;
 
@@ -78,7 +78,7 @@ HeaderStyles threeLooks()
     bare.fontSize = 9;
     bare.padding = 0;
     bare.borderWidth = 0;
-    bare.backColor = HeaderStyle::kNoColor;
+    bare.backColor = kNoColor;
     list.append(bare);
     return list;
 }
@@ -112,7 +112,7 @@ TEST_F(HeaderStylesFiles, SavedTemplatesLoadBackEqual)
     first.italic = true;
     first.underline = true;
     first.textColor = static_cast<int>(0xFF000008);  // a system colour
-    first.backColor = HeaderStyle::kNoColor;
+    first.backColor = kNoColor;
     first.alignment = HeaderStyle::AlignRight;
     first.padding = 0;
     first.borderWidth = HeaderStyle::kMaxBorderWidth;
@@ -188,7 +188,7 @@ TEST(HeaderStylesText, DamagedTextLoadsWithDefaults)
     sized.fontSize = 20;
     HeaderStyle coloured = d;
     coloured.textColor = 0x00332211;
-    coloured.backColor = HeaderStyle::kNoColor;
+    coloured.backColor = kNoColor;
     const Case cases[] = {
         {"empty file", "", 1, d},
         {"binary garbage", QByteArray("\x00\xff\xfe[\x01=\n==\n[", 11), 1, d},
@@ -400,11 +400,9 @@ TEST(HeaderStylePageEditor, OkTakesTheEditedListAndCancelLeavesIt)
     int modifiedSignals = 0;
     QObject::connect(&page, &HeaderStylePage::modified, [&] { ++modifiedSignals; });
 
-    // Runs inside the editor's own event loop once it is shown.
-    auto editThen = [](bool accept) {
-        QTimer::singleShot(0, [accept] {
-            QWidget* dialog = QApplication::activeModalWidget();
-            ASSERT_NE(dialog, nullptr);
+    // Edits in the editor once it is up, then closes it with Ok or Cancel.
+    auto editThen = [&](bool accept) {
+        test::WhenModal when([accept](QWidget* dialog) {
             dialog->findChild<QPushButton*>("b_add")->click();
             dialog->findChild<QSpinBox*>("se_padding")->setValue(17);
             dialog->findChild<QComboBox*>("cb_alignment")->setCurrentIndex(2);
@@ -412,16 +410,16 @@ TEST(HeaderStylePageEditor, OkTakesTheEditedListAndCancelLeavesIt)
             auto* buttons = dialog->findChild<QDialogButtonBox*>();
             buttons->button(accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
         });
+        page.manageTemplates();
+        EXPECT_TRUE(when.fired());
     };
 
     editThen(false);
-    page.manageTemplates();
     EXPECT_EQ(list, HeaderStyles());
     EXPECT_FALSE(page.isModified());
     EXPECT_EQ(modifiedSignals, 0);
 
     editThen(true);
-    page.manageTemplates();
     ASSERT_EQ(list.count(), 3);
     EXPECT_EQ(list.at(0), HeaderStyle{});
     EXPECT_EQ(list.at(1).name, "New template");
@@ -483,11 +481,9 @@ TEST(HeaderPictures, GrabPageAndHeaders)
     EXPECT_TRUE(window.grab().save(folder + "/header-looks.png"));
 
     // The template editor, closed again as soon as it is shown.
-    QTimer::singleShot(200, [&] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            dialog->grab().save(folder + "/header-editor.png");
-            dialog->close();
-        }
+    test::WhenModal when([&](QWidget* dialog) {
+        dialog->grab().save(folder + "/header-editor.png");
+        dialog->close();
     });
     page.manageTemplates();
 }

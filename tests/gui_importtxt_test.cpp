@@ -33,6 +33,7 @@
 #include "store/CardFile.h"
 #include "store/StoredText.h"
 #include "support/TestSupport.h"
+#include "support/UserInput.h"
 
 // Readable failure messages for Qt strings.
 void PrintTo(const QString& text, std::ostream* os)
@@ -70,10 +71,7 @@ QString cardShown(const Tdlg_Import_txt& dlg)
 // A key press as the keyboard sends it.
 void typeKey(QWidget* widget, int key, const QString& text = {})
 {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(widget, &release);
+    test::sendKey(widget, key, Qt::NoModifier, text);
 }
 
 void selectTitle(Tdlg_Import_txt& dlg, int row)
@@ -415,15 +413,6 @@ protected:
         EXPECT_TRUE(when.fired());
     }
 
-    QStringList fileTitles()
-    {
-        QStringList list;
-        Statement st = session.db().prepare("SELECT title FROM cards ORDER BY rowid");
-        while (st.step())
-            list << shownText(st.text(0));
-        return list;
-    }
-
     QString bodyOf(const QString& title)
     {
         return CardDocument::plainTextOf(test::cardByTitle(session.file(), title).cardB);
@@ -445,7 +434,7 @@ TEST_F(ImportWizardRun, CancelImportsNothing)
         wizard->nextButton()->click();
         wizard->cancelButton()->click();
     });
-    EXPECT_EQ(fileTitles(), QStringList({"Kept"}));
+    EXPECT_EQ(test::titlesInStorageOrder(session.db()), QStringList({"Kept"}));
     EXPECT_EQ(session.state_current(), Activity::Idle);
 }
 
@@ -460,7 +449,8 @@ TEST_F(ImportWizardRun, FinishImportsTheCardsAsChosen)
         wizard->includeFieldNamesBox()->click();
         wizard->nextButton()->click();
     });
-    EXPECT_EQ(fileTitles(), QStringList({"Kept", "ann@x; home", "bob.mail", "undefined"}));
+    EXPECT_EQ(test::titlesInStorageOrder(session.db()),
+              QStringList({"Kept", "ann@x; home", "bob.mail", "undefined"}));
     EXPECT_EQ(bodyOf("ann@x; home"), "Name:   Ann\nMail:   ann@x; home\n");
     EXPECT_EQ(bodyOf("undefined"), "Name:   Cy\n");
     EXPECT_EQ(session.cardCount(), 4) << "the list is rebuilt after the run";
@@ -495,11 +485,7 @@ TEST(ImportWizardScripted, AskedWithTheGuessesAndAnsweredOrCancelled)
         return text.setTitleFieldByName("Mail");
     });
     session.importer().ImportFile(csv);
-    QStringList titles;
-    Statement st = session.db().prepare("SELECT title FROM cards ORDER BY rowid");
-    while (st.step())
-        titles << shownText(st.text(0));
-    EXPECT_EQ(titles, QStringList({"ann@x; home", "bob.mail", "undefined"}));
+    EXPECT_EQ(test::titlesInStorageOrder(session.db()), QStringList({"ann@x; home", "bob.mail", "undefined"}));
     // One step per record: the field-name row, Ann, Bob and Cy.
     ASSERT_EQ(prompts.shown().size(), 2);
     EXPECT_EQ(prompts.shown()[1].kind, "progress");

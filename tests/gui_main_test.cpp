@@ -33,6 +33,7 @@
 #include "gui/widgets/CardList.h"
 #include "gui/widgets/FilterBox.h"
 #include "gui/Tf_Main.h"
+#include "gui/Version.h"
 #include "services/FileHelpers.h"
 #include "session/CardFileSession.h"
 #include "session/ScriptedPrompts.h"
@@ -42,7 +43,11 @@
 #include "store/CardFile.h"
 #include "store/Database.h"
 #include "store/Folders.h"
+#include "support/CardFileBuilder.h"
+#include "support/StoredFile.h"
 #include "support/TestSupport.h"
+#include "support/UserInput.h"
+#include "support/WhenModal.h"
 
 // Readable failure messages for texts and lists of texts.
 void PrintTo(const QString& text, std::ostream* os)
@@ -62,12 +67,6 @@ namespace {
 // every dialog is cancelled.
 class Dialogs {
 public:
-    Dialogs()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
-        m_timer.start(5);
-    }
-
     void answer(const QVariant& value) { m_answers.push_back(value); }
     // "error: text", "info: text", "question: text", "warning: text",
     // "input: prompt", "file: window title", "other: class name".
@@ -86,11 +85,8 @@ private:
         }
     }
 
-    void poll()
+    void answerModal(QWidget* modal)
     {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
         QVariant answer;
         if (!m_answers.empty()) {
             answer = m_answers.front();
@@ -133,18 +129,12 @@ private:
             modal->close();
     }
 
-    QTimer m_timer;
     std::deque<QVariant> m_answers;
     QStringList m_seen;
+    test::WhenModal m_watch{[this](QWidget* modal) { answerModal(modal); }, test::WhenModal::Every};
 };
 
-void sendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(target, &release);
-}
+using test::sendKey;
 
 // Plain letters, digits and blanks, one key each.
 void typeText(QWidget* target, const QString& text)
@@ -152,19 +142,6 @@ void typeText(QWidget* target, const QString& text)
     for (QChar c : text)
         sendKey(target, c.toUpper().unicode(), Qt::NoModifier, QString(c));
 }
-
-struct NewCard {
-    NewCard(const QString& title, const QString& body = {}, bool locked = false, const QString& created = {},
-            const QString& modified = {})
-        : title(title), body(body), locked(locked), created(created), modified(modified)
-    {
-    }
-    QString title;
-    QString body;
-    bool locked;
-    QString created;   // kept as given when not empty
-    QString modified;  // kept as given when not empty
-};
 
 QString notFound(const QString& path)
 {
@@ -206,44 +183,18 @@ protected:
         writeUserIniString("dlg_Options." + section, key, value);
     }
 
-    // A card file with these cards, in this order, left closed.
-    static QString makeFile(const QString& path, const QList<NewCard>& cards)
-    {
-        ScriptedPrompts quiet;
-        Options options;
-        CardFileSession maker(quiet, options);
-        maker.setSampleFallback(false);
-        EXPECT_TRUE(maker.createNewFile(path)) << path.toStdString();
-        for (const NewCard& card : cards) {
-            EXPECT_TRUE(maker.AddNewCard(card.title, card.body));
-            if (card.locked || !card.created.isEmpty() || !card.modified.isEmpty()) {
-                // The dates given are stored as they are, as an import would.
-                maker.setAndroidSynchMode(true);
-                CardRow* row = maker.editCurrentCard();
-                row->locked = card.locked ? 1 : 0;
-                if (!card.created.isEmpty())
-                    row->created = card.created;
-                if (!card.modified.isEmpty())
-                    row->modified = card.modified;
-                maker.postPendingEdit();
-                maker.setAndroidSynchMode(false);
-            }
-        }
-        maker.closeFile();
-        EXPECT_TRUE(quiet.texts("error").isEmpty()) << quiet.texts().join("; ").toStdString();
-        return path;
-    }
-
     static QString dataFile(const QString& name) { return getDefaultDataFolder() + name; }
 
     // The cards file most tests use.
     static QString standardFile()
     {
-        return makeFile(dataFile("cards.qvmdb"), {{"Banana", "yellow"},
-                                                  {"ANNA", "a name"},
-                                                  {"Apple", "red"},
-                                                  {"plan", "the plan"},
-                                                  {"Kiwi", "green"}});
+        return test::CardFileBuilder(dataFile("cards.qvmdb"))
+            .cards({{"Banana", "yellow"},
+                    {"ANNA", "a name"},
+                    {"Apple", "red"},
+                    {"plan", "the plan"},
+                    {"Kiwi", "green"}})
+            .write();
     }
 
     // A new window, its start-up file opened, shown.
@@ -256,41 +207,10 @@ protected:
         return window;
     }
 
-    // Reads stored data through a connection of its own.
-    template <typename F>
-    static void readStored(const QString& file, F&& read)
-    {
-        try {
-            Database db;
-            Database::OpenOptions open;
-            open.create = false;
-            open.readOnly = true;
-            db.open(file, open);
-            CardFile cards(db);
-            read(cards);
-        } catch (const DbError& e) {
-            ADD_FAILURE() << e.text().toStdString();
-        }
-    }
-
-    static CardRow storedCard(const QString& file, const QString& title)
-    {
-        CardRow row;
-        readStored(file, [&](CardFile& cards) { EXPECT_TRUE(cards.readCardByTitle(title, row)) << title.toStdString(); });
-        return row;
-    }
-
     static QString storedText(const QString& file, const QString& title)
     {
-        const CardRow row = storedCard(file, title);
+        const CardRow row = test::StoredFile(file).cardByTitle(title);
         return row.cardB.isEmpty() ? QString() : CardDocument::plainTextOf(row.cardB);
-    }
-
-    static qint64 storedCount(const QString& file)
-    {
-        qint64 count = -1;
-        readStored(file, [&](CardFile& cards) { count = cards.cardCount(); });
-        return count;
     }
 
     static QString currentTitle(Tf_Main& window)
@@ -314,8 +234,8 @@ protected:
 
 TEST_F(MainWindowTest, StartUpFileFollowsTheArgumentThenTheOption)
 {
-    const QString named = makeFile(dataFile("named.qvmdb"), {{"Named", ""}});
-    const QString last = makeFile(getDocumentsFolder() + "Notes/last.qvmdb", {{"Last", ""}});
+    const QString named = test::CardFileBuilder(dataFile("named.qvmdb")).cards({{"Named", ""}}).write();
+    const QString last = test::CardFileBuilder(getDocumentsFolder() + "Notes/last.qvmdb").cards({{"Last", ""}}).write();
     const QString missing = getDefaultDataFolder() + "gone.qvmdb";
     const QString sample = sampleFilePath();
     struct Case {
@@ -368,7 +288,7 @@ TEST_F(MainWindowTest, StartUpOptionNewFileCreatesTheChosenFile)
     EXPECT_EQ(window.session().dbFile(), chosen);
     EXPECT_TRUE(window.session().isOpen());
     EXPECT_EQ(window.session().cardCount(), 0);
-    EXPECT_EQ(window.windowTitle(), "Fresh - Brevann 5.0.4");
+    EXPECT_EQ(window.windowTitle(), "Fresh - Brevann " BREVANN_VERSION);
 }
 
 TEST_F(MainWindowTest, StartUpRunsOnceAlsoWhenTheWindowIsShownAfterwards)
@@ -389,20 +309,21 @@ TEST_F(MainWindowTest, StartUpRunsOnceAlsoWhenTheWindowIsShownAfterwards)
 
 TEST_F(MainWindowTest, TitleShowsTheFileShortly)
 {
-    const QString inData = makeFile(dataFile("cards.qvmdb"), {{"One", ""}});
-    const QString inSub = makeFile(dataFile("Work/plans.qvmdb"), {{"One", ""}});
-    const QString inDocuments = makeFile(getDocumentsFolder() + "Notes/cards.qvmdb", {{"One", ""}});
+    const QString inData = test::CardFileBuilder(dataFile("cards.qvmdb")).cards({{"One", ""}}).write();
+    const QString inSub = test::CardFileBuilder(dataFile("Work/plans.qvmdb")).cards({{"One", ""}}).write();
+    const QString inDocuments =
+        test::CardFileBuilder(getDocumentsFolder() + "Notes/cards.qvmdb").cards({{"One", ""}}).write();
 
     windows.push_back(std::make_unique<Tf_Main>(QStringList{"brevann"}));
     Tf_Main& window = *windows.back();
     EXPECT_EQ(window.windowTitle(), "Brevann");
     EXPECT_EQ(window.getWindowTitle(QString()), "Brevann");
-    EXPECT_EQ(window.getWindowTitle(inData), "cards - Brevann 5.0.4");
+    EXPECT_EQ(window.getWindowTitle(inData), "cards - Brevann " BREVANN_VERSION);
 
     const std::pair<QString, QString> cases[] = {
-        {inData, "cards - Brevann 5.0.4"},
-        {inSub, "Work/plans - Brevann 5.0.4"},
-        {inDocuments, "Documents/Notes/cards - Brevann 5.0.4"},
+        {inData, "cards - Brevann " BREVANN_VERSION},
+        {inSub, "Work/plans - Brevann " BREVANN_VERSION},
+        {inDocuments, "Documents/Notes/cards - Brevann " BREVANN_VERSION},
     };
     for (const auto& [file, title] : cases) {
         window.Open_qvmdb_dlg(file);
@@ -414,23 +335,27 @@ TEST_F(MainWindowTest, TitleShowsTheFileShortly)
 
 TEST_F(MainWindowTest, StatusBarShowsTheCurrentCard)
 {
-    const QString file = makeFile(dataFile("cards.qvmdb"),
-                                  {{"Dated", "short", false, "2021.03.04 05:06:07:089", "2022.11.12 13:14:15:000"},
-                                   {"Big", QString(3000, 'w'), false, {}, {}},
-                                   {"Small", "s"}});
+    const QString file =
+        test::CardFileBuilder(dataFile("cards.qvmdb"))
+            .cards({{.title = "Dated", .body = "short", .created = "2021.03.04 05:06:07:089",
+                     .modified = "2022.11.12 13:14:15:000"},
+                    {"Big", QString(3000, 'w')},
+                    {"Small", "s"}})
+            .write();
     Tf_Main& window = start({file});
     const QStringList expected = {"Cards: 3", "Selected: 1", "Created: 2021.03.04 05:06",
                                   "Modified: 2022.11.12 13:14"};
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(window.statusText(i), expected[i]) << i;
-    EXPECT_EQ(window.statusText(4), "Size: " + QString::number(storedCard(file, "Dated").c_size));
+    EXPECT_EQ(window.statusText(4), "Size: " + QString::number(test::StoredFile(file).cardByTitle("Dated").c_size));
     EXPECT_EQ(window.statusText(5), "Zoom: 100%");
 
     clickRow(window, 1);
     ASSERT_EQ(currentTitle(window), "Big");
     const QString size = window.statusText(4);
     EXPECT_TRUE(QRegularExpression("^Size: \\d{1,3}(,\\d{3})+$").match(size).hasMatch()) << size.toStdString();
-    EXPECT_EQ(QString(size).remove("Size: ").remove(',').toLongLong(), storedCard(file, "Big").c_size);
+    EXPECT_EQ(QString(size).remove("Size: ").remove(',').toLongLong(),
+              test::StoredFile(file).cardByTitle("Big").c_size);
     EXPECT_TRUE(QRegularExpression("^Modified: \\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d$")
                     .match(window.statusText(3))
                     .hasMatch())
@@ -453,7 +378,9 @@ class LockedCardTest : public MainWindowTest {
 protected:
     QString lockedFile()
     {
-        return makeFile(dataFile("cards.qvmdb"), {{"Locked", "kept as it is", true}, {"Open", "free"}});
+        return test::CardFileBuilder(dataFile("cards.qvmdb"))
+            .cards({{"Locked", "kept as it is", true}, {"Open", "free"}})
+            .write();
     }
 };
 
@@ -525,7 +452,7 @@ TEST_F(LockedCardTest, UnlockButtonAllowsEditingUntilAnotherCardIsShown)
 
     // The unlock is for the moment only: the card stays locked in the file,
     // with what was typed while it was unlocked.
-    const CardRow stored = storedCard(file, "Locked");
+    const CardRow stored = test::StoredFile(file).cardByTitle("Locked");
     EXPECT_TRUE(stored.isLocked());
     EXPECT_EQ(CardDocument::plainTextOf(stored.cardB), "kept as it is now");
 }
@@ -670,13 +597,13 @@ TEST_F(MainWindowTest, EnterWithNoMatchOffersToAddTheCard)
             EXPECT_EQ(window.cardList()->model()->index(row, 0).data().toString(), "zzz");
             EXPECT_EQ(window.cardList()->currentIndex().row(), row);
             EXPECT_EQ(window.focusWidget(), window.editor());
-            EXPECT_EQ(storedCard(file, "zzz").title, "zzz");
-            EXPECT_EQ(storedCount(file), 6);
+            EXPECT_EQ(test::StoredFile(file).cardByTitle("zzz").title, "zzz");
+            EXPECT_EQ(test::StoredFile(file).cardCount(), 6);
         } else {
             EXPECT_EQ(window.session().currentCard(), nullptr);
             EXPECT_EQ(window.filterBox()->text(), "zzz");
             EXPECT_EQ(window.cardList()->model()->rowCount(), 0);
-            EXPECT_EQ(storedCount(file), 5);
+            EXPECT_EQ(test::StoredFile(file).cardCount(), 5);
         }
         windows.clear();
     }
@@ -734,7 +661,7 @@ TEST_F(MainWindowTest, TypedTextSurvivesFilterSortAndNewCard)
 TEST_F(MainWindowTest, AFileShownInOneWindowIsFoundByAnother)
 {
     const QString first = standardFile();
-    const QString other = makeFile(dataFile("other.qvmdb"), {{"One", ""}});
+    const QString other = test::CardFileBuilder(dataFile("other.qvmdb")).cards({{"One", ""}}).write();
     start({first});
     windows.push_back(std::make_unique<Tf_Main>(QStringList{"brevann"}));
     Tf_Main& second = *windows.back();
@@ -765,14 +692,12 @@ TEST_F(MainWindowTest, ReadOnlySettingsFileIsLeftAloneButTheCardFileClosesCleanl
     EXPECT_EQ(dialogs.seen(), QStringList({"error: " + ini + " is read-only.\r\nChange file properties."}));
     EXPECT_EQ(test::readAll(ini), before);
     EXPECT_FALSE(window.session().isOpen());
-    QString lastUsed;
-    readStored(file, [&](CardFile& cards) { lastUsed = cards.getFileSetting("LastUsedCard"); });
-    EXPECT_EQ(lastUsed, uid);
+    EXPECT_EQ(test::StoredFile(file).setting("LastUsedCard"), uid);
 }
 
 TEST_F(MainWindowTest, ShutdownRemembersTheFileForLastUsedStartUp)
 {
-    const QString file = makeFile(getDocumentsFolder() + "Notes/notes.qvmdb", {{"One", ""}});
+    const QString file = test::CardFileBuilder(getDocumentsFolder() + "Notes/notes.qvmdb").cards({{"One", ""}}).write();
     start({file}).shutdown();
     windows.clear();
     EXPECT_EQ(readUserIniString("FDConnection params", "Database"), file);
@@ -872,7 +797,7 @@ TEST_F(MainWindowTest, AFileOfAnotherFormatOnTheCommandLineBecomesACardFileOfIts
     Tf_Main& window = start({contacts});
     EXPECT_EQ(window.session().dbFile(), getDefaultDataFolder() + "contacts.qvmdb");
     EXPECT_EQ(window.session().cardCount(), 2);
-    EXPECT_EQ(storedCount(getDefaultDataFolder() + "contacts.qvmdb"), 2);
+    EXPECT_EQ(test::StoredFile(getDefaultDataFolder() + "contacts.qvmdb").cardCount(), 2);
     // The vCard itself is left as it was.
     EXPECT_TRUE(QFileInfo(contacts).isFile());
 }

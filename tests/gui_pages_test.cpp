@@ -29,78 +29,19 @@
 #include "session/ScriptedPrompts.h"
 #include "settings/Options.h"
 #include "store/CardRow.h"
+#include "support/CardFileBuilder.h"
+#include "support/StoredFile.h"
+#include "support/SessionFixture.h"
 #include "support/TestSupport.h"
+#include "support/UserInput.h"
 
 using namespace brevann;
 
 namespace {
 
-struct NewCard {
-    QString title;
-    QString phone;
-    QString location;
-};
-
-class PagesTest : public ::testing::Test {
+class PagesTest : public test::SessionFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        test::useDataFolder(options, dir.path() + "/data/");
-    }
-
     QString dataFolder() const { return options.dataFolder(); }
-
-    // A card file in the data folder with these cards and file settings,
-    // left closed.
-    QString makeFile(const QString& name, const QList<NewCard>& cards,
-                     const QList<QPair<QString, QString>>& settings = {})
-    {
-        const QString file = dataFolder() + name;
-        ScriptedPrompts quiet;
-        CardFileSession maker(quiet, options);
-        EXPECT_TRUE(maker.createNewFile(file));
-        for (const NewCard& card : cards) {
-            EXPECT_TRUE(maker.AddNewCard(card.title, "text of " + card.title));
-            CardRow* row = maker.editCurrentCard();
-            row->phoneNr = card.phone;
-            row->location = card.location;
-            maker.postPendingEdit();
-        }
-        for (const auto& [key, value] : settings)
-            maker.setFileSetting(key, value);
-        maker.closeFile();
-        return file;
-    }
-
-    // The card as stored, read by a second connection.
-    CardRow storedCard(const QString& file, const QString& uid)
-    {
-        ScriptedPrompts quiet;
-        CardFileSession reader(quiet, options);
-        reader.setSampleFallback(false);
-        EXPECT_TRUE(reader.Init_qvmdb(file));
-        CardRow row;
-        EXPECT_TRUE(reader.file().readCardByUid(uid, row));
-        reader.closeFile();
-        return row;
-    }
-
-    QString storedSetting(const QString& file, const QString& key)
-    {
-        ScriptedPrompts quiet;
-        CardFileSession reader(quiet, options);
-        reader.setSampleFallback(false);
-        EXPECT_TRUE(reader.Init_qvmdb(file));
-        const QString value = reader.file().getFileSetting(key);
-        reader.closeFile();
-        return value;
-    }
-
-    QTemporaryDir dir;
-    Options options;
-    ScriptedPrompts prompts;
-    CardFileSession session{prompts, options};
 };
 
 QStringList itemTexts(const QListWidget* list)
@@ -145,29 +86,21 @@ struct Spy {
 // A left click on a list entry, as the mouse gives it.
 void clickRow(QListWidget* list, int row)
 {
-    const QPoint at = list->visualItemRect(list->item(row)).center();
-    QWidget* viewport = list->viewport();
-    const QPointF global = viewport->mapToGlobal(QPointF(at));
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), global, Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(viewport, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(at), global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(viewport, &release);
+    test::click(list->viewport(), list->visualItemRect(list->item(row)).center());
 }
 
+// A page at the width of the task panel.
 void showAt(QWidget& page, const QSize& size = QSize(260, 600))
 {
-    page.resize(size);
-    page.show();
-    QApplication::processEvents();
+    test::showAt(page, size);
 }
 
 // ------------------------------------------------------------ card properties
 
 TEST_F(PagesTest, CardPageShowsTheCurrentCardAndFollowsMoves)
 {
-    const QString file = makeFile("cards.qvmdb", {{"Alpha", "555-1234", "Vilnius"}, {"1999", "", ""}});
+    const QString file =
+        newFile().cards({{.title = "Alpha", .phone = "555-1234", .location = "Vilnius"}, {.title = "1999"}}).write();
     CardPropertiesPage page(session);
     EXPECT_TRUE(page.fieldPanel()->isHidden()) << "no file, no card";
 
@@ -195,14 +128,14 @@ TEST_F(PagesTest, CardPageShowsTheCurrentCardAndFollowsMoves)
     EXPECT_FALSE(session.hasPendingEdit()) << "showing a card is not editing it";
 
     // A file without cards hides the fields.
-    const QString empty = makeFile("empty.qvmdb", {});
+    const QString empty = newFile("empty.qvmdb").write();
     ASSERT_TRUE(session.Open_qvmdb(empty, false, false));
     EXPECT_TRUE(page.fieldPanel()->isHidden());
 }
 
 TEST_F(PagesTest, CardPageStoresWhatIsTyped)
 {
-    const QString file = makeFile("cards.qvmdb", {{"Alpha", "", ""}, {"Beta", "", ""}});
+    const QString file = newFile().titles({"Alpha", "Beta"}).write();
     CardPropertiesPage page(session);
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     const QString uid = session.currentUid();
@@ -210,24 +143,24 @@ TEST_F(PagesTest, CardPageStoresWhatIsTyped)
     page.phoneEdit()->setText("007");
     emit page.phoneEdit()->editingFinished();
     EXPECT_FALSE(session.hasPendingEdit());
-    EXPECT_EQ(storedCard(file, uid).phoneNr, QString("007") + QChar(0x00A0));
+    EXPECT_EQ(test::StoredFile(file).cardByUid(uid).phoneNr, QString("007") + QChar(0x00A0));
     EXPECT_EQ(page.phoneEdit()->text(), "007");
 
     // A location typed and then left by moving to another card is stored too.
     page.locationEdit()->setText("Kaunas");
     ASSERT_TRUE(session.goToRow(1));
-    EXPECT_EQ(storedCard(file, uid).location, "Kaunas");
+    EXPECT_EQ(test::StoredFile(file).cardByUid(uid).location, "Kaunas");
 
     ASSERT_TRUE(session.goToRow(0));
     page.titleEdit()->setText("Renamed");
     emit page.titleEdit()->editingFinished();
-    EXPECT_EQ(storedCard(file, uid).title, "Renamed");
+    EXPECT_EQ(test::StoredFile(file).cardByUid(uid).title, "Renamed");
     EXPECT_EQ(page.titleEdit()->text(), "Renamed");
 }
 
 TEST_F(PagesTest, LockedCheckBoxStoresTheLockAndGuardsTheFields)
 {
-    const QString file = makeFile("cards.qvmdb", {{"Alpha", "1", ""}});
+    const QString file = newFile().cards({{.title = "Alpha", .phone = "1"}}).write();
     CardPropertiesPage page(session);
     Spy clicked(&page, &CardPropertiesPage::lockedClicked);
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
@@ -235,7 +168,7 @@ TEST_F(PagesTest, LockedCheckBoxStoresTheLockAndGuardsTheFields)
 
     page.lockedBox()->click();
     EXPECT_EQ(clicked.count(), 1);
-    EXPECT_TRUE(storedCard(file, uid).isLocked());
+    EXPECT_TRUE(test::StoredFile(file).cardByUid(uid).isLocked());
     EXPECT_TRUE(page.lockedBox()->isChecked());
     for (QLineEdit* edit : {page.titleEdit(), page.phoneEdit(), page.locationEdit()})
         EXPECT_TRUE(edit->isReadOnly()) << edit->objectName().toStdString();
@@ -247,12 +180,12 @@ TEST_F(PagesTest, LockedCheckBoxStoresTheLockAndGuardsTheFields)
 
     page.lockedBox()->click();
     EXPECT_EQ(clicked.count(), 2);
-    EXPECT_FALSE(storedCard(file, uid).isLocked());
+    EXPECT_FALSE(test::StoredFile(file).cardByUid(uid).isLocked());
     EXPECT_FALSE(page.titleEdit()->isReadOnly());
 
     // A card that is locked in the file opens with read-only fields.
     ASSERT_TRUE(session.SetCardLocked(true));
-    const QString other = makeFile("other.qvmdb", {{"Beta", "", ""}});
+    const QString other = newFile("other.qvmdb").titles({"Beta"}).write();
     ASSERT_TRUE(session.Open_qvmdb(other, false, false));
     EXPECT_FALSE(page.titleEdit()->isReadOnly());
     ASSERT_TRUE(session.Open_qvmdb(file, false, false));
@@ -262,7 +195,7 @@ TEST_F(PagesTest, LockedCheckBoxStoresTheLockAndGuardsTheFields)
 
 TEST_F(PagesTest, ColourGoesToTheSelectedCardsAndDefaultRemovesIt)
 {
-    const QString file = makeFile("cards.qvmdb", {{"Alpha", "", ""}, {"Beta", "", ""}, {"Gamma", "", ""}});
+    const QString file = newFile().titles({"Alpha", "Beta", "Gamma"}).write();
     CardPropertiesPage page(session);
     const int defaultColor = 0x00C0FFFF;
     page.setDefaultColor(defaultColor);
@@ -273,19 +206,19 @@ TEST_F(PagesTest, ColourGoesToTheSelectedCardsAndDefaultRemovesIt)
     ASSERT_TRUE(session.goToRow(1));
     ASSERT_TRUE(session.goToRow(0));
     const QString alpha = session.rowUid(0), beta = session.rowUid(1), gamma = session.rowUid(2);
-    EXPECT_TRUE(storedCard(file, alpha).settings.isNull());
+    EXPECT_TRUE(test::StoredFile(file).cardByUid(alpha).settings.isNull());
 
     session.setRowSelected(1, true);
     const int red = 0x000000FF;
     page.colorBox()->setColor(red);  // what a choice in the colour dialog does
-    EXPECT_EQ(storedCard(file, alpha).c_color, red);
-    EXPECT_EQ(storedCard(file, beta).c_color, red);
-    EXPECT_EQ(storedCard(file, gamma).c_color, -1);
+    EXPECT_EQ(test::StoredFile(file).cardByUid(alpha).c_color, red);
+    EXPECT_EQ(test::StoredFile(file).cardByUid(beta).c_color, red);
+    EXPECT_EQ(test::StoredFile(file).cardByUid(gamma).c_color, -1);
     EXPECT_EQ(page.colorBox()->color(), red);
 
     page.defaultColorButton()->click();
-    EXPECT_EQ(storedCard(file, alpha).c_color, -1);
-    EXPECT_EQ(storedCard(file, beta).c_color, -1);
+    EXPECT_EQ(test::StoredFile(file).cardByUid(alpha).c_color, -1);
+    EXPECT_EQ(test::StoredFile(file).cardByUid(beta).c_color, -1);
     EXPECT_EQ(page.colorBox()->color(), defaultColor);
 }
 
@@ -308,7 +241,7 @@ TEST_F(PagesTest, FilePageLoadsTheArchiveOptionsWithoutWritingThem)
     FilePropertiesPage page(session);
     int n = 0;
     for (const Case& c : cases) {
-        const QString file = makeFile(QString("f%1.qvmdb").arg(n++), {{"Card", "", ""}}, c.settings);
+        const QString file = newFile(QString("f%1.qvmdb").arg(n++)).titles({"Card"}).settings(c.settings).write();
         ASSERT_TRUE(session.Open_qvmdb(file, !session.isOpen(), false));
         SCOPED_TRACE(file.toStdString());
         EXPECT_EQ(page.archCopiesList()->currentText(), c.shown);
@@ -318,13 +251,13 @@ TEST_F(PagesTest, FilePageLoadsTheArchiveOptionsWithoutWritingThem)
     }
     // Showing a file's options never writes them.
     session.closeFile();
-    EXPECT_EQ(storedSetting(dataFolder() + "f3.qvmdb", "archCopies"), "");
-    EXPECT_EQ(storedSetting(dataFolder() + "f0.qvmdb", "archCopies"), "2");
+    EXPECT_EQ(test::StoredFile(dataFolder() + "f3.qvmdb").setting("archCopies"), "");
+    EXPECT_EQ(test::StoredFile(dataFolder() + "f0.qvmdb").setting("archCopies"), "2");
 }
 
 TEST_F(PagesTest, FilePageWritesTheUsersChoices)
 {
-    const QString file = makeFile("cards.qvmdb", {{"Card", "", ""}});
+    const QString file = newFile().titles({"Card"}).write();
     FilePropertiesPage page(session);
     Spy restore(&page, &FilePropertiesPage::restoreRequested);
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
@@ -352,7 +285,7 @@ TEST_F(PagesTest, FilePageWritesTheUsersChoices)
 
 TEST_F(PagesTest, ReadOnlyFileDisablesWhatWouldWrite)
 {
-    const QString file = makeFile("cards.qvmdb", {{"Card", "", ""}}, {{"archCopies", "2"}});
+    const QString file = newFile().titles({"Card"}).setting("archCopies", "2").write();
     setReadOnly(file);
     FilePropertiesPage filePage(session);
     CardPropertiesPage cardPage(session);
@@ -412,8 +345,9 @@ TEST_F(PagesTest, BalloonHintsShowWhileTheMouseIsOverThem)
 
 TEST_F(PagesTest, RecentListShowsLiveSlotsBelowTheCount)
 {
-    const QStringList files = {makeFile("one.qvmdb", {}), makeFile("two.qvmdb", {}), makeFile("Old/three.qvmdb", {}),
-                               makeFile("four.qvmdb", {})};
+    QStringList files;
+    for (const QString name : {"one.qvmdb", "two.qvmdb", "Old/three.qvmdb", "four.qvmdb"})
+        files << newFile(name).write();
     for (const QString& file : files)
         ASSERT_TRUE(session.Open_qvmdb(file, !session.isOpen(), false));
     GettingStartedPage page(session, options);
@@ -437,7 +371,9 @@ TEST_F(PagesTest, RecentListShowsLiveSlotsBelowTheCount)
 
 TEST_F(PagesTest, RecentListLinksCanBeDeleted)
 {
-    const QStringList files = {makeFile("one.qvmdb", {}), makeFile("two.qvmdb", {}), makeFile("three.qvmdb", {})};
+    QStringList files;
+    for (const QString name : {"one.qvmdb", "two.qvmdb", "three.qvmdb"})
+        files << newFile(name).write();
     for (const QString& file : files)
         ASSERT_TRUE(session.Open_qvmdb(file, !session.isOpen(), false));
     GettingStartedPage page(session, options);
@@ -475,8 +411,8 @@ TEST_F(PagesTest, ContextMenusHoldTheirCommands)
 
 TEST_F(PagesTest, AvailableFilesListTheDataFolder)
 {
-    makeFile("alpha.qvmdb", {});
-    makeFile("Old/name.qvmdb", {});
+    newFile("alpha.qvmdb").write();
+    newFile("Old/name.qvmdb").write();
     test::writeAll(dataFolder() + "notes.QVMDB", "x");
     test::writeAll(dataFolder() + ".git/hidden.qvmdb", "x");
     test::writeAll(dataFolder() + "readme.txt", "x");
@@ -484,7 +420,7 @@ TEST_F(PagesTest, AvailableFilesListTheDataFolder)
     QListWidget* available = page.availableList();
     EXPECT_EQ(itemTexts(available), QStringList({"alpha", "Old/name"}));
 
-    makeFile("beta.qvmdb", {});
+    newFile("beta.qvmdb").write();
     page.contextMenuFor(available);
     menuAction(page.availableMenu(), "Refresh")->trigger();
     EXPECT_EQ(itemTexts(available), QStringList({"alpha", "beta", "Old/name"}));
@@ -515,8 +451,8 @@ TEST_F(PagesTest, AvailableFilesListTheDataFolder)
 
 TEST_F(PagesTest, ClicksOnRecentEntriesOpenAllButTheOpenFile)
 {
-    const QString one = makeFile("one.qvmdb", {});
-    const QString two = makeFile("two.qvmdb", {});
+    const QString one = newFile("one.qvmdb").write();
+    const QString two = newFile("two.qvmdb").write();
     ASSERT_TRUE(session.Open_qvmdb(one, true, false));
     ASSERT_TRUE(session.Open_qvmdb(two, false, false));
     GettingStartedPage page(session, options);
@@ -544,9 +480,12 @@ TEST_F(PagesTest, ClicksOnRecentEntriesOpenAllButTheOpenFile)
 // also saved as pictures to look at.
 TEST_F(PagesTest, PagesFitANarrowTaskPanel)
 {
-    const QString f1 = makeFile("Household.qvmdb", {{"Plumber", "+370 600 12345", "Vilnius"}}, {{"archCopies", "2"}});
-    const QString f2 = makeFile("Work/Projects 2024.qvmdb", {});
-    makeFile("Recipes.qvmdb", {});
+    const QString f1 = newFile("Household.qvmdb")
+                           .cards({{.title = "Plumber", .phone = "+370 600 12345", .location = "Vilnius"}})
+                           .setting("archCopies", "2")
+                           .write();
+    const QString f2 = newFile("Work/Projects 2024.qvmdb").write();
+    newFile("Recipes.qvmdb").write();
     ASSERT_TRUE(session.Open_qvmdb(f2, true, false));
     ASSERT_TRUE(session.Open_qvmdb(f1, false, false));
     CardPropertiesPage card(session);

@@ -14,6 +14,8 @@
 #include "settings/Options.h"
 #include "store/CardFile.h"
 #include "store/StoredText.h"
+#include "support/CardFileBuilder.h"
+#include "support/SessionFixture.h"
 #include "support/TestSupport.h"
 
 using namespace brevann;
@@ -70,12 +72,11 @@ void makeCardFile(const QString& path, const QList<SourceCard>& cards, const QLi
         db.prepare("INSERT INTO groupscards (guid, cuid) VALUES (?,?)").bind(1, m.first).bind(2, m.second).run();
 }
 
-class ImportTest : public ::testing::Test {
+class ImportTest : public test::SessionFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        test::useDataFolder(options, dir.path() + "/data/");
+        SessionFixture::SetUp();
         QFile::remove(session.transferFile());
         QObject::connect(&session, &CardFileSession::busyChanged, [this](bool busy) { busyDepth += busy ? 1 : -1; });
     }
@@ -83,10 +84,7 @@ protected:
     // Opens a new card file with these titles (bodies "text of TITLE").
     void openWith(const QStringList& titles)
     {
-        file = options.e_dbdir + "cards.qvmdb";
-        ASSERT_TRUE(session.createNewFile(file));
-        for (const QString& title : titles)
-            ASSERT_TRUE(session.AddNewCard(title, "text of " + title));
+        file = newFile().titles(titles).openIn(session);
         prompts.clear();
     }
 
@@ -102,16 +100,6 @@ protected:
     {
         Statement st = session.db().prepare("UPDATE cards SET modified = ? WHERE title = ?");
         st.bind(1, modified).bind(2, title).run();
-    }
-
-    // Every card's title in storage order.
-    QStringList fileTitles()
-    {
-        QStringList list;
-        Statement st = session.db().prepare("SELECT title FROM cards ORDER BY rowid");
-        while (st.step())
-            list << shownText(st.text(0));
-        return list;
     }
 
     QString uidOf(const QString& title)
@@ -139,10 +127,6 @@ protected:
         return list;
     }
 
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    Options options;
-    CardFileSession session{prompts, options};
     QString file;
     int busyDepth = 0;
 };
@@ -201,7 +185,7 @@ TEST_F(ImportTest, DuplicateTitleRule)
         ASSERT_EQ(prompts.duplicateDialogs().size(), 1);
         EXPECT_EQ(prompts.duplicateDialogs()[0].title, "Anna");
         EXPECT_EQ(prompts.duplicateDialogs()[0].renameTo, "Anna**");
-        EXPECT_EQ(fileTitles(), c.titles);
+        EXPECT_EQ(test::titlesInStorageOrder(session.db()), c.titles);
         EXPECT_EQ(session.file().cardExists(existingUid), c.existingStays);
         EXPECT_EQ(session.file().cardExists("in-1"), c.incomingWritten);
         EXPECT_EQ(memberTitles("Duplicated"), c.duplicated);
@@ -264,7 +248,7 @@ TEST_F(ImportTest, ReadersAreChosenByExtensionAndOnlyCardFilesAndCrdCount)
     EXPECT_FALSE(session.importer().ImportFile(vcf));
     EXPECT_FALSE(session.importer().ImportFile(other));
 
-    const QStringList titles = fileTitles();
+    const QStringList titles = test::titlesInStorageOrder(session.db());
     for (const char* title : {"Crd one", "Crd two", "Bob", "Smith John"})
         EXPECT_TRUE(titles.contains(title)) << title << " in " << str(titles.join('|'));
     EXPECT_FALSE(titles.contains("Name"));
@@ -289,7 +273,7 @@ TEST_F(ImportTest, ReaderErrorKeepsTheCardsBeforeIt)
 
     EXPECT_FALSE(session.importer().ImportFile(crd));
     EXPECT_EQ(prompts.texts("error"), QStringList({"crd file corrupted"}));
-    EXPECT_EQ(fileTitles(), QStringList({"Zed", "Kept"}));
+    EXPECT_EQ(test::titlesInStorageOrder(session.db()), QStringList({"Zed", "Kept"}));
     EXPECT_EQ(session.cardCount(), 2);
 
     // A file that is no card file: the run still ends cleanly.
@@ -336,7 +320,7 @@ TEST_F(ImportTest, DuplicatesAreLookedForInTheShownGroupOnly)
     // Anna outside G does not clash; the second incoming Anna does.
     ASSERT_EQ(prompts.duplicateDialogs().size(), 1);
     EXPECT_EQ(prompts.duplicateDialogs()[0].renameTo, "Anna*");
-    EXPECT_EQ(fileTitles(), QStringList({"Anna", "Anna", "Anna"}));
+    EXPECT_EQ(test::titlesInStorageOrder(session.db()), QStringList({"Anna", "Anna", "Anna"}));
 }
 
 TEST_F(ImportTest, MergeCopiesGroupsByTitleAndMembershipsAndRenewsClashingUids)
@@ -388,7 +372,7 @@ TEST_F(ImportTest, OverwritingFromACopyOfTheFileKeepsTheGroupsOfTheCards)
     prompts.answer(ScriptedPrompts::duplicateAnswer(Dialog::Overwrite, true));
     EXPECT_TRUE(session.importer().ImportFile(source));
 
-    EXPECT_EQ(fileTitles(), QStringList({"Bert", "Carl", "Anna"}));
+    EXPECT_EQ(test::titlesInStorageOrder(session.db()), QStringList({"Bert", "Carl", "Anna"}));
     EXPECT_EQ(uidOf("Anna"), anna);
     EXPECT_EQ(memberTitles("work"), QStringList({"Anna", "Carl"}));
     Statement st = session.db().prepare("SELECT count(*) FROM groupscards");
@@ -419,7 +403,7 @@ TEST_F(ImportTest, AndroidSynchronisationTakesOnlyNumberAndLocationOfNewerCards)
 
     // The preset answer means the dialog never shows.
     EXPECT_TRUE(prompts.duplicateDialogs().isEmpty());
-    EXPECT_EQ(fileTitles(), QStringList({"Anna", "Bert", "Carl"}));
+    EXPECT_EQ(test::titlesInStorageOrder(session.db()), QStringList({"Anna", "Bert", "Carl"}));
 
     CardRow anna;
     ASSERT_TRUE(session.file().readCardByUid(annaUid, anna));

@@ -22,6 +22,7 @@
 #include "store/CardFile.h"
 #include "store/Database.h"
 #include "store/StoredText.h"
+#include "support/CardFileBuilder.h"
 #include "support/TestSupport.h"
 
 using namespace brevann;
@@ -151,9 +152,7 @@ protected:
 
     void openWith(const QStringList& titles)
     {
-        ASSERT_TRUE(session.createNewFile(options.e_dbdir + "cards.qvmdb"));
-        for (const QString& title : titles)
-            ASSERT_TRUE(session.AddNewCard(title, "text of " + title));
+        test::CardFileBuilder(options, "cards.qvmdb").titles(titles).openIn(session);
         prompts.clear();
     }
 

@@ -67,15 +67,6 @@ protected:
         return bytes;
     }
 
-    QStringList titles()
-    {
-        QStringList list;
-        Statement st = session.db().prepare("SELECT title FROM cards ORDER BY rowid");
-        while (st.step())
-            list << shownText(st.text(0));
-        return list;
-    }
-
     // Every file of the source folder with its content.
     QMap<QString, QByteArray> sourceFolder()
     {
@@ -113,7 +104,7 @@ TEST_F(QvmV4Test, UnpacksBesideTheSourceWithoutTouchingNeighbours)
         EXPECT_TRUE(session.importer().ImportFile(src + "v4.qvm"));
         EXPECT_EQ(prompts.texts("error"), QStringList());
         EXPECT_EQ(prompts.texts("warning"), QStringList());
-        EXPECT_EQ(titles(), (QStringList{"North", "South"}));
+        EXPECT_EQ(test::titlesInStorageOrder(session.db()), (QStringList{"North", "South"}));
         CardRow row;
         ASSERT_TRUE(session.file().readCardByTitle("South", row));
         EXPECT_EQ(shownText(row.phoneNr), "phone of South");
@@ -131,7 +122,7 @@ TEST_F(QvmV4Test, DamagedContentFailsAndCleansUp)
 
     EXPECT_FALSE(session.importer().ImportFile(src + "bad.qvm"));
     EXPECT_EQ(prompts.texts("error").size(), 1);
-    EXPECT_EQ(titles(), QStringList());
+    EXPECT_EQ(test::titlesInStorageOrder(session.db()), QStringList());
     EXPECT_EQ(sourceFolder(), before);
 }
 

@@ -14,37 +14,23 @@
 #include "settings/Options.h"
 #include "settings/UserSettings.h"
 #include "store/Folders.h"
+#include "support/CardFileBuilder.h"
+#include "support/SessionFixture.h"
 #include "support/TestSupport.h"
 
 using namespace brevann;
 
 namespace {
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public test::SessionFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        // Each test gets its own data folder, so backups and proposals
-        // of one test never meet another's.
-        test::useDataFolder(options, dir.path() + "/data/");
+        SessionFixture::SetUp();
         session.setClock([this] { return clock; });
     }
 
     QString path(const QString& name) const { return options.e_dbdir + name; }
-
-    // A new card file with the given titles, left closed.
-    QString makeFile(const QString& name, const QStringList& titles)
-    {
-        const QString file = path(name);
-        CardFileSession maker(prompts, options);
-        EXPECT_TRUE(maker.createNewFile(file));
-        for (const QString& title : titles)
-            EXPECT_TRUE(maker.AddNewCard(title, "text of " + title));
-        maker.closeFile();
-        prompts.clear();
-        return file;
-    }
 
     QStringList titles() const
     {
@@ -54,10 +40,6 @@ protected:
         return list;
     }
 
-    QTemporaryDir dir;
-    Options options;
-    ScriptedPrompts prompts;
-    CardFileSession session{prompts, options};
     QDateTime clock{QDate(2023, 5, 1), QTime(14, 30, 9)};
 };
 
@@ -65,7 +47,7 @@ protected:
 
 TEST_F(SessionTest, OpeningMakesABackupButNotOfABackup)
 {
-    const QString file = makeFile("cards.qvmdb", {"One", "Two"});
+    const QString file = newFile().titles({"One", "Two"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     EXPECT_EQ(session.dbFile(), file);
     EXPECT_EQ(titles(), QStringList({"One", "Two"}));
@@ -81,7 +63,7 @@ TEST_F(SessionTest, OpeningMakesABackupButNotOfABackup)
 
 TEST_F(SessionTest, MissingFileIsReportedAndTheOpenFileStays)
 {
-    const QString file = makeFile("cards.qvmdb", {"One"});
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     const QString missing = dir.path() + "/nowhere/none.qvmdb";
     EXPECT_FALSE(session.Open_qvmdb(missing, false, false));
@@ -92,7 +74,7 @@ TEST_F(SessionTest, MissingFileIsReportedAndTheOpenFileStays)
 
 TEST_F(SessionTest, AFileThatIsNotACardFileLeavesEverythingAsItWas)
 {
-    const QString file = makeFile("cards.qvmdb", {"One"});
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     // Unstored work on the open file must survive the failed switch too.
     session.editCurrentCard()->phoneNr = "12 34";
@@ -125,8 +107,8 @@ TEST_F(SessionTest, AFileThatCannotBeOpenedAtStartUpFallsBackToTheSample)
 TEST_F(SessionTest, StartUpFileFollowsTheArgumentThenTheOption)
 {
     setProgramFolderForTesting(BREVANN_PROGRAM_DIR);
-    const QString named = makeFile("named.qvmdb", {"Named"});
-    const QString last = makeFile("last.qvmdb", {"Last"});
+    const QString named = newFile("named.qvmdb").titles({"Named"}).write();
+    const QString last = newFile("last.qvmdb").titles({"Last"}).write();
     const QString missing = path("gone.qvmdb");
     const QString contacts = path("contacts.vcf");
     test::writeAll(contacts, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Anna;;;\r\nEND:VCARD\r\n");
@@ -192,7 +174,7 @@ TEST_F(SessionTest, StartUpFileFollowsTheArgumentThenTheOption)
 
 TEST_F(SessionTest, ActivityCodesNestAndShutdownKeepsClosing)
 {
-    const QString file = makeFile("cards.qvmdb", {"One", "Two"});
+    const QString file = newFile().titles({"One", "Two"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     {
         ActivityGuard importing(session.activity(), Activity::Import);
@@ -216,8 +198,8 @@ TEST_F(SessionTest, ActivityCodesNestAndShutdownKeepsClosing)
 TEST_F(SessionTest, NewFileProposesTheFirstFreeNameAndCancelOpensTheSample)
 {
     setProgramFolderForTesting(BREVANN_PROGRAM_DIR);
-    makeFile("Cardfile1.qvmdb", {});
-    makeFile("Cardfile2.qvmdb", {});
+    newFile("Cardfile1.qvmdb").write();
+    newFile("Cardfile2.qvmdb").write();
     EXPECT_EQ(session.newFileProposal(), "Cardfile3");
 
     const QString chosen = path("Fresh.qvmdb");
@@ -240,7 +222,7 @@ TEST_F(SessionTest, NewFileProposesTheFirstFreeNameAndCancelOpensTheSample)
 
 TEST_F(SessionTest, SaveAsMovesTheWindowToTheCopy)
 {
-    const QString file = makeFile("cards.qvmdb", {"One", "Two"});
+    const QString file = newFile().titles({"One", "Two"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     session.SaveAs_qvmdb(file);
     EXPECT_EQ(session.dbFile(), file);
@@ -263,7 +245,7 @@ TEST_F(SessionTest, SaveAsMovesTheWindowToTheCopy)
 TEST_F(SessionTest, FileModeLeaveAnsweredNoRestoresTheStateOfOpening)
 {
     options.chb_fileMode = true;
-    const QString file = makeFile("cards.qvmdb", {"One"});
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     ASSERT_TRUE(session.AddNewCard("Added after opening"));
     ASSERT_TRUE(session.isModified());
@@ -282,7 +264,7 @@ TEST_F(SessionTest, FileModeLeaveAnsweredYesKeepsChangesAndDatabaseModeDoesNotAs
     for (bool fileMode : {true, false}) {
         SCOPED_TRACE(fileMode ? "file mode" : "database mode");
         options.chb_fileMode = fileMode;
-        const QString file = makeFile(fileMode ? "f.qvmdb" : "d.qvmdb", {"One"});
+        const QString file = newFile(fileMode ? "f.qvmdb" : "d.qvmdb").titles({"One"}).write();
         CardFileSession s(prompts, options);
         ASSERT_TRUE(s.Open_qvmdb(file, true, false));
         ASSERT_TRUE(s.AddNewCard("Kept"));
@@ -302,7 +284,7 @@ TEST_F(SessionTest, FileModeLeaveAnsweredYesKeepsChangesAndDatabaseModeDoesNotAs
 TEST_F(SessionTest, LeavingAnUnchangedFileNeitherAsksNorCompacts)
 {
     options.chb_fileMode = true;
-    const QString file = makeFile("cards.qvmdb", {"One"});
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     // Fill the free list: a VACUUM would shrink the file.
     session.db().exec("CREATE TABLE filler (x blob)");
@@ -317,7 +299,7 @@ TEST_F(SessionTest, LeavingAnUnchangedFileNeitherAsksNorCompacts)
 TEST_F(SessionTest, SaveInFileModeRenewsTheBackup)
 {
     options.chb_fileMode = true;
-    const QString file = makeFile("cards.qvmdb", {"One"});
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     ASSERT_TRUE(session.AddNewCard("Saved"));
     session.Save();
@@ -333,7 +315,7 @@ TEST_F(SessionTest, SaveInFileModeRenewsTheBackup)
 
 TEST_F(SessionTest, LastUsedCardIsStoredOnLeaveAndUsedOnOpen)
 {
-    const QString file = makeFile("cards.qvmdb", {"One", "Two", "Three"});
+    const QString file = newFile().titles({"One", "Two", "Three"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     ASSERT_TRUE(session.goToRow(2));
     const QString uid = session.currentUid();
@@ -361,7 +343,7 @@ TEST_F(SessionTest, ArchiveCopyNames)
         {ArchivePeriod::Weekly, QDate(2023, 5, 1), "cards_2023-week-18.backup"},
         {ArchivePeriod::Daily, QDate(2023, 5, 1), "cards_2023-05-01.backup"},
     };
-    const QString file = makeFile("cards.qvmdb", {"One"});
+    const QString file = newFile().titles({"One"}).write();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         clock = QDateTime(c.date, QTime(10, 0));
@@ -375,7 +357,7 @@ TEST_F(SessionTest, ArchiveCopyNames)
 
 TEST_F(SessionTest, ArchiveKeepsTheFirstLeaveUnlessAtTheEndOfThePeriod)
 {
-    const QString file = makeFile("cards.qvmdb", {"One"});
+    const QString file = newFile().titles({"One"}).write();
     const QString archive = options.backupFolder() + "cards_2023-05.backup";
     auto cardsIn = [&](const QString& f) {
         CardFileSession s(prompts, options);
@@ -404,7 +386,7 @@ TEST_F(SessionTest, ArchiveKeepsTheFirstLeaveUnlessAtTheEndOfThePeriod)
 
 TEST_F(SessionTest, NeverMakesNoArchive)
 {
-    const QString file = makeFile("cards.qvmdb", {"One"});
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     EXPECT_EQ(session.archCopies(), ArchivePeriod::Never);
     EXPECT_FALSE(session.archTimeEnd());
@@ -414,7 +396,7 @@ TEST_F(SessionTest, NeverMakesNoArchive)
 
 TEST_F(SessionTest, ArchiveOptionsAreStoredInTheFile)
 {
-    const QString file = makeFile("cards.qvmdb", {"One"});
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     session.setArchCopies(ArchivePeriod::Weekly);
     session.setArchTimeEnd(true);
@@ -430,7 +412,7 @@ TEST_F(SessionTest, ArchiveOptionsAreStoredInTheFile)
 
 TEST_F(SessionTest, RestoreWithoutABackupChangesNothing)
 {
-    const QString file = makeFile("cards.qvmdb", {"One"});
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     QFile::remove(session.getBackupFile());
     EXPECT_FALSE(session.restoreFromBackup(true, true, true));
@@ -441,7 +423,7 @@ TEST_F(SessionTest, RestoreWithoutABackupChangesNothing)
 
 TEST_F(SessionTest, RestoreKeepsASafetyCopyAndShowsTheRestoredFile)
 {
-    const QString file = makeFile("cards.qvmdb", {"One"});
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     ASSERT_TRUE(session.AddNewCard("Two"));
     const QString safety = options.backupFolder() + "cards.qvmdb_2023-05-01-143009.backup";
@@ -465,7 +447,7 @@ TEST_F(SessionTest, RestoreKeepsASafetyCopyAndShowsTheRestoredFile)
 
 TEST_F(SessionTest, RestoreCancelledChangesNothing)
 {
-    const QString file = makeFile("cards.qvmdb", {"One"});
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     ASSERT_TRUE(session.AddNewCard("Two"));
     prompts.answer(false);
@@ -476,7 +458,7 @@ TEST_F(SessionTest, RestoreCancelledChangesNothing)
 
 TEST_F(SessionTest, CopiesReplaceReadOnlyTargetsAndReportFailures)
 {
-    const QString file = makeFile("cards.qvmdb", {"One"});
+    const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     const QString target = path("target.qvmdb");
     test::writeAll(target, "old");
@@ -500,7 +482,7 @@ TEST_F(SessionTest, CopiesReplaceReadOnlyTargetsAndReportFailures)
 
 TEST_F(SessionTest, ReadOnlyFileRefusesWritesButOpens)
 {
-    const QString file = makeFile("cards.qvmdb", {"One"});
+    const QString file = newFile().titles({"One"}).write();
     setReadOnly(file);
     const QByteArray before = test::readAll(file);
 
@@ -537,7 +519,7 @@ TEST_F(SessionTest, FilterCases)
         {"%", false, {"Banana", "ANNA", "plan", "Apple", "O'Brien", "123", "42"}},
         {"zz", false, {}},
     };
-    const QString file = makeFile("cards.qvmdb", {"Banana", "ANNA", "plan", "Apple", "O'Brien", "123", "42"});
+    const QString file = newFile().titles({"Banana", "ANNA", "plan", "Apple", "O'Brien", "123", "42"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.filter.toStdString());
@@ -550,11 +532,11 @@ TEST_F(SessionTest, FilterCases)
 
 TEST_F(SessionTest, ClearingTheFilterMakesTheFirstCardCurrent)
 {
-    const QString file = makeFile("cards.qvmdb", {"a1", "a2", "b3", "a4", "a5"});
+    const QString file = newFile().titles({"a1", "a2", "b3", "a4", "a5"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     ASSERT_TRUE(session.goToRow(4));
     session.setFilterText("a");
-    EXPECT_EQ(session.currentCard()->title, "a5");  // still in view: stays current
+    EXPECT_EQ(session.currentCard()->title, "a5"); // still in view: stays current
     session.clearFilter();
     EXPECT_EQ(session.currentRow(), 0);
     EXPECT_EQ(session.currentCard()->title, "a1");
@@ -563,7 +545,7 @@ TEST_F(SessionTest, ClearingTheFilterMakesTheFirstCardCurrent)
 
 TEST_F(SessionTest, SortOrders)
 {
-    const QString file = makeFile("cards.qvmdb", {"beta", "Alpha", "alpha", "42", "gamma"});
+    const QString file = newFile().titles({"beta", "Alpha", "alpha", "42", "gamma"}).write();
     {
         // Fixed stamps: cards made in one millisecond would tie.
         Database db;
@@ -614,7 +596,7 @@ TEST_F(SessionTest, SortOrders)
 
 TEST_F(SessionTest, SelectionSurvivesABulkOperation)
 {
-    const QString file = makeFile("cards.qvmdb", {"a", "b", "c", "d", "e"});
+    const QString file = newFile().titles({"a", "b", "c", "d", "e"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     session.goToRow(3);
     session.selectCurrentRow(true);
@@ -636,7 +618,7 @@ TEST_F(SessionTest, SelectionSurvivesABulkOperation)
 
 TEST_F(SessionTest, GoingToAHiddenCardClearsTheFilter)
 {
-    const QString file = makeFile("cards.qvmdb", {"apple", "banana", "cherry"});
+    const QString file = newFile().titles({"apple", "banana", "cherry"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     session.goToRow(2);
     const QString cherry = session.currentUid();
@@ -654,7 +636,7 @@ TEST_F(SessionTest, GoingToAHiddenCardClearsTheFilter)
 
 TEST_F(SessionTest, PendingEditIsStoredWhenMovingOn)
 {
-    const QString file = makeFile("cards.qvmdb", {"one", "two"});
+    const QString file = newFile().titles({"one", "two"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     session.goToRow(0);
     session.editCurrentCard()->phoneNr = "007";
@@ -666,7 +648,7 @@ TEST_F(SessionTest, PendingEditIsStoredWhenMovingOn)
 
 TEST_F(SessionTest, ImportKeepsTheIncomingModifiedTime)
 {
-    const QString file = makeFile("cards.qvmdb", {});
+    const QString file = newFile().write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     CardRow row;
     row.title = "Imported";
@@ -684,7 +666,7 @@ TEST_F(SessionTest, ImportKeepsTheIncomingModifiedTime)
 
 TEST_F(SessionTest, BulkChangesReachEverySelectedCardAndKeepTheSelection)
 {
-    const QString file = makeFile("cards.qvmdb", {"a", "b", "c", "d"});
+    const QString file = newFile().titles({"a", "b", "c", "d"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     session.goToRow(2);
     session.selectCurrentRow(true);

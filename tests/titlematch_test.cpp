@@ -21,8 +21,9 @@ bool shown(const QString& filter, bool fromStart, const QString& title)
 {
     const TitleMatcher matcher(filter, fromStart);
     const bool folded = matcher.matches(TitleMatcher::fold(title));
-    if (!matcher.needsFoldedTitles())
+    if (!matcher.needsFoldedTitles()) {
         EXPECT_EQ(matcher.matchesUnfolded(title), folded) << filter.toStdString() << " / " << title.toStdString();
+    }
     return folded;
 }
 

@@ -16,20 +16,15 @@
 #include "store/CardFile.h"
 #include "store/CommaText.h"
 #include "store/StoredText.h"
+#include "support/SessionFixture.h"
 #include "support/TestSupport.h"
 
 using namespace brevann;
 
 namespace {
 
-class V4RunTest : public ::testing::Test {
+class V4RunTest : public test::SessionFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        test::useDataFolder(options, dir.path() + "/data/");
-    }
-
     void openNew(const QString& name)
     {
         ASSERT_TRUE(session.createNewFile(options.e_dbdir + name));
@@ -63,11 +58,6 @@ protected:
     }
 
     QString path(const QString& name) const { return dir.path() + "/" + name; }
-
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    Options options;
-    CardFileSession session{prompts, options};
 };
 
 TEST_F(V4RunTest, ExportedCardsAndGroupsSurviveImportIntoAnotherFile)

@@ -20,6 +20,7 @@
 #include "store/CommaText.h"
 #include "store/DbError.h"
 #include "store/StoredText.h"
+#include "support/SessionFixture.h"
 #include "support/TestSupport.h"
 
 // Readable failure messages for texts and lists of texts.
@@ -61,14 +62,8 @@ void expectSameRow(const CardRow& got, const CardRow& want)
     EXPECT_EQ(got.locked, want.locked);
 }
 
-class XmlDataTest : public ::testing::Test {
+class XmlDataTest : public test::SessionFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        test::useDataFolder(options, dir.path() + "/data/");
-    }
-
     void openNew(const QString& name)
     {
         ASSERT_TRUE(session.createNewFile(options.e_dbdir + name));
@@ -111,11 +106,6 @@ protected:
     }
 
     QString path(const QString& name) const { return dir.path() + "/" + name; }
-
-    QTemporaryDir dir;
-    ScriptedPrompts prompts;
-    Options options;
-    CardFileSession session{prompts, options};
 };
 
 // ------------------------------------------------------------------ format

@@ -7,6 +7,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "gui/FormState.h"
+
 namespace brevann {
 
 namespace {
@@ -58,7 +60,7 @@ Tdlg_show_once::Tdlg_show_once(QWidget* parent)
     m_showOnce = new QCheckBox(QStringLiteral("Don't show this again"), m_footer);
     m_showOnce->setObjectName(QStringLiteral("chb_show_once"));
     // The one control whose state is kept, under the notice's name.
-    m_showOnce->setProperty("persistTag", 11111);
+    setPersistTag(m_showOnce);
 
     m_ok = new QPushButton(QStringLiteral("OK"), m_footer);
     m_ok->setObjectName(QStringLiteral("b_ok"));

@@ -21,6 +21,7 @@
 
 #include <functional>
 
+#include "gui/FormState.h"
 #include "gui/widgets/CardHeader.h"
 #include "gui/widgets/ColorBox.h"
 #include "gui/widgets/HeaderStyles.h"
@@ -76,7 +77,7 @@ public:
         const int band = CardHeader::bandHeight(document, look, r.width());
         const QRect bandRect(r.left(), caption.bottom() + 1 + kCaptionGap, r.width(), band);
         CardHeader::paintBand(*painter, bandRect, bandRect, document, look, option.palette);
-        if (!look.hasBorder() && look.backColor == HeaderStyle::kNoColor) {
+        if (!look.hasBorder() && look.backColor == kNoColor) {
             // A template without band or border still needs an outline to
             // read as one item.
             painter->save();
@@ -154,7 +155,7 @@ public:
             QObject::connect(none_, &QCheckBox::toggled, this, [this](bool on) {
                 if (loading_)
                     return;
-                setValue(on ? HeaderStyle::kNoColor : remembered_);
+                setValue(on ? kNoColor : remembered_);
                 emitChange();
             });
         }
@@ -171,12 +172,12 @@ public:
     void setValue(int value)
     {
         loading_ = true;
-        if (value != HeaderStyle::kNoColor)
+        if (value != kNoColor)
             remembered_ = value;
         box_->setColor(value);
-        box_->setEnabled(!none_ || value != HeaderStyle::kNoColor);
+        box_->setEnabled(!none_ || value != kNoColor);
         if (none_)
-            none_->setChecked(value == HeaderStyle::kNoColor);
+            none_->setChecked(value == kNoColor);
         loading_ = false;
     }
 
@@ -459,7 +460,7 @@ HeaderStylePage::HeaderStylePage(HeaderStyles* templates, QWidget* parent) : QWi
     number_->setObjectName(QStringLiteral("se_headerStyleNr"));
     number_->setRange(0, 1000);
     // Kept with the window state.
-    number_->setProperty("persistTag", 11111);
+    setPersistTag(number_);
     auto* numberLabel = new QLabel(QStringLiteral("Header &style number:"), this);
     numberLabel->setBuddy(number_);
     auto* numberRow = new QHBoxLayout;

@@ -47,7 +47,7 @@ bool systemColor(int index, SystemColor* out)
 
 QColor colorFromWindows(int value, QPalette::ColorRole fallbackRole)
 {
-    if (value == noWindowsColor)
+    if (value == kNoColor)
         return {};
     const quint32 bits = quint32(value);
     if ((bits >> 24) == 0xFF) {
@@ -63,7 +63,7 @@ QColor colorFromWindows(int value, QPalette::ColorRole fallbackRole)
 int colorToWindows(const QColor& c)
 {
     if (!c.isValid() || c.alpha() == 0)
-        return noWindowsColor;
+        return kNoColor;
     const QColor rgb = c.toRgb();
     return rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16);
 }

@@ -3,12 +3,13 @@
 #include <QColor>
 #include <QPalette>
 
+#include "services/WindowsColor.h"
+
 namespace brevann {
 
 // Colours in the settings file are Windows colour integers: 0x00BBGGRR for an
 // explicit colour (red in the lowest byte), 0xFF000000 + index for a system
-// colour, 0x1FFFFFFF for "no colour".
-constexpr int noWindowsColor = 536870911;
+// colour, kNoColor (services/WindowsColor.h) for "no colour".
 
 // System colour indices and the palette roles of the application palette
 // (QGuiApplication::palette(), active group) that stand in for them:
@@ -30,13 +31,13 @@ constexpr int noWindowsColor = 536870911;
 //  14 highlighted text      HighlightedText
 //  15 button face           Window (the face of forms and panels)
 //
-// Any other index gives the colour of fallbackRole. noWindowsColor gives an
+// Any other index gives the colour of fallbackRole. kNoColor gives an
 // invalid QColor ("no colour"). Any other high byte is ignored: the low three
 // bytes are the colour.
 QColor colorFromWindows(int value, QPalette::ColorRole fallbackRole = QPalette::Window);
 
 // The explicit Windows colour of c; an invalid or fully transparent colour
-// gives noWindowsColor. System colours are never produced.
+// gives kNoColor. System colours are never produced.
 int colorToWindows(const QColor& c);
 
 }  // namespace brevann

@@ -111,7 +111,7 @@ void GroupTabs::applyOptions(const Options& options)
     // The sample's colour is the selected tab's, not a background.
     ControlLook look = options.ts_groups_sample;
     const int selected = look.color;
-    look.color = noWindowsColor;
+    look.color = kNoColor;
     applyControlLook(m_groups, look, QPalette::Window);
     setSelectedColor(selected);
 }

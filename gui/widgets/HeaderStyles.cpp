@@ -15,14 +15,12 @@ namespace brevann {
 
 namespace {
 
-static_assert(HeaderStyle::kNoColor == noWindowsColor);
-
 constexpr int kSystemColorBase = static_cast<int>(0xFF000000u);
 constexpr int kSystemColorCount = 31;
 
 bool isStoredColor(int value)
 {
-    if (value == HeaderStyle::kNoColor)
+    if (value == kNoColor)
         return true;
     if (value >= 0 && value <= 0xFFFFFF)
         return true;
@@ -31,7 +29,7 @@ bool isStoredColor(int value)
 
 QString colorText(int value)
 {
-    if (value == HeaderStyle::kNoColor)
+    if (value == kNoColor)
         return QStringLiteral("none");
     if (value >= 0 && value <= 0xFFFFFF) {
         const int r = value & 0xFF, g = (value >> 8) & 0xFF, b = (value >> 16) & 0xFF;
@@ -48,7 +46,7 @@ QString colorText(int value)
 bool parseColor(const QString& text, int* value)
 {
     if (text.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
-        *value = HeaderStyle::kNoColor;
+        *value = kNoColor;
         return true;
     }
     if (text.startsWith(QLatin1Char('#'))) {

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include "services/WindowsColor.h"
+
 namespace brevann {
 
 // The look of the card header: one template of the header style list.
@@ -14,7 +16,6 @@ namespace brevann {
 struct HeaderStyle {
     enum Alignment { AlignLeft = 0, AlignCenter = 1, AlignRight = 2 };
 
-    static constexpr int kNoColor = 536870911;  // 0x1FFFFFFF
     static constexpr int kMinFontSize = 4;
     static constexpr int kMaxFontSize = 200;
     static constexpr int kMaxPadding = 100;

@@ -6,7 +6,7 @@
 
 namespace brevann {
 
-Panel::Panel(QWidget* parent) : QFrame(parent), color_(noWindowsColor) {}
+Panel::Panel(QWidget* parent) : QFrame(parent), color_(kNoColor) {}
 
 void Panel::setAlign(int align)
 {

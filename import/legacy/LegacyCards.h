@@ -3,10 +3,9 @@
 #include <QList>
 #include <QString>
 
-namespace brevann {
+#include "services/WindowsColor.h"
 
-// The colour value that means "no colour" in the old files (0x1FFFFFFF).
-inline constexpr int kLegacyNoColor = 536870911;
+namespace brevann {
 
 // One card of an old (version 1 to 3) card file. Its body is not held here:
 // it is SIZ bytes at offset ADR of the reader's working heap.
@@ -16,7 +15,7 @@ struct TCrd {
     QString ID;    // the title
     qint32 ADR = 1;
     qint32 SIZ = 0;
-    int Color = kLegacyNoColor;
+    int Color = kNoColor;
     double CreatedAt = 0.0;   // day count; a new record is stamped "now" by its maker
     double LastOpenAt = 0.0;  // day count
     QString PhoneNr;

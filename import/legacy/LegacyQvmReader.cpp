@@ -34,7 +34,7 @@ int colorFromText(const QString& text)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
-    return ok ? value : kLegacyNoColor;
+    return ok ? value : kNoColor;
 }
 
 qint32 numberFromText(const QString& text)

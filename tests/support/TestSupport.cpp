@@ -9,6 +9,7 @@
 
 #include "settings/Options.h"
 #include "store/CardFile.h"
+#include "store/Database.h"
 #include "store/StoredText.h"
 
 namespace brevann::test {
@@ -77,6 +78,15 @@ CardRow cardByTitle(CardFile& file, const QString& title)
     CardRow row;
     EXPECT_TRUE(file.readCardByTitle(guardTitle(title), row)) << title.toStdString();
     return row;
+}
+
+QStringList titlesInStorageOrder(Database& db)
+{
+    QStringList list;
+    Statement st = db.prepare("SELECT title FROM cards ORDER BY rowid");
+    while (st.step())
+        list << shownText(st.text(0));
+    return list;
 }
 
 }  // namespace brevann::test

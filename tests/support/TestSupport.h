@@ -2,9 +2,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace brevann {
 class CardFile;
+class Database;
 class Options;
 struct CardRow;
 }
@@ -33,5 +35,8 @@ QByteArray pngBytes(int width = 4, int height = 3);
 // The card of that title as the list shows it; fails the calling test when
 // the file has none.
 CardRow cardByTitle(CardFile& file, const QString& title);
+
+// Every card's title as the list shows it, in storage order.
+QStringList titlesInStorageOrder(Database& db);
 
 }  // namespace brevann::test

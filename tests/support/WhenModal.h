@@ -9,17 +9,22 @@ namespace brevann::test {
 
 // Acts on the next modal dialog as soon as it is up, the way a user would;
 // stops watching when it goes out of scope, so an expected dialog that never
-// came cannot leak into the next test.
+// came cannot leak into the next test. With Every it keeps watching and acts
+// on each dialog that comes up; the action must then close the dialog, or it
+// is acted on again.
 class WhenModal {
 public:
-    explicit WhenModal(std::function<void(QWidget*)> action)
+    enum Times { Once, Every };
+
+    explicit WhenModal(std::function<void(QWidget*)> action, Times times = Once)
         : m_action(std::move(action))
     {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, times] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || !modal->isVisible())
                 return;
-            m_timer.stop();
+            if (times == Once)
+                m_timer.stop();
             m_fired = true;
             m_action(modal);
         });
