@@ -140,8 +140,9 @@ TEST_F(CommandWindowTest, ActionsAreBuiltFromTheRowsAndTheMenusShowThem)
         EXPECT_EQ(a->parent(), &w) << "saved state finds actions among the window's children";
         EXPECT_EQ(a->text(), row.caption);
         EXPECT_EQ(a->shortcuts(), row.shortcuts);
-        if (!row.hint.isEmpty()) {
-            EXPECT_EQ(a->toolTip(), row.hint);
+        EXPECT_EQ(a->statusTip(), row.hint);
+        if (!row.toolTip.isEmpty() || !row.hint.isEmpty()) {
+            EXPECT_EQ(a->toolTip(), row.toolTip.isEmpty() ? row.hint : row.toolTip);
         }
         EXPECT_EQ(CommandTable::categoryOf(a), row.category);
         EXPECT_EQ(a->isCheckable(), row.checkable);

@@ -34,7 +34,8 @@ struct Command {
     QString name{};      // "ac_..."
     QString caption{};   // "&" marks the access key
     QString category{};  // "File", "Cards", "View", ...
-    QString hint{};      // tool tip and status-bar text
+    QString hint{};      // status-bar text while the menu item is hovered, and tool tip
+    QString toolTip{};   // a tool tip of its own (a toolbar caption alone says too little)
     QList<QKeySequence> shortcuts{};
     bool checkable = false;
     bool checked = false;  // the default before saved state is loaded

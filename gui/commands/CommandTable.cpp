@@ -39,10 +39,10 @@ void CommandTable::createActions(Tf_Main& window)
         a->setProperty(kCategoryProperty, c.category);
         if (!c.shortcuts.isEmpty())
             a->setShortcuts(c.shortcuts);
-        if (!c.hint.isEmpty()) {
-            a->setToolTip(c.hint);
+        if (!c.hint.isEmpty())
             a->setStatusTip(c.hint);
-        }
+        if (!c.toolTip.isEmpty() || !c.hint.isEmpty())
+            a->setToolTip(c.toolTip.isEmpty() ? c.hint : c.toolTip);
         a->setCheckable(c.checkable);
         if (c.checkable)
             a->setChecked(c.checked);

@@ -95,7 +95,7 @@ void addListCommands(QList<Command>& rows)
     rows << Command{.name = "ac_cards_new",
                     .caption = "New",
                     .category = "Cards",
-                    .hint = "Add new card",
+                    .toolTip = "Add new card",
                     .shortcuts = keys({"Ctrl+N"}),
                     .icon = QStyle::SP_FileDialogNewFolder,
                     .run = [](Tf_Main& w, bool) { w.cmdNewCard(); },
@@ -196,7 +196,7 @@ void addCardCommands(QList<Command>& rows)
     rows << Command{.name = "ac_cards_delete",
                     .caption = "Delete",
                     .category = "Cards",
-                    .hint = "Delete card",
+                    .toolTip = "Delete card",
                     .run =
                         [](Tf_Main& w, bool) {
                             if (w.prompts().confirmWarning("delete selected cards?"))
@@ -281,7 +281,7 @@ void addCardCommands(QList<Command>& rows)
     rows << Command{.name = "ac_cards_properties",
                     .caption = "Properties",
                     .category = "Cards",
-                    .hint = "Card properties",
+                    .toolTip = "Card properties",
                     .shortcuts = keys({"Alt+Return"}),
                     .run = [](Tf_Main& w, bool) { w.goToTaskByCaption("Card properties"); }};
 }
