@@ -203,7 +203,7 @@ TEST_F(CommandWindowTest, EnableRulesFollowTheFileTheCardAndTheGroup)
          {"ac_cards_new", "ac_cards_delete", "ac_cards_rename", "ac_cards_lock", "ac_cards_duplicate",
           "ac_cards_cut", "ac_cards_paste", "ac_groups_new", "ac_set_bookmark_1", "ac_FileImport",
           "ac_FileImport_vcf", "ac_FileExport_xml"},
-         {"ac_cards_unlock", "ac_cards_remove", "ac_groups_delete", "ac_groups_properties", "ac_goto_bookmark_1"}},
+         {"ac_cards_unlock", "ac_groups_delete", "ac_groups_properties", "ac_goto_bookmark_1"}},
         {"a locked card",
          [&] { ASSERT_TRUE(session.goToCardByTitle("Shut")); },
          {"ac_cards_unlock", "ac_cards_new", "ac_cards_duplicate"},
@@ -215,7 +215,7 @@ TEST_F(CommandWindowTest, EnableRulesFollowTheFileTheCardAndTheGroup)
         {"back on all cards",
          [&] { session.selectAllTab(); },
          {},
-         {"ac_cards_remove", "ac_groups_delete", "ac_groups_properties"}},
+         {"ac_groups_delete", "ac_groups_properties"}},
         {"a bookmark set",
          [&] {
              ASSERT_TRUE(session.goToCardByTitle("Open"));
@@ -251,7 +251,8 @@ TEST_F(CommandWindowTest, ReadOnlyFileLeavesOnlyTheCommandsThatRead)
 
     for (const char* name : {"ac_cards_new", "ac_cards_delete", "ac_cards_rename", "ac_cards_lock",
                              "ac_cards_unlock", "ac_cards_duplicate", "ac_cards_cut", "ac_cards_paste",
-                             "ac_groups_new", "ac_set_bookmark_1", "ac_FileImport", "ac_FileImport_crd"})
+                             "ac_groups_new", "ac_set_bookmark_1", "ac_FileImport", "ac_FileImport_crd",
+                             "ac_cards_remove"})
         EXPECT_FALSE(w.action(name)->isEnabled()) << name;
     for (const char* name : {"ac_FileExport_qvmx", "ac_FileExport_xml", "ac_cards_copy", "ac_cards_selectall"})
         EXPECT_TRUE(w.action(name)->isEnabled()) << name;

@@ -289,11 +289,12 @@ void addCardCommands(QList<Command>& rows)
 void addGroupCommands(QList<Command>& rows)
 {
     const Rule inGroupWritable = [](const CommandState& s) { return s.inGroup && s.writable; };
+    // Enabled on the all-cards tab too, where it removes nothing.
     rows << Command{.name = "ac_cards_remove",
                     .caption = "Remove from Group",
                     .category = "Groups",
                     .run = [](Tf_Main& w, bool) { w.session().removeSelectedCardsFromGroup(w.session().groupUid()); },
-                    .enabled = inGroupWritable};
+                    .enabled = whenWritable};
     rows << Command{.name = "ac_groups_new",
                     .caption = "New Group",
                     .category = "Groups",
