@@ -1,19 +1,15 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 #include <memory>
 
 #include "services/WindowsColor.h"
-#include "settings/DefaultStyle.h"
 
 class QAction;
-class QComboBox;
 class QLabel;
-class QLocalServer;
-class QMenu;
 class QStackedWidget;
 class QSplitter;
+class QToolBar;
 class QToolButton;
 
 namespace brevann {
@@ -21,24 +17,25 @@ namespace brevann {
 class CardEditor;
 class CardFileSession;
 class CardHeader;
-class CardIconsPage;
 class CardList;
-class CardPropertiesPage;
-class FilePropertiesPage;
+class CardListMenu;
+class CommandTable;
+class FileCommands;
 class FilterBox;
-class BookmarksPage;
-class GettingStartedPage;
-class GroupPropertiesPage;
 class GroupTabs;
-class HistoryPage;
 class GuiPrompts;
-class HeaderStylePage;
 class HeaderStyles;
+class MainSettings;
+class MainStatusBar;
 class Options;
+class RecentFilesMenu;
+class SingleInstance;
+class TaskPanel;
 
 // The main window: one card file, its card list with the filter box, the
 // current card with its header and editor, the task panel and the status
-// bar. The rules live in the session; this class wires widgets to it.
+// bar. The rules live in the session and the commands in their table; this
+// class assembles the parts and wires widgets to the session.
 class Tf_Main : public QMainWindow {
     Q_OBJECT
 
@@ -78,42 +75,39 @@ public:
     QString lastUsedFile() const { return m_lastUsedFile; }
 
     QAction* action(const QString& name) const;
+    const CommandTable& commands() const { return *m_commands; }
     CardList* cardList() const { return m_list; }
     FilterBox* filterBox() const { return m_filter; }
     CardEditor* editor() const { return m_editor; }
     CardHeader* header() const { return m_header; }
+    GroupTabs* groupTabs() const { return m_groupTabs; }
+    QToolBar* mainToolBar() const { return m_toolBar; }
+    FileCommands& fileCommands() { return *m_fileCommands; }
+    RecentFilesMenu& recentFiles() { return *m_recentFiles; }
 
     // Shows the task panel on the page with that caption (any case).
     void goToTaskByCaption(const QString& caption);
+    void setTaskPanelVisible(bool visible);
+    // Sets every command's enabled and visible state from its rule.
+    void updateCommands();
+
+    // Asks for a title and adds the card.
+    void cmdNewCard();
+    // Asks for a target in the export folder, the open file's name preset,
+    // and writes the cards the list shows.
+    void cmdExport(const QString& filter, const QString& suffix);
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void createActions();
-    void createCardCommands();
-    void createImportCommands();
-    void createExportCommands();
-    // Asks for a target in the export folder, the open file's name preset,
-    // and writes the cards the list shows.
-    void cmdExport(const QString& filter, const QString& suffix);
     // Writes the cards in view by the extension of path (as typed).
     void exportFile(const QString& path);
-    static int bookmarkNumber(const QAction* action);
-    void onSetBookmark(QAction* command);
-    void onGoToBookmark(QAction* command);
-    void updateHistoryCommands();
-    void updateBookmarkCommands();
-    void updateGroupCommands();
-    void showCardListMenu(const QPoint& at);
     void createMenus();
     void createWidgets();
-    void createTaskPanel();
+    void connectTaskPanel();
     void connectSession();
-    QAction* addAction(const QString& name, const QString& caption, const QKeySequence& shortcut = {},
-                       bool checkable = false);
 
     void onFileChanged();
     void onListRebuilt();
@@ -126,31 +120,21 @@ private:
     void updateHeader();
     void setCardVisible(bool visible);
     void setBusy(bool busy);
-    void refreshRecentFiles();
-    void syncRecentActionsFromSession();
-    void syncSessionFromRecentActions();
-    void updateSaveCommand();
     // The filter box and card list take the looks the options hold.
     void applyLooksFromOptions();
     void placeGroupTabs(int position);
-    void setTaskPanelVisible(bool visible);
-    void listenForOtherInstances();
     void keepOnScreen();
-
-    void cmdNewCard();
-    void cmdOpen();
-    void cmdSaveAs();
-    void cmdRestore();
-    void cmdSampleTutorial();
-    void openInNewWindow(const QString& path);
 
     QStringList m_arguments;
     std::unique_ptr<Options> m_options;
     std::unique_ptr<GuiPrompts> m_prompts;
     std::unique_ptr<CardFileSession> m_session;
     std::unique_ptr<HeaderStyles> m_headerStyles;
+    std::unique_ptr<CommandTable> m_commands;
+    std::unique_ptr<FileCommands> m_fileCommands;
+    std::unique_ptr<MainSettings> m_settings;
+    std::unique_ptr<MainStatusBar> m_statusBar;
     QString m_lastUsedFile;
-    DefaultStyle m_defaultStyle;
     bool m_startupDone = false;
     bool m_startupOpened = false;
     bool m_closed = false;
@@ -162,29 +146,17 @@ private:
     CardList* m_list = nullptr;
     QWidget* m_listArea = nullptr;
     GroupTabs* m_groupTabs = nullptr;
-    GroupPropertiesPage* m_groupProperties = nullptr;
-    HistoryPage* m_historyPage = nullptr;
-    BookmarksPage* m_bookmarksPage = nullptr;
     QStackedWidget* m_cardStack = nullptr;
     QWidget* m_cardPane = nullptr;
     QToolButton* m_emptyCard = nullptr;
     QLabel* m_waitLabel = nullptr;
     CardHeader* m_header = nullptr;
     CardEditor* m_editor = nullptr;
-    QToolButton* m_taskToggle = nullptr;
-    QWidget* m_taskPanel = nullptr;
-    QComboBox* m_taskChooser = nullptr;
-    QStackedWidget* m_taskPages = nullptr;
-    GettingStartedPage* m_gettingStarted = nullptr;
-    CardPropertiesPage* m_cardProperties = nullptr;
-    FilePropertiesPage* m_fileProperties = nullptr;
-    CardIconsPage* m_cardIcons = nullptr;
-    HeaderStylePage* m_headerStylePage = nullptr;
-    QMenu* m_reopenMenu = nullptr;
-    QMenu* m_openDropDown = nullptr;
-    QMenu* m_sortMenu = nullptr;
-    QList<QLabel*> m_statusPanels;
-    QLocalServer* m_server = nullptr;
+    TaskPanel* m_taskPanel = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    CardListMenu* m_cardListMenu = nullptr;
+    RecentFilesMenu* m_recentFiles = nullptr;
+    SingleInstance* m_instance = nullptr;
 };
 
 }  // namespace brevann

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QKeySequence>
+#include <QList>
+#include <QString>
+#include <QStyle>
+#include <functional>
+#include <optional>
+
+namespace brevann {
+
+class CardFileSession;
+class Options;
+class Tf_Main;
+
+// What an enable rule may look at: the session, the options, and the
+// answers most rules need, worked out once per pass.
+struct CommandState {
+    const CardFileSession& session;
+    const Options& options;
+    bool open = false;          // a card file is open
+    bool writable = false;      // open and not read-only
+    bool card = false;          // a card is current
+    bool cardEditable = false;  // the current card may be changed
+    bool inGroup = false;       // a group tab is shown, not "all cards"
+
+    CommandState(const CardFileSession& session, const Options& options);
+};
+
+// One command of the main window. Menus, toolbars and the card list's
+// context menu refer to it by name; the action built from it carries the
+// name as its object name, so saved window state finds it again.
+struct Command {
+    QString name{};      // "ac_..."
+    QString caption{};   // "&" marks the access key
+    QString category{};  // "File", "Cards", "View", ...
+    QString hint{};      // status-bar text while the menu item is hovered, and tool tip
+    QString toolTip{};   // a tool tip of its own (a toolbar caption alone says too little)
+    QList<QKeySequence> shortcuts{};
+    bool checkable = false;
+    bool checked = false;  // the default before saved state is loaded
+    std::optional<QStyle::StandardPixmap> icon{};
+    int persistTag = 0;  // 0: not kept with the window's state
+
+    // Runs on a user's trigger (checked: the new state of a toggle).
+    std::function<void(Tf_Main&, bool checked)> run{};
+    // Runs on every change of the checked state, also one loaded from the
+    // settings file.
+    std::function<void(Tf_Main&, bool checked)> toggled{};
+    // Asked on every command-state pass; an empty rule leaves the state alone.
+    std::function<bool(const CommandState&)> enabled{};
+    std::function<bool(const CommandState&)> visible{};
+};
+
+}  // namespace brevann

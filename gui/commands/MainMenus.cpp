@@ -1,0 +1,83 @@
+#include "gui/commands/MainMenus.h"
+
+namespace brevann {
+
+namespace {
+
+using E = MenuEntry;
+
+QList<MenuEntry> commands(std::initializer_list<const char*> names)
+{
+    QList<MenuEntry> entries;
+    for (const char* name : names)
+        entries << E::command(QString::fromLatin1(name));
+    return entries;
+}
+
+// One to nine, then zero: the order of the digit keys.
+QList<MenuEntry> bookmarks(const QString& prefix)
+{
+    QList<MenuEntry> entries;
+    for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0})
+        entries << E::command(prefix + QString::number(n));
+    return entries;
+}
+
+}  // namespace
+
+QList<MenuEntry> mainMenuBarLayout()
+{
+    const QList<MenuEntry> file =
+        commands({"ac_FileNew", "ac_FileOpen"}) + QList<MenuEntry>{E::submenu("Reopen", {}, kReopenMenuName)} +
+        commands({"ac_FileSave", "ac_FileSaveAs"}) +
+        QList<MenuEntry>{E::separator(),
+                         E::submenu("Import", commands({"ac_FileImport", "ac_FileImport_qvmdb", "ac_FileImport_qvm_old",
+                                                        "ac_FileImport_crd", "ac_FileImport_qvmdbs",
+                                                        "ac_FileImport_txt", "ac_FileImport_vcf"})),
+                         E::submenu("&Export...", commands({"ac_FileExport_qvmx", "ac_FileExport_xml"})),
+                         E::separator(), E::command("ac_FileRestore"), E::separator(), E::command("ac_FileExit")};
+    const QList<MenuEntry> cards =
+        commands({"ac_cards_new", "ac_cards_delete", "ac_cards_duplicate", "ac_cards_rename"}) +
+        QList<MenuEntry>{E::separator()} +
+        commands({"ac_cards_selectall", "ac_cards_copy", "ac_cards_cut", "ac_cards_paste"}) +
+        QList<MenuEntry>{E::separator()} + commands({"ac_cards_lock", "ac_cards_unlock", "ac_cards_properties"}) +
+        QList<MenuEntry>{E::separator()} + commands({"ac_history_back", "ac_history_forward"}) +
+        QList<MenuEntry>{E::submenu("Set Bookmark", bookmarks("ac_set_bookmark_")),
+                         E::submenu("Go To Bookmark", bookmarks("ac_goto_bookmark_")), E::separator(),
+                         E::separator()} +
+        commands({"ac_list_first", "ac_list_prior", "ac_list_next", "ac_list_last"}) +
+        QList<MenuEntry>{E::separator(), E::command("ac_ClearFilter")};
+    const QList<MenuEntry> groups = commands({"ac_groups_new", "ac_groups_delete", "ac_groups_properties",
+                                              "ac_groups_goToAll", "ac_cards_remove"}) +
+                                    QList<MenuEntry>{E::separator(), E::command("ac_groups_sort")};
+    const QList<MenuEntry> view = commands({"ac_show_taskPanel", "ac_show_groups", "ac_show_CardIcons",
+                                            "ac_show_title", "ac_show_statusbar", "ac_show_toolbar"});
+    const QList<MenuEntry> tasks =
+        commands({"ac_tasks_gettingStarted", "ac_tasks_cardProperties", "ac_tasks_groupProperties",
+                  "ac_tasks_fileProperties", "ac_tasks_search", "ac_tasks_history", "ac_tasks_bookmarks",
+                  "ac_tasks_styles", "ac_tasks_headerStyle", "ac_tasks_cardIcons"}) +
+        QList<MenuEntry>{E::separator(), E::command("ac_tasks_close")};
+    return {E::submenu("&File", file),   E::submenu("&Cards", cards), E::submenu("&Groups", groups),
+            E::submenu("&View", view),   E::submenu("&Tasks", tasks), E::submenu("&Help", commands({"ac_help_sample"}))};
+}
+
+QList<MenuEntry> mainToolBarLayout()
+{
+    return {E::command("ac_FileNew"), E::dropDown("ac_FileOpen", kOpenDropDownName),
+            E::command("ac_FileSave"), E::separator(),
+            E::command("ac_cards_new"), E::separator(),
+            E::command("ac_show_taskPanel")};
+}
+
+QList<MenuEntry> cardListMenuLayout()
+{
+    return QList<MenuEntry>{E::slot(kSortBySlot), E::separator()} +
+           commands({"ac_cards_new", "ac_cards_delete", "ac_cards_duplicate", "ac_cards_rename"}) +
+           QList<MenuEntry>{E::separator(), E::slot(kAssignToGroupSlot), E::command("ac_cards_remove"),
+                            E::separator()} +
+           commands({"ac_cards_selectall", "ac_cards_copy", "ac_cards_cut", "ac_cards_paste"}) +
+           QList<MenuEntry>{E::separator(), E::command("ac_cards_lock"), E::command("ac_cards_unlock"),
+                            E::separator(), E::command("ac_cards_properties")};
+}
+
+}  // namespace brevann
