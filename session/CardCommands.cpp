@@ -140,6 +140,22 @@ bool CardCommands::CloneCurrCard(const QString& newTitle)
     return storeCard(copy, false);
 }
 
+void CardCommands::forEachCardInView(const QStringList& uids, const std::function<void(int, CardRow&)>& visit)
+{
+    const CardView& view = m_view.view();
+    m_ctx.reportDbError([&] {
+        Transaction tx(m_ctx.db);
+        for (const QString& uid : uids) {
+            const int row = view.rowOfUid(uid);
+            CardRow card;
+            if (row >= 0 && m_ctx.file.readCard(view.at(row).rowid, uid, card))
+                visit(row, card);
+            m_ctx.prompts.progressStep();
+        }
+        tx.commit();
+    });
+}
+
 void CardCommands::DeleteSelectedCards()
 {
     if (!m_ctx.isOpen() || m_ctx.refusedAsReadOnly())
@@ -156,29 +172,19 @@ void CardCommands::DeleteSelectedCards()
         emit m_ctx.front.busyChanged(true);
         m_ctx.prompts.progressOpen("Deleting cards", int(uids.size()), 10);
         bool told = false;
-        m_ctx.reportDbError([&] {
-            Transaction tx(m_ctx.db);
-            for (const QString& uid : uids) {
-                const int row = view.rowOfUid(uid);
-                if (row >= 0) {
-                    CardRow card;
-                    const CardEntry& entry = view.at(row);
-                    // A locked card stays, also when it is unlocked for the moment.
-                    if (m_ctx.file.readCard(entry.rowid, entry.uid, card) && card.isLocked()) {
-                        if (!told) {
-                            told = true;
-                            m_ctx.prompts.showInfo("locked cards will not be deleted");
-                        }
-                    } else {
-                        m_ctx.file.deleteCard(uid);
-                        deleted.insert(uid);
-                        m_ctx.modified = true;
-                        lastDeletedRow = qMax(lastDeletedRow, row);
-                    }
+        forEachCardInView(uids, [&](int row, const CardRow& card) {
+            // A locked card stays, also when it is unlocked for the moment.
+            if (card.isLocked()) {
+                if (!told) {
+                    told = true;
+                    m_ctx.prompts.showInfo("locked cards will not be deleted");
                 }
-                m_ctx.prompts.progressStep();
+                return;
             }
-            tx.commit();
+            m_ctx.file.deleteCard(card.uid);
+            deleted.insert(card.uid);
+            m_ctx.modified = true;
+            lastDeletedRow = qMax(lastDeletedRow, row);
         });
         m_ctx.prompts.progressClose();
         emit m_ctx.front.busyChanged(false);
@@ -222,23 +228,12 @@ void CardCommands::changeSelectedCards(const std::function<bool(CardRow&)>& chan
     {
         ActivityGuard updating(m_ctx.activity, Activity::UpdatingCards);
         const QStringList uids = m_view.stored_selCards();
-        const CardView& view = m_view.view();
         m_ctx.prompts.progressOpen("cards updating", int(uids.size()), 10);
-        m_ctx.reportDbError([&] {
-            Transaction tx(m_ctx.db);
-            for (const QString& uid : uids) {
-                const int row = view.rowOfUid(uid);
-                if (row >= 0) {
-                    CardRow card;
-                    const CardEntry& entry = view.at(row);
-                    if (m_ctx.file.readCard(entry.rowid, entry.uid, card) && change(card)) {
-                        m_ctx.file.storeCard(card);
-                        m_ctx.modified = true;
-                    }
-                }
-                m_ctx.prompts.progressStep();
+        forEachCardInView(uids, [&](int, CardRow& card) {
+            if (change(card)) {
+                m_ctx.file.storeCard(card);
+                m_ctx.modified = true;
             }
-            tx.commit();
         });
         m_ctx.prompts.progressClose();
     }

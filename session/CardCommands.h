@@ -46,6 +46,9 @@ private:
     // Busy mode, one transaction, the selection kept: change answers whether
     // it changed the card.
     void changeSelectedCards(const std::function<bool(CardRow&)>& change);
+    // Reads each of these cards of the view in one transaction, one progress
+    // step a card; what visit writes stays, also when a later card fails.
+    void forEachCardInView(const QStringList& uids, const std::function<void(int row, CardRow& card)>& visit);
 
     SessionContext& m_ctx;
     CardViewState& m_view;

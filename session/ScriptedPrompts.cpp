@@ -29,6 +29,15 @@ QStringList ScriptedPrompts::texts() const
     return list;
 }
 
+QStringList ScriptedPrompts::messages() const
+{
+    QStringList list;
+    for (const Shown& s : m_shown)
+        if (s.kind != "progress")
+            list << s.kind + ": " + s.text;
+    return list;
+}
+
 QStringList ScriptedPrompts::texts(const QString& kind) const
 {
     QStringList list;

@@ -45,6 +45,8 @@ public:
     QStringList texts() const;
     // The texts of everything shown of that kind.
     QStringList texts(const QString& kind) const;
+    // "kind: text" of every message shown; the progress window is no message.
+    QStringList messages() const;
     void clear()
     {
         m_shown.clear();

@@ -37,16 +37,6 @@ protected:
         prompts.clear();
     }
 
-    // What the user was shown, the progress window left out.
-    QStringList messages() const
-    {
-        QStringList list;
-        for (const ScriptedPrompts::Shown& shown : prompts.shown())
-            if (shown.kind != "progress")
-                list << shown.kind + ": " + shown.text;
-        return list;
-    }
-
     QString target(const QString& name) const { return dir.path() + "/out/" + name; }
 
     QTemporaryDir dir;
@@ -85,7 +75,7 @@ TEST_F(ExportTest, EachExtensionReachesItsWriterWithTheCardsInListOrder)
 
         EXPECT_EQ(ExportRun(session).exportFile(target(c.name)), 2);
 
-        EXPECT_EQ(messages(), QStringList());
+        EXPECT_EQ(prompts.messages(), QStringList());
         EXPECT_EQ(busyChanges, QList<bool>({true, false}));
         EXPECT_EQ(activityWhileBusy, Activity::Export);
         EXPECT_EQ(session.state_current(), activityBefore);
@@ -109,7 +99,7 @@ TEST_F(ExportTest, AnExtensionWithoutAWriterIsReportedAndWritesNothing)
         prompts.clear();
         busyChanges.clear();
         EXPECT_EQ(ExportRun(session).exportFile(target(name)), std::nullopt);
-        EXPECT_EQ(messages(), QStringList({"error: this format not supported yet"}));
+        EXPECT_EQ(prompts.messages(), QStringList({"error: this format not supported yet"}));
         EXPECT_TRUE(busyChanges.isEmpty());
         EXPECT_FALSE(QFile::exists(target(name)));
     }

@@ -27,6 +27,7 @@
 #include "settings/AppFolders.h"
 #include "settings/Options.h"
 #include "settings/UserSettings.h"
+#include "support/TestSupport.h"
 #include "support/WhenModal.h"
 
 using namespace brevann;
@@ -88,10 +89,7 @@ protected:
     void SetUp() override
     {
         // Default checked states: no saved window state.
-        const QString ini = getUserIniFile(false);
-        if (QFileInfo::exists(ini))
-            clearReadOnly(ini);
-        QFile::remove(ini);
+        test::removeUserSettingsFile();
 
         file = dir.path() + "/commands.qvmdb";
         ScriptedPrompts quiet;

@@ -160,10 +160,7 @@ protected:
 
     void SetUp() override
     {
-        const QString ini = getUserIniFile(false);
-        if (QFileInfo::exists(ini))
-            clearReadOnly(ini);
-        QFile::remove(ini);
+        test::removeUserSettingsFile();
         QFile::remove(getClipboardFile());
         QDir(getDefaultDataFolder()).removeRecursively();
         QDir(getDocumentsFolder() + "Notes").removeRecursively();

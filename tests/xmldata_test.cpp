@@ -89,16 +89,6 @@ protected:
         return rows;
     }
 
-    // Every message shown (the progress window is no message).
-    QStringList messages() const
-    {
-        QStringList list;
-        for (const ScriptedPrompts::Shown& shown : prompts.shown())
-            if (shown.kind != "progress")
-                list << shown.kind + ": " + shown.text;
-        return list;
-    }
-
     QString groupUid(const QString& title)
     {
         CardFile::Group group;
@@ -329,7 +319,7 @@ TEST_F(XmlDataTest, ExportAndImportCarryEveryColumnIntoAnotherFile)
 
     openNew("target.qvmdb");
     EXPECT_TRUE(session.importer().ImportFiles({target}));
-    EXPECT_EQ(messages(), QStringList());
+    EXPECT_EQ(prompts.messages(), QStringList());
     EXPECT_TRUE(session.isModified());
     const std::map<QString, CardRow> after = allRows();
     ASSERT_EQ(after.size(), before.size());
@@ -382,7 +372,7 @@ TEST_F(XmlDataTest, ImportUpdatesKnownUidsAndAddsTheOthers)
     ASSERT_TRUE(session.selectGroup(groupUid("Work")));
     EXPECT_TRUE(session.importer().ImportFile(file));
     EXPECT_TRUE(prompts.duplicateDialogs().isEmpty());
-    EXPECT_EQ(messages(), QStringList());
+    EXPECT_EQ(prompts.messages(), QStringList());
 
     EXPECT_EQ(session.file().cardCount(), 4);
     CardRow updated;
@@ -430,7 +420,7 @@ TEST_F(XmlDataTest, AFileThatDoesNotLoadWritesNothingAndSaysNothing)
     session.setModified(false);
 
     EXPECT_FALSE(session.importer().ImportFiles({file}));
-    EXPECT_EQ(messages(), QStringList());
+    EXPECT_EQ(prompts.messages(), QStringList());
     EXPECT_FALSE(session.isModified());
     EXPECT_EQ(session.file().cardCount(), 1);
     expectSameRow(rowOf("Anna"), anna);

@@ -7,7 +7,9 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "services/FileHelpers.h"
 #include "settings/Options.h"
+#include "settings/UserSettings.h"
 #include "store/CardFile.h"
 #include "store/Database.h"
 #include "store/StoredText.h"
@@ -39,6 +41,14 @@ void useDataFolder(Options& options, const QString& folder)
     options.e_dbdir = folder.endsWith('/') ? folder : folder + '/';
     options.refreshFolders();
     QDir().mkpath(options.e_dbdir);
+}
+
+void removeUserSettingsFile()
+{
+    const QString ini = getUserIniFile(false);
+    if (QFileInfo::exists(ini))
+        clearReadOnly(ini);
+    QFile::remove(ini);
 }
 
 QString homeDir()

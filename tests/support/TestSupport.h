@@ -20,6 +20,10 @@ void useDataFolder(Options& options, const QString& folder);
 // Points HOME and the XDG folders at home (created if missing).
 void useHome(const QString& home);
 
+// Starts from no saved settings: the user settings file goes, also when a
+// test left it read-only.
+void removeUserSettingsFile();
+
 // The temporary home of this test program.
 QString homeDir();
 
