@@ -14,18 +14,14 @@ int CliCardCommands::newCard()
         if (!m_cli.findGroup(*title, group) || !m_cli.session().selectGroup(group))
             return m_cli.finish(false);
     }
-    return m_cli.finishWithUid(m_cli.session().AddNewCard(m_cli.rest()[0]));
+    return m_cli.finish(m_cli.printNewUid(m_cli.session().AddNewCard(m_cli.rest()[0])));
 }
 
 int CliCardCommands::duplicate()
 {
     if (!m_cli.namesOneCard())
         return CliContext::usage("duplicate takes one --uid or --title");
-    if (!m_cli.open())
-        return 1;
-    if (!m_cli.selectCard())
-        return m_cli.finish(false);
-    return m_cli.finishWithUid(m_cli.session().CloneCurrCard(m_cli.rest()[0]));
+    return m_cli.onCard([&] { return m_cli.printNewUid(m_cli.session().CloneCurrCard(m_cli.rest()[0])); });
 }
 
 int CliCardCommands::remove()

@@ -79,11 +79,11 @@ int CliContext::finish(bool ok)
     return ok && m_prompts.errors() == 0 ? 0 : 1;
 }
 
-int CliContext::finishWithUid(bool ok)
+bool CliContext::printNewUid(bool made)
 {
-    if (ok)
+    if (made)
         out(m_session.currentUid() + "\n");
-    return finish(ok);
+    return made;
 }
 
 bool CliContext::namesCard() const

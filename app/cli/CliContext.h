@@ -48,9 +48,9 @@ public:
     // Closes the file; 0 when the command did what it was asked and no
     // error was shown, else 1.
     int finish(bool ok);
-    // As finish(), printing the current card's uid on success: the answer
-    // of the commands that make a card.
-    int finishWithUid(bool ok);
+    // The answer of the commands that make a card: the new current card's
+    // uid, printed when one was made.
+    bool printNewUid(bool made);
     // Runs the rest of a command on the open file: a database error is
     // shown and the command ends as failed.
     template <typename Step>
@@ -78,6 +78,17 @@ public:
     // The group with exactly this title (a number title as typed, without
     // its stored U+00A0).
     bool findGroup(const QString& title, QString& uid);
+    // A command on the one card named: opens the file, makes the card
+    // current and runs the step, which says whether it succeeded.
+    template <typename Step>
+    int onCard(Step&& step)
+    {
+        if (!open())
+            return 1;
+        if (!selectCard())
+            return finish(false);
+        return finish(step());
+    }
     // Selects the cards every --uid and --title names in the list of all
     // cards, the first current, as a user would before a command on the
     // selected cards.

@@ -38,8 +38,8 @@ int CliFileCommands::add()
 {
     if (!m_cli.open())
         return 1;
-    return m_cli.finishWithUid(
-        m_cli.session().AddNewCard(m_cli.rest()[0], m_cli.args().value("text").value_or(QString())));
+    const QString text = m_cli.args().value("text").value_or(QString());
+    return m_cli.finish(m_cli.printNewUid(m_cli.session().AddNewCard(m_cli.rest()[0], text)));
 }
 
 int CliFileCommands::list()
@@ -90,24 +90,22 @@ int CliFileCommands::show()
 {
     if (!m_cli.namesCard())
         return CliContext::usage("give --uid or --title");
-    if (!m_cli.open())
-        return 1;
-    if (!m_cli.selectCard())
-        return m_cli.finish(false);
-    const CardRow* card = m_cli.session().currentCard();
-    QString text;
-    if (!card->cardB.isNull()) {
-        try {
-            text = CardDocument::plainTextOf(card->cardB);
-        } catch (const DocumentError& e) {
-            m_cli.prompts().showError("card \"" + shownText(card->title) + "\": " + e.text());
-            return m_cli.finish(false);
+    return m_cli.onCard([&] {
+        const CardRow* card = m_cli.session().currentCard();
+        QString text;
+        if (!card->cardB.isNull()) {
+            try {
+                text = CardDocument::plainTextOf(card->cardB);
+            } catch (const DocumentError& e) {
+                m_cli.prompts().showError("card \"" + shownText(card->title) + "\": " + e.text());
+                return false;
+            }
+        } else if (!card->cardT.isNull()) {
+            text = card->cardT;
         }
-    } else if (!card->cardT.isNull()) {
-        text = card->cardT;
-    }
-    CliContext::out(text.endsWith('\n') || text.isEmpty() ? text : text + "\n");
-    return m_cli.finish(true);
+        CliContext::out(text.endsWith('\n') || text.isEmpty() ? text : text + "\n");
+        return true;
+    });
 }
 
 int CliFileCommands::set()

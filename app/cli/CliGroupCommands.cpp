@@ -99,11 +99,7 @@ int CliGroupCommands::setBookmark()
         return CliContext::usage("bookmark set needs a number N from 0 to 9");
     if (!m_cli.namesOneCard())
         return CliContext::usage("bookmark set takes one --uid or --title");
-    if (!m_cli.open())
-        return 1;
-    if (!m_cli.selectCard())
-        return m_cli.finish(false);
-    return m_cli.finish(m_cli.session().setBookmark(rest[0].toInt()));
+    return m_cli.onCard([&] { return m_cli.session().setBookmark(rest[0].toInt()); });
 }
 
 }  // namespace brevann
