@@ -8,8 +8,10 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <locale.h>
 
+#include "app/cli/CliCommands.h"
 #include "store/CardFile.h"
 #include "store/CardRow.h"
 #include "store/Database.h"
@@ -990,6 +992,84 @@ TEST_F(CliTest, WrongCommandLinesExitWithTwoAndLeaveTheFile)
     }
     EXPECT_EQ(test::readAll(f), before);
     EXPECT_EQ(cli({"list", f}).out, "Apple\n");
+}
+
+// ---- the command table --------------------------------------------------------
+
+// The options usage lines show, sorted, "--name VALUE" for one a value
+// follows ("--sort Title|...") and "--name" for one without ("--lock | --unlock",
+// "[--tsv]").
+QStringList optionsShown(const QStringList& usage)
+{
+    static const QRegularExpression option(R"(--([a-z-]+)( [^\s|\])]+)?)");
+    QStringList shown;
+    for (auto it = option.globalMatch(usage.join('\n')); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString entry = "--" + m.captured(1) + (m.hasCaptured(2) ? " VALUE" : "");
+        if (!shown.contains(entry))
+            shown << entry;
+    }
+    shown.sort();
+    return shown;
+}
+
+// The help is what the program accepts: every row is listed under its word,
+// and shows exactly the options the row takes, the ones with a value with one.
+TEST_F(CliTest, UsageListsEveryCommandWithTheOptionsItTakes)
+{
+    const Result r = cli({});
+    ASSERT_EQ(r.code, 2) << r;
+    QStringList words;
+    for (const CliCommand& row : cliCommands()) {
+        SCOPED_TRACE(str(row.word));
+        EXPECT_FALSE(words.contains(row.word)) << "two rows for one word";
+        words << row.word;
+        ASSERT_FALSE(row.usage.isEmpty());
+        EXPECT_TRUE(row.usage[0] == row.word || row.usage[0].startsWith(row.word + (row.takesFile ? " FILE" : " ")))
+            << str(row.usage[0]);
+        EXPECT_TRUE(r.err.contains("  brevann-cli " + row.usage.join('\n') + "\n")) << r;
+
+        QStringList taken;
+        for (const QString& name : row.options)
+            taken << "--" + name + " VALUE";
+        for (const QString& name : row.switches)
+            taken << "--" + name;
+        // Every command takes --yes; a usage line shows it where it matters.
+        if (optionsShown(row.usage).contains("--yes"))
+            taken << "--yes";
+        taken.sort();
+        EXPECT_EQ(str(optionsShown(row.usage).join(' ')), str(taken.join(' ')));
+    }
+}
+
+// Each command refuses an option that only other commands take: the check
+// uses the command's own row, not every option the program knows.
+TEST_F(CliTest, EveryCommandRefusesAnOptionItDoesNotTake)
+{
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    add(f, "Apple");
+    QDir(backupFolder()).removeRecursively();
+    const QByteArray before = test::readAll(f);
+
+    QStringList everyOption;
+    for (const CliCommand& row : cliCommands())
+        everyOption += row.options;
+    for (const CliCommand& row : cliCommands()) {
+        QStringList args = row.word.split(' ');
+        if (row.takesFile)
+            args << f;
+        auto foreign = std::find_if(everyOption.begin(), everyOption.end(),
+                                    [&](const QString& name) { return !row.options.contains(name); });
+        ASSERT_NE(foreign, everyOption.end()) << str(row.word);
+        args << "--" + *foreign << "x";
+        SCOPED_TRACE(str(args.join(' ')));
+        const Result r = cli(args);
+        EXPECT_EQ(r.code, 2) << r;
+        EXPECT_TRUE(r.err.startsWith("unknown option --" + *foreign + "\nusage:\n")) << r;
+    }
+    EXPECT_EQ(test::readAll(f), before);
+    EXPECT_FALSE(QDir(backupFolder()).exists());
 }
 
 // ---- backups and the sample --------------------------------------------------

@@ -1,4 +1,4 @@
-#include "app/CliPrompts.h"
+#include "app/cli/CliPrompts.h"
 
 #include <cstdio>
 
