@@ -780,8 +780,8 @@ TEST_F(MainWindowTest, ExportCommandsWriteTheCardsTheListShows)
     QAction* qvmx = window.action("ac_FileExport_qvmx");
     QAction* xml = window.action("ac_FileExport_xml");
     ASSERT_TRUE(qvmx && xml);
-    EXPECT_EQ(qvmx->text(), "Brevann version 4 (.qvmx)");
-    EXPECT_EQ(xml->text(), "xml file");
+    EXPECT_EQ(qvmx->text(), "&Brevann version 4 (.qvmx)");
+    EXPECT_EQ(xml->text(), "&xml file");
     // Nothing to export before a file is open.
     EXPECT_FALSE(qvmx->isEnabled());
     EXPECT_FALSE(xml->isEnabled());
