@@ -8,7 +8,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "gui/MainSettings.h"
+#include "gui/SingleInstance.h"
 #include "gui/Tf_Main.h"
+#include "gui/dialogs/GuiPrompts.h"
+#include "session/FileLifecycle.h"
+#include "settings/Options.h"
 #include "store/Database.h"
 
 namespace {
@@ -53,6 +58,14 @@ int main(int argc, char** argv)
                    "answer); refusing to run, card files would be written in the clear.\n",
                    stderr);
         return 1;
+    }
+    // A file another window shows is not opened twice: that window comes
+    // forward, and this program ends before drawing a window of its own.
+    const QString startup = brevann::FileLifecycle::startupCardFile(
+        brevann::Options::fromUserSettings(), app.arguments().value(1), brevann::MainSettings::storedLastUsedFile());
+    if (!startup.isEmpty() && brevann::SingleInstance::raiseOther(startup)) {
+        brevann::GuiPrompts(nullptr).showInfo("File is already opened");
+        return 0;
     }
     brevann::Tf_Main window(app.arguments());
     closeOnSignals(&window);

@@ -714,7 +714,8 @@ void loadFormState(QWidget* form, const IniFile& ini)
         const SectionValues v = values(".Actions");
         forEach<QAction>(all, Kind::Action, [&](QAction* action, const QString& c) {
             const QString caption = v.text(c + QStringLiteral(".caption"), action->text());
-            if (caption != action->text())
+            // A caption saved before it had its access key keeps the key.
+            if (caption != action->text() && caption != QString(action->text()).remove(QLatin1Char('&')))
                 action->setText(caption);
             action->setChecked(v.boolean(c + QStringLiteral(".checked"), action->isChecked()));
             if (action->property(persistTagProperty).toInt() == persistTagUpdated)

@@ -21,15 +21,22 @@ void MainSettings::load()
     IniFile ini(getUserIniFile(true));
     loadFormState(&m_window, ini);
     m_window.recentFiles().syncSessionFromActions();
-    for (const auto& pair : readConnectionParams())
-        if (pair.first.compare("Database", Qt::CaseInsensitive) == 0)
-            m_lastUsedFile = pair.second;
+    m_lastUsedFile = storedLastUsedFile();
     m_defaultStyle.load(ini);
     bool ok = false;
     const int color = readExtra("dbrv.color").toInt(&ok);
     m_window.defaultColor = ok ? color : kNoColor;
     const int bidi = readExtra("dbrv.BiDiMode").toInt(&ok);
     m_window.editor()->setLayoutDirection(ok && bidi >= 1 && bidi <= 3 ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
+QString MainSettings::storedLastUsedFile()
+{
+    QString file;
+    for (const auto& pair : readConnectionParams())
+        if (pair.first.compare("Database", Qt::CaseInsensitive) == 0)
+            file = pair.second;
+    return file;
 }
 
 void MainSettings::save()

@@ -21,6 +21,8 @@ public:
 
     // The last used file as loaded.
     QString lastUsedFile() const { return m_lastUsedFile; }
+    // The last used file as the settings file holds it, read without a window.
+    static QString storedLastUsedFile();
 
 private:
     Tf_Main& m_window;

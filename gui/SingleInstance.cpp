@@ -38,12 +38,18 @@ void SingleInstance::listen(const QString& path)
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             socket->write("raised\n");
             socket->flush();
-            if (m_window->isMinimized())
-                m_window->showNormal();
-            m_window->raise();
-            m_window->activateWindow();
+            bringForward();
         }
     });
+}
+
+void SingleInstance::bringForward()
+{
+    // Un-minimised into the state it had (a maximised window stays so).
+    m_window->setWindowState((m_window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
 }
 
 void SingleInstance::close()

@@ -26,6 +26,8 @@ public:
     static bool raiseOther(const QString& path);
 
 private:
+    void bringForward();
+
     QWidget* m_window;
     QLocalServer* m_server = nullptr;
 };

@@ -194,37 +194,58 @@ bool FileLifecycle::Open_file(const QString& path)
     return m_ctx.front.importer().ImportFile(path);
 }
 
-void FileLifecycle::openStartupFile(const QString& argument, const QString& lastUsedFile)
+FileLifecycle::StartupChoice FileLifecycle::chooseStartupFile(const Options& options, const QString& argument,
+                                                              const QString& lastUsedFile)
 {
-    QString file;
-    bool none = false;
-    switch (m_ctx.options.cb_openAtStartup) {
+    StartupChoice choice;
+    switch (options.cb_openAtStartup) {
     case Options::OpenNewFile:
-        none = true;
+        choice.none = true;
         break;
     case Options::OpenLastUsedFile:
-        file = lastUsedFile.isEmpty() ? sampleFilePath() : lastUsedFile;
+        choice.file = lastUsedFile.isEmpty() ? sampleFilePath() : lastUsedFile;
         break;
     default:
-        file = sampleFilePath();
+        choice.file = sampleFilePath();
         break;
     }
     // A file of another format (notes.crd, contacts.vcf) is brought in the
     // way Open brings it: into a card file of its own name, once the usual
     // start-up file is open.
-    QString importPath;
     const QString named = argument.trimmed();
     if (!named.isEmpty()) {
         const QString path = QFileInfo(named).absoluteFilePath();
         if (!QFileInfo(path).isFile()) {
-            m_ctx.prompts.showError(fileNotFoundText(path));
+            choice.missingArgument = path;
         } else if (!isCardFileName(path) && Importer::hasReader(path)) {
-            importPath = path;
+            choice.importPath = path;
         } else {
-            file = path;
-            none = false;
+            choice.file = path;
+            choice.none = false;
         }
     }
+    return choice;
+}
+
+QString FileLifecycle::startupCardFile(const Options& options, const QString& argument, const QString& lastUsedFile)
+{
+    const StartupChoice choice = chooseStartupFile(options, argument, lastUsedFile);
+    if (choice.none)
+        return {};
+    // A chosen file that is gone gives way to the sample file.
+    if (choice.file != sampleFilePath() && !QFileInfo(choice.file).isFile())
+        return sampleFilePath();
+    return choice.file;
+}
+
+void FileLifecycle::openStartupFile(const QString& argument, const QString& lastUsedFile)
+{
+    const StartupChoice choice = chooseStartupFile(m_ctx.options, argument, lastUsedFile);
+    if (!choice.missingArgument.isEmpty())
+        m_ctx.prompts.showError(fileNotFoundText(choice.missingArgument));
+    QString file = choice.file;
+    bool none = choice.none;
+    const QString importPath = choice.importPath;
     if (!none && file == sampleFilePath()) {
         QString why;
         if (getSampleFile(&why).isEmpty()) {

@@ -10,6 +10,7 @@
 namespace brevann {
 
 class CardViewState;
+class Options;
 struct SessionContext;
 
 // The open card file's life: the start-up choice, opening (with the
@@ -35,6 +36,10 @@ public:
     bool Open_qvmdb(const QString& path, bool isInit, bool checkOpened);
     bool Open_file(const QString& path);
     void openStartupFile(const QString& argument, const QString& lastUsedFile);
+    // The card file start-up opens first, found before any window exists so
+    // that another window showing it can be asked to come forward instead;
+    // empty when start-up makes a new file.
+    static QString startupCardFile(const Options& options, const QString& argument, const QString& lastUsedFile);
     QString newFileProposal() const;
     bool New_qvmdb();
     bool createNewFile(const QString& path);
@@ -50,6 +55,16 @@ public:
     void storeLastUsedCard();
 
 private:
+    // What the options and the command line ask start-up to open.
+    struct StartupChoice {
+        QString file;            // the card file; empty with none
+        bool none = false;       // a new file instead
+        QString importPath;      // a file of another format, imported after
+        QString missingArgument; // a named file that does not exist
+    };
+    static StartupChoice chooseStartupFile(const Options& options, const QString& argument,
+                                           const QString& lastUsedFile);
+
     void setDbFile(const QString& path);
     void connectTo(const QString& path);
 

@@ -224,3 +224,57 @@ TEST_F(CardIconsPageTest, ListShowsTheCardListBackground)
 }
 
 }  // namespace
+
+// ------------------------------------------------------------- card list
+
+#include <QStyledItemDelegate>
+
+#include "gui/widgets/CardList.h"
+#include "gui/widgets/CardListModel.h"
+#include "support/SessionFixture.h"
+#include "support/UserInput.h"
+
+namespace {
+
+// The delegate's own reading of a row, as it lays the row out to paint it.
+class RowLayout : public QStyledItemDelegate {
+public:
+    int textLeft(const CardList& list, int row) const
+    {
+        QStyleOptionViewItem option;
+        option.initFrom(&list);
+        option.rect = list.visualRect(list.model()->index(row, 0));
+        option.decorationSize = list.iconSize();
+        option.features = QStyleOptionViewItem::HasDisplay;
+        initStyleOption(&option, list.model()->index(row, 0));
+        QStyle* style = list.style();
+        return style->subElementRect(QStyle::SE_ItemViewItemText, &option, &list).left();
+    }
+};
+
+using CardListLooks = test::SessionFixture;
+
+TEST_F(CardListLooks, TitlesLineUpWithAndWithoutIcons)
+{
+    const QString file = newFile().titles({"Plain", "Marked", "Also plain"}).write();
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    ASSERT_TRUE(session.goToCardByTitle("Marked"));
+    session.setCardsIcon(5);
+    CardList list(session);
+    test::showAt(list, QSize(240, 200));
+    ASSERT_EQ(list.model()->rowCount(), 3);
+    const RowLayout layout;
+
+    list.cardModel()->setShowIcons(false);
+    const int bare = layout.textLeft(list, 0);
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(layout.textLeft(list, row), bare) << "row " << row << ", icons off";
+
+    list.cardModel()->setShowIcons(true);
+    const int withIcons = layout.textLeft(list, 0);
+    EXPECT_GE(withIcons, bare + kListIconSize) << "room for the icon";
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(layout.textLeft(list, row), withIcons) << "row " << row << ", icons on";
+}
+
+}  // namespace

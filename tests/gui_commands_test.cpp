@@ -28,6 +28,7 @@
 #include "settings/Options.h"
 #include "settings/UserSettings.h"
 #include "support/TestSupport.h"
+#include "support/UserInput.h"
 #include "support/WhenModal.h"
 
 using namespace brevann;
@@ -166,7 +167,7 @@ TEST_F(CommandWindowTest, ActionsAreBuiltFromTheRowsAndTheMenusShowThem)
         titles << top->text();
         walk(top->menu());
     }
-    EXPECT_EQ(titles, QStringList({"&File", "&Cards", "&Groups", "&View", "&Tasks", "&Help"}));
+    EXPECT_EQ(titles, QStringList({"&File", "&Cards", "&Groups", "&View", "N&avigation", "&Tasks", "&Help"}));
     EXPECT_EQ(inMenus, commandNames(mainMenuBarLayout()));
 
     QToolBar* bar = w.mainToolBar();
@@ -179,6 +180,62 @@ TEST_F(CommandWindowTest, ActionsAreBuiltFromTheRowsAndTheMenusShowThem)
         onBar << (button && button->defaultAction() ? button->defaultAction()->objectName() : a->objectName());
     }
     EXPECT_EQ(onBar, commandNames(mainToolBarLayout()));
+}
+
+// Keyboard users reach every entry: each menu's entries, the menus of the
+// bar among them, carry access keys of their own, and Alt with a menu's key
+// opens that menu.
+TEST_F(CommandWindowTest, EveryMenuEntryHasAnAccessKeyOfItsOwn)
+{
+    Tf_Main& w = start();
+    std::function<void(const QString&, const QList<QAction*>&)> check = [&](const QString& where,
+                                                                            const QList<QAction*>& entries) {
+        SCOPED_TRACE(where.toStdString());
+        QHash<QString, QString> owner;
+        for (QAction* a : entries) {
+            if (a->isSeparator())
+                continue;
+            const QString key = QKeySequence::mnemonic(a->text()).toString();
+            EXPECT_FALSE(key.isEmpty()) << a->text().toStdString() << " has no access key";
+            if (!key.isEmpty()) {
+                EXPECT_FALSE(owner.contains(key)) << a->text().toStdString() << " and "
+                                                  << owner.value(key).toStdString() << " share " << key.toStdString();
+                owner.insert(key, a->text());
+            }
+            // The recent files are named by their paths.
+            if (a->menu() && a->menu()->objectName() != kReopenMenuName)
+                check(a->text(), a->menu()->actions());
+        }
+    };
+    check("menu bar", w.menuBar()->actions());
+
+    w.activateWindow();
+    QApplication::processEvents();
+    for (QAction* top : w.menuBar()->actions()) {
+        SCOPED_TRACE(top->text().toStdString());
+        const QKeySequence alt = QKeySequence::mnemonic(top->text());
+        ASSERT_FALSE(alt.isEmpty());
+        const Qt::Key key = alt[0].key();
+        QWidget* focus = QApplication::focusWidget() ? QApplication::focusWidget() : &w;
+        test::sendKey(focus, key, Qt::AltModifier, QString(QChar(key).toLower()));
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::activePopupWidget(), top->menu());
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        QApplication::processEvents();
+    }
+}
+
+// Captions are kept in the settings file: one saved before it had its access
+// key keeps the key; one the user changed stays as the user wrote it.
+TEST_F(CommandWindowTest, SavedCaptionsWithoutAccessKeysKeepTheKeys)
+{
+    test::writeAll(getUserIniFile(true), "[f_Main.Actions]\n"
+                                         "ac_show_CardIcons.caption=Card Icons\n"
+                                         "ac_show_title.caption=Heading\n");
+    Tf_Main& w = start();
+    EXPECT_EQ(w.action("ac_show_CardIcons")->text(), "Card &Icons");
+    EXPECT_EQ(w.action("ac_show_title")->text(), "Heading");
 }
 
 TEST_F(CommandWindowTest, EnableRulesFollowTheFileTheCardAndTheGroup)

@@ -604,7 +604,7 @@ TEST_F(GroupsTest, BookmarksPageShowsTheTenAndGoesOnlyWhenAsked)
     EXPECT_EQ(session.currentCard()->title, "Alpha");
     EXPECT_EQ(page.objectName(), "pg_bookmarks");
     EXPECT_EQ(columnTexts(grid, 0), QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"}));
-    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "acNr");
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), "Nr");
 
     ASSERT_TRUE(session.goToRow(1));
     ASSERT_TRUE(session.setBookmark(3));

@@ -22,12 +22,16 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
+#include <QElapsedTimer>
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 #include "document/CardDocument.h"
+#include "gui/SingleInstance.h"
 #include "gui/editor/CardEditor.h"
 #include "gui/widgets/CardHeader.h"
 #include "gui/widgets/CardList.h"
@@ -670,6 +674,45 @@ TEST_F(MainWindowTest, AFileShownInOneWindowIsFoundByAnother)
     EXPECT_FALSE(second.session().isOpen());
 }
 
+// A second program start asks through the local socket before it makes a
+// window; the asking side runs on its own thread here, as it would in its own
+// process, while this one serves the window.
+TEST_F(MainWindowTest, AnotherStartOnTheShownFileBringsTheWindowForward)
+{
+    const QString file = standardFile();
+    const QString other = test::CardFileBuilder(dataFile("other.qvmdb")).cards({{"One", ""}}).write();
+    Tf_Main& window = start({file});
+    window.showMaximized();
+    window.showMinimized();
+    ASSERT_TRUE(window.isMinimized());
+
+    const auto ask = [](const QString& path) {
+        std::atomic<bool> done = false;
+        bool answered = false;
+        std::thread asking([&] {
+            answered = SingleInstance::raiseOther(path);
+            done = true;
+        });
+        // The asking side waits for the answer; keep serving until it has it.
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        asking.join();
+        return answered;
+    };
+    EXPECT_FALSE(ask(other));
+    EXPECT_TRUE(window.isMinimized());
+
+    EXPECT_TRUE(ask(file));
+    QElapsedTimer waiting;
+    waiting.start();
+    while (window.isMinimized() && waiting.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(window.isMinimized());
+    EXPECT_TRUE(window.isMaximized()) << "un-minimised into the state it had";
+    EXPECT_TRUE(window.isActiveWindow());
+    EXPECT_TRUE(dialogs.seen().isEmpty()) << dialogs.seen().join("; ").toStdString();
+}
+
 // --------------------------------------------------------------- shutdown
 
 TEST_F(MainWindowTest, ReadOnlySettingsFileIsLeftAloneButTheCardFileClosesCleanly)
@@ -737,8 +780,8 @@ TEST_F(MainWindowTest, ExportCommandsWriteTheCardsTheListShows)
     QAction* qvmx = window.action("ac_FileExport_qvmx");
     QAction* xml = window.action("ac_FileExport_xml");
     ASSERT_TRUE(qvmx && xml);
-    EXPECT_EQ(qvmx->text(), "Brevann version 4 (.qvmx)");
-    EXPECT_EQ(xml->text(), "xml file");
+    EXPECT_EQ(qvmx->text(), "&Brevann version 4 (.qvmx)");
+    EXPECT_EQ(xml->text(), "&xml file");
     // Nothing to export before a file is open.
     EXPECT_FALSE(qvmx->isEnabled());
     EXPECT_FALSE(xml->isEnabled());

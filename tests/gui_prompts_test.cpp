@@ -17,6 +17,7 @@
 
 #include "support/WhenModal.h"
 
+#include "gui/dialogs/DialogLooks.h"
 #include "gui/dialogs/GuiPrompts.h"
 #include "gui/dialogs/Tdlg_Password.h"
 #include "gui/dialogs/Tdlg_show_once.h"
@@ -207,6 +208,43 @@ TEST_F(GuiPromptsTest, MessageUsesGivenCaption)
     });
     prompts.message(Prompts::Kind::Warning, "Text", "Warning");
     EXPECT_TRUE(when.fired());
+}
+
+// The window manager draws the caption beside the title bar's buttons: a
+// narrow window cuts it, and a resizable one gets a resize handle along its
+// bottom edge. The program's small windows are neither.
+TEST_F(GuiPromptsTest, SmallWindowsShowTheirWholeCaptionAndCannotBeResized)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"message with a short text", [this] { prompts.showInfo("Done"); }},
+        {"question with a long caption", [this] { prompts.message(Prompts::Kind::ConfirmYesNo, "Sure?",
+                                                                  "Replace the card file on the disk"); }},
+        {"input box", [this] { prompts.inputBox("New Card", "Title"); }},
+        {"password", [this] { prompts.password("Password Dialog", {}); }},
+        {"show-once notice", [this] { prompts.showOnce("notice_look", "New file", "Text"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WhenModal when([](QWidget* w) {
+            EXPECT_GE(w->width(), captionRoom(*w)) << w->windowTitle().toStdString();
+            EXPECT_EQ(w->minimumSize(), w->maximumSize());
+            EXPECT_EQ(w->size(), w->minimumSize());
+            static_cast<QDialog*>(w)->reject();
+        });
+        c.ask();
+        EXPECT_TRUE(when.fired());
+    }
+
+    prompts.progressOpen("Compacting a card file with a long name.qvmdb", 100, 0);
+    Tf_progress* progress = prompts.progressWindow();
+    ASSERT_TRUE(progress);
+    EXPECT_GE(progress->width(), captionRoom(*progress));
+    EXPECT_EQ(progress->minimumSize(), progress->maximumSize());
+    prompts.progressClose();
 }
 
 // --- input, password and save dialogs -----------------------------------

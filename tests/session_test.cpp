@@ -9,6 +9,7 @@
 
 #include "services/FileHelpers.h"
 #include "session/CardFileSession.h"
+#include "session/FileLifecycle.h"
 #include "session/ScriptedPrompts.h"
 #include "settings/AppFolders.h"
 #include "settings/Options.h"
@@ -149,8 +150,10 @@ TEST_F(SessionTest, StartUpFileFollowsTheArgumentThenTheOption)
         EXPECT_EQ(opened, c.opened);
         EXPECT_EQ(prompts.texts("error"), c.errors);
         EXPECT_TRUE(starting.isOpen());
-        // Only the usual start-up file is looked for in other windows.
+        // Only the usual start-up file is looked for in other windows, and
+        // it is known before any window exists.
         EXPECT_EQ(asked, QStringList({c.opened.first()}));
+        EXPECT_EQ(FileLifecycle::startupCardFile(options, c.argument, c.lastUsed), c.opened.first());
         starting.closeFile();
     }
 
@@ -162,6 +165,7 @@ TEST_F(SessionTest, StartUpFileFollowsTheArgumentThenTheOption)
 
     // A new file asked for and cancelled: the sample.
     options.cb_openAtStartup = Options::OpenNewFile;
+    EXPECT_EQ(FileLifecycle::startupCardFile(options, {}, last), QString());
     CardFileSession fresh(prompts, options);
     prompts.clear();
     fresh.openStartupFile({}, last);

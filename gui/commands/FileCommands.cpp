@@ -1,7 +1,6 @@
 #include "gui/commands/FileCommands.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QProcess>
@@ -23,12 +22,13 @@ FileCommands::FileCommands(QMainWindow& window, CardFileSession& session, GuiPro
 
 void FileCommands::open()
 {
-    const QString path = QFileDialog::getOpenFileName(
-        &m_window, QString(), getDataFolder(m_options),
+    const QStringList paths = m_prompts.openFileNames(
+        getDataFolder(m_options),
         "Brevann card files (*.qvmdb);;Brevann files (*.qvmdb *.qvm *.qvmx);;Old Brevann files (*.qvm *.qvmx);;"
-        "All files (*)");
-    if (!path.isEmpty())
-        m_session.Open_file(path);
+        "All files (*)",
+        false);
+    if (!paths.isEmpty())
+        m_session.Open_file(paths.first());
 }
 
 void FileCommands::saveAs()
@@ -55,12 +55,7 @@ void FileCommands::importFiles(const QString& filter, bool several, bool android
     QString folder = android ? m_options.androidFolder() : getDataFolder(m_options);
     if (!QFileInfo(folder).isDir())
         folder = getDataFolder(m_options);
-    const QStringList files = several ? QFileDialog::getOpenFileNames(&m_window, QString(), folder, filter)
-                                      : QStringList{QFileDialog::getOpenFileName(&m_window, QString(), folder, filter)};
-    QStringList chosen;
-    for (const QString& f : files)
-        if (!f.isEmpty())
-            chosen << f;
+    const QStringList chosen = m_prompts.openFileNames(folder, filter, several);
     if (!chosen.isEmpty())
         m_session.importer().ImportFiles(chosen);
 }

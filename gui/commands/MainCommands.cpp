@@ -65,7 +65,7 @@ void addFileCommands(QList<Command>& rows)
                     .shortcuts = keys({"F12"}),
                     .run = [](Tf_Main& w, bool) { w.fileCommands().saveAs(); }};
     rows << Command{.name = "ac_FileRestore",
-                    .caption = "Restore",
+                    .caption = "Res&tore",
                     .category = "File",
                     .run = [](Tf_Main& w, bool) { w.fileCommands().restore(); }};
     rows << Command{.name = "ac_FileExit",
@@ -74,7 +74,7 @@ void addFileCommands(QList<Command>& rows)
                     .run = [](Tf_Main& w, bool) { w.close(); }};
     rows << Command{.name = "ac_file_reopen", .caption = "Reopen", .category = "MRU"};
     rows << Command{.name = "ac_help_sample",
-                    .caption = "Sample tutorial",
+                    .caption = "&Sample tutorial",
                     .category = "Help",
                     .run = [](Tf_Main& w, bool) { w.fileCommands().sampleTutorial(); }};
     rows << Command{.name = "ac_refresh_files_list",
@@ -93,7 +93,7 @@ void addFileCommands(QList<Command>& rows)
 void addListCommands(QList<Command>& rows)
 {
     rows << Command{.name = "ac_cards_new",
-                    .caption = "New",
+                    .caption = "&New",
                     .category = "Cards",
                     .toolTip = "Add new card",
                     .shortcuts = keys({"Ctrl+N"}),
@@ -101,23 +101,23 @@ void addListCommands(QList<Command>& rows)
                     .run = [](Tf_Main& w, bool) { w.cmdNewCard(); },
                     .enabled = whenWritable};
     rows << Command{.name = "ac_ClearFilter",
-                    .caption = "Clear Filter",
+                    .caption = "&Clear Filter",
                     .category = "Navigation",
                     .run = [](Tf_Main& w, bool) { w.session().clearFilter(); }};
     rows << Command{.name = "ac_list_first",
-                    .caption = "First",
+                    .caption = "F&irst",
                     .category = "Navigation",
                     .run = [](Tf_Main& w, bool) { w.session().goToRow(0); }};
     rows << Command{.name = "ac_list_prior",
-                    .caption = "Prior",
+                    .caption = "&Prior",
                     .category = "Navigation",
                     .run = [](Tf_Main& w, bool) { w.session().goToRow(w.session().currentRow() - 1); }};
     rows << Command{.name = "ac_list_next",
-                    .caption = "Next",
+                    .caption = "&Next",
                     .category = "Navigation",
                     .run = [](Tf_Main& w, bool) { w.session().goToRow(w.session().currentRow() + 1); }};
     rows << Command{.name = "ac_list_last",
-                    .caption = "Last",
+                    .caption = "&Last",
                     .category = "Navigation",
                     .run = [](Tf_Main& w, bool) { w.session().goToRow(w.session().cardCount() - 1); }};
 }
@@ -138,20 +138,20 @@ Command viewToggle(const char* name, const char* caption, bool checked,
 void addViewCommands(QList<Command>& rows)
 {
     Command taskPanel =
-        viewToggle("ac_show_taskPanel", "Task Panel", true, [](Tf_Main& w, bool on) { w.setTaskPanelVisible(on); });
+        viewToggle("ac_show_taskPanel", "T&ask Panel", true, [](Tf_Main& w, bool on) { w.setTaskPanelVisible(on); });
     taskPanel.shortcuts = keys({"Shift+F1"});
     taskPanel.icon = QStyle::SP_FileDialogDetailedView;
     rows << taskPanel;
-    rows << viewToggle("ac_show_CardIcons", "Card Icons", false,
+    rows << viewToggle("ac_show_CardIcons", "Card &Icons", false,
                        [](Tf_Main& w, bool on) { w.cardList()->cardModel()->setShowIcons(on); });
-    rows << viewToggle("ac_show_statusbar", "Status Bar", true,
+    rows << viewToggle("ac_show_statusbar", "&Status Bar", true,
                        [](Tf_Main& w, bool on) { w.statusBar()->setVisible(on); });
-    rows << viewToggle("ac_show_title", "Card Title", true, [](Tf_Main& w, bool on) { w.header()->setVisible(on); });
-    rows << viewToggle("ac_show_toolbar", "Toolbar", true, [](Tf_Main& w, bool on) {
+    rows << viewToggle("ac_show_title", "&Card Title", true, [](Tf_Main& w, bool on) { w.header()->setVisible(on); });
+    rows << viewToggle("ac_show_toolbar", "&Toolbar", true, [](Tf_Main& w, bool on) {
         if (QToolBar* bar = w.mainToolBar())
             bar->setVisible(on);
     });
-    rows << viewToggle("ac_show_menu", "Menu", true, [](Tf_Main& w, bool on) { w.menuBar()->setVisible(on); });
+    rows << viewToggle("ac_show_menu", "&Menu", true, [](Tf_Main& w, bool on) { w.menuBar()->setVisible(on); });
 }
 
 void addTaskCommands(QList<Command>& rows)
@@ -162,29 +162,31 @@ void addTaskCommands(QList<Command>& rows)
         const char* shortcut;
     };
     const Task tasks[] = {
-        {"ac_tasks_gettingStarted", "Getting started", "Shift+F12"},
+        {"ac_tasks_gettingStarted", "&Getting started", "Shift+F12"},
         // Alt+Enter and Ctrl+Alt+Enter belong to "Properties" and "Group
         // properties", which show the same pages.
-        {"ac_tasks_cardProperties", "Card properties", ""},
-        {"ac_tasks_groupProperties", "Group properties", ""},
-        {"ac_tasks_fileProperties", "File properties", "Ctrl+Shift+F"},
-        {"ac_tasks_search", "Advanced search", "Ctrl+Shift+F3"},
-        {"ac_tasks_history", "History", "Ctrl+Shift+H"},
-        {"ac_tasks_bookmarks", "Bookmarks", "Ctrl+Shift+B"},
-        {"ac_tasks_styles", "Styles", "Ctrl+Shift+S"},
-        {"ac_tasks_headerStyle", "Header style", "Ctrl+Shift+E"},
-        {"ac_tasks_cardIcons", "Card icons", "Ctrl+Shift+I"},
+        {"ac_tasks_cardProperties", "&Card properties", ""},
+        {"ac_tasks_groupProperties", "G&roup properties", ""},
+        {"ac_tasks_fileProperties", "&File properties", "Ctrl+Shift+F"},
+        {"ac_tasks_search", "&Advanced search", "Ctrl+Shift+F3"},
+        {"ac_tasks_history", "&History", "Ctrl+Shift+H"},
+        {"ac_tasks_bookmarks", "&Bookmarks", "Ctrl+Shift+B"},
+        {"ac_tasks_styles", "&Styles", "Ctrl+Shift+S"},
+        {"ac_tasks_headerStyle", "H&eader style", "Ctrl+Shift+E"},
+        {"ac_tasks_cardIcons", "Card &icons", "Ctrl+Shift+I"},
     };
     for (const Task& t : tasks) {
         const QString caption = QString::fromLatin1(t.caption);
+        // The page goes by its name, the caption without its access key.
+        const QString page = QString(caption).remove(QLatin1Char('&'));
         rows << Command{.name = t.name,
                         .caption = caption,
                         .category = "Tasks",
                         .shortcuts = *t.shortcut ? keys({t.shortcut}) : QList<QKeySequence>{},
-                        .run = [caption](Tf_Main& w, bool) { w.goToTaskByCaption(caption); }};
+                        .run = [page](Tf_Main& w, bool) { w.goToTaskByCaption(page); }};
     }
     rows << Command{.name = "ac_tasks_close",
-                    .caption = "Show/Hide tasks",
+                    .caption = "Show/Hide &tasks",
                     .category = "Tasks",
                     .checkable = true,
                     .checked = true,
@@ -194,7 +196,7 @@ void addTaskCommands(QList<Command>& rows)
 void addCardCommands(QList<Command>& rows)
 {
     rows << Command{.name = "ac_cards_delete",
-                    .caption = "Delete",
+                    .caption = "&Delete",
                     .category = "Cards",
                     .toolTip = "Delete card",
                     .run =
@@ -204,7 +206,7 @@ void addCardCommands(QList<Command>& rows)
                         },
                     .enabled = whenCardEditable};
     rows << Command{.name = "ac_cards_duplicate",
-                    .caption = "Duplicate",
+                    .caption = "D&uplicate",
                     .category = "Cards",
                     .shortcuts = keys({"Ctrl+D", "F9"}),
                     .run =
@@ -218,7 +220,7 @@ void addCardCommands(QList<Command>& rows)
                         },
                     .enabled = whenWritable};
     rows << Command{.name = "ac_cards_rename",
-                    .caption = "Rename",
+                    .caption = "&Rename",
                     .category = "Cards",
                     .shortcuts = keys({"F2"}),
                     .run =
@@ -232,19 +234,19 @@ void addCardCommands(QList<Command>& rows)
                         },
                     .enabled = whenCardEditable};
     rows << Command{.name = "ac_cards_lock",
-                    .caption = "Lock",
+                    .caption = "&Lock",
                     .category = "Cards",
                     .shortcuts = keys({"F11"}),
                     .run = [](Tf_Main& w, bool) { w.session().SetCardsLocked(true); },
                     .enabled = whenCardEditable};
     rows << Command{.name = "ac_cards_unlock",
-                    .caption = "Unlock",
+                    .caption = "Unl&ock",
                     .category = "Cards",
                     .shortcuts = keys({"Ctrl+F11"}),
                     .run = [](Tf_Main& w, bool) { w.session().SetCardsLocked(false); },
                     .enabled = [](const CommandState& s) { return s.card && !s.cardEditable && s.writable; }};
     rows << Command{.name = "ac_cards_copy",
-                    .caption = "Copy Cards",
+                    .caption = "&Copy Cards",
                     .category = "Cards",
                     .shortcuts = keys({"Ctrl+Shift+C"}),
                     .run =
@@ -253,19 +255,19 @@ void addCardCommands(QList<Command>& rows)
                             w.cardList()->syncFromSession();
                         }};
     rows << Command{.name = "ac_cards_cut",
-                    .caption = "Cut Cards",
+                    .caption = "Cu&t Cards",
                     .category = "Cards",
                     .shortcuts = keys({"Ctrl+Shift+X"}),
                     .run = [](Tf_Main& w, bool) { w.session().cutSelectedCards(); },
                     .enabled = whenWritable};
     rows << Command{.name = "ac_cards_paste",
-                    .caption = "Paste Cards",
+                    .caption = "&Paste Cards",
                     .category = "Cards",
                     .shortcuts = keys({"Ctrl+Shift+V"}),
                     .run = [](Tf_Main& w, bool) { w.session().pasteCards(); },
                     .enabled = whenWritable};
     rows << Command{.name = "ac_cards_selectall",
-                    .caption = "Select All",
+                    .caption = "&Select All",
                     .category = "Cards",
                     .shortcuts = keys({"Ctrl+A", "Ctrl+Shift+A"}),
                     .run =
@@ -279,7 +281,7 @@ void addCardCommands(QList<Command>& rows)
                             w.cardList()->syncFromSession();
                         }};
     rows << Command{.name = "ac_cards_properties",
-                    .caption = "Properties",
+                    .caption = "Propert&ies",
                     .category = "Cards",
                     .toolTip = "Card properties",
                     .shortcuts = keys({"Alt+Return"}),
@@ -291,12 +293,12 @@ void addGroupCommands(QList<Command>& rows)
     const Rule inGroupWritable = [](const CommandState& s) { return s.inGroup && s.writable; };
     // Only a shown group has cards to remove.
     rows << Command{.name = "ac_cards_remove",
-                    .caption = "Remove from Group",
+                    .caption = "R&emove from Group",
                     .category = "Groups",
                     .run = [](Tf_Main& w, bool) { w.session().removeSelectedCardsFromGroup(w.session().groupUid()); },
                     .enabled = inGroupWritable};
     rows << Command{.name = "ac_groups_new",
-                    .caption = "New Group",
+                    .caption = "&New Group",
                     .category = "Groups",
                     .shortcuts = keys({"Ctrl+Alt+N"}),
                     .run =
@@ -306,35 +308,35 @@ void addGroupCommands(QList<Command>& rows)
                         },
                     .enabled = whenWritable};
     rows << Command{.name = "ac_groups_delete",
-                    .caption = "Delete Group",
+                    .caption = "&Delete Group",
                     .category = "Groups",
                     .run = [](Tf_Main& w, bool) { w.session().deleteGroup(w.session().groupUid()); },
                     .enabled = inGroupWritable,
                     .visible = whenWritable};
     rows << Command{.name = "ac_groups_properties",
-                    .caption = "Group properties",
+                    .caption = "&Group properties",
                     .category = "Groups",
                     .shortcuts = keys({"Ctrl+Alt+Return"}),
                     .run = [](Tf_Main& w, bool) { w.goToTaskByCaption("Group properties"); },
                     .enabled = [](const CommandState& s) { return s.inGroup; }};
     rows << Command{.name = "ac_groups_goToAll",
-                    .caption = "Go to all cards",
+                    .caption = "Go to &all cards",
                     .category = "Groups",
                     .shortcuts = keys({"Ctrl+Alt+A"}),
                     .run = [](Tf_Main& w, bool) { w.session().selectAllTab(); }};
     rows << Command{.name = "ac_groups_sort",
-                    .caption = "Sort by title",
+                    .caption = "&Sort by title",
                     .category = "Groups",
                     .checkable = true,
                     .persistTag = persistTagUpdated,
                     .toggled = [](Tf_Main& w, bool on) { w.session().setSortGroupsByTitle(on); }};
-    rows << viewToggle("ac_show_groups", "Groups", true, [](Tf_Main& w, bool on) { w.groupTabs()->setVisible(on); });
+    rows << viewToggle("ac_show_groups", "&Groups", true, [](Tf_Main& w, bool on) { w.groupTabs()->setVisible(on); });
 }
 
 void addNavigationCommands(QList<Command>& rows)
 {
     rows << Command{.name = "ac_history_back",
-                    .caption = "History",
+                    .caption = "&History",
                     .category = "Navigation",
                     .run = [](Tf_Main& w, bool) { w.session().historyBack(); },
                     // Back also returns to the last visited card after moving
@@ -344,7 +346,7 @@ void addNavigationCommands(QList<Command>& rows)
                         return h.canGoBack() || (h.count() > 0 && h.currentUid() != s.session.currentUid());
                     }};
     rows << Command{.name = "ac_history_forward",
-                    .caption = "Forward",
+                    .caption = "&Forward",
                     .category = "Navigation",
                     .run = [](Tf_Main& w, bool) { w.session().historyForward(); },
                     .enabled = [](const CommandState& s) { return s.session.history().canGoForward(); }};
@@ -352,13 +354,13 @@ void addNavigationCommands(QList<Command>& rows)
     for (int n : {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}) {
         const QString digit = QString::number(n);
         rows << Command{.name = "ac_set_bookmark_" + digit,
-                        .caption = "Set Bookmark " + digit,
+                        .caption = "Set Bookmark &" + digit,
                         .category = "Set Bookmarks",
                         .shortcuts = {QKeySequence("Ctrl+Shift+" + digit)},
                         .run = [n](Tf_Main& w, bool) { w.session().setBookmark(n); },
                         .enabled = whenWritable};
         rows << Command{.name = "ac_goto_bookmark_" + digit,
-                        .caption = "Go To Bookmark " + digit,
+                        .caption = "Go To Bookmark &" + digit,
                         .category = "Goto Bookmarks",
                         .shortcuts = {QKeySequence("Ctrl+" + digit)},
                         .run = [n](Tf_Main& w, bool) { w.session().goToBookmark(n); },
@@ -381,15 +383,15 @@ void addImportCommands(QList<Command>& rows)
          "(*.xml)|*.xml|MS cardfile (*.crd)|*.crd|text files (*.txt; *.csv)|*.txt; *.csv|VCARD file (*.vcf)|*.vcf|"
          "Brevann data file for Android|*.qvmdbs",
          true},
-        {"ac_FileImport_qvmdb", "Brevann data (.qvmdb)", "Brevann data file|*.qvmdb", false},
-        {"ac_FileImport_qvm_old", "Brevann versions 1-4",
+        {"ac_FileImport_qvmdb", "Brevann &data (.qvmdb)", "Brevann data file|*.qvmdb", false},
+        {"ac_FileImport_qvm_old", "Brevann &versions 1-4",
          "Brevann version 1-4|*.qvm;*.qvmx|Brevann-4 compressed|*.qvm|Brevann-4 uncompressed|*.qvmx", false},
-        {"ac_FileImport_crd", "Microsoft Cardfile (.crd)", "MS Cardfile|*.crd", false},
-        {"ac_FileImport_qvmdbs", "Stripped Brevann data file (.qvmdbs)", "stripped Brevann data file|*.qvmdbs",
+        {"ac_FileImport_crd", "&Microsoft Cardfile (.crd)", "MS Cardfile|*.crd", false},
+        {"ac_FileImport_qvmdbs", "&Stripped Brevann data file (.qvmdbs)", "stripped Brevann data file|*.qvmdbs",
          false},
-        {"ac_FileImport_txt", "Text/CSV file ", "Text files|*.txt;*.csv|Plain text file|*.txt|Comma delimited file|*.csv",
+        {"ac_FileImport_txt", "&Text/CSV file ", "Text files|*.txt;*.csv|Plain text file|*.txt|Comma delimited file|*.csv",
          false},
-        {"ac_FileImport_vcf", "vCard file", "vCard contact file|*.vcf", false},
+        {"ac_FileImport_vcf", "v&Card file", "vCard contact file|*.vcf", false},
     };
     for (const Import& i : imports) {
         const QString filter = qtFileFilter(QString::fromLatin1(i.filter).replace("; ", ";"));
@@ -414,9 +416,9 @@ void addExportCommands(QList<Command>& rows)
         const char* hint;
     };
     static const Export exports[] = {
-        {"ac_FileExport_qvmx", "Brevann version 4 (.qvmx)", "Brevann v4 file|*.qvmx", ".qvmx",
+        {"ac_FileExport_qvmx", "&Brevann version 4 (.qvmx)", "Brevann v4 file|*.qvmx", ".qvmx",
          "Export to older version of file for reading with older version of program "},
-        {"ac_FileExport_xml", "xml file", "xml files|*.xml", ".xml",
+        {"ac_FileExport_xml", "&xml file", "xml files|*.xml", ".xml",
          "Export cards to xml file for text analyze and repair purposes"},
     };
     for (const Export& e : exports) {

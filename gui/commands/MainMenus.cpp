@@ -28,10 +28,10 @@ QList<MenuEntry> bookmarks(const QString& prefix)
 QList<MenuEntry> mainMenuBarLayout()
 {
     const QList<MenuEntry> file =
-        commands({"ac_FileNew", "ac_FileOpen"}) + QList<MenuEntry>{E::submenu("Reopen", {}, kReopenMenuName)} +
+        commands({"ac_FileNew", "ac_FileOpen"}) + QList<MenuEntry>{E::submenu("&Reopen", {}, kReopenMenuName)} +
         commands({"ac_FileSave", "ac_FileSaveAs"}) +
         QList<MenuEntry>{E::separator(),
-                         E::submenu("Import", commands({"ac_FileImport", "ac_FileImport_qvmdb", "ac_FileImport_qvm_old",
+                         E::submenu("&Import", commands({"ac_FileImport", "ac_FileImport_qvmdb", "ac_FileImport_qvm_old",
                                                         "ac_FileImport_crd", "ac_FileImport_qvmdbs",
                                                         "ac_FileImport_txt", "ac_FileImport_vcf"})),
                          E::submenu("&Export...", commands({"ac_FileExport_qvmx", "ac_FileExport_xml"})),
@@ -40,11 +40,13 @@ QList<MenuEntry> mainMenuBarLayout()
         commands({"ac_cards_new", "ac_cards_delete", "ac_cards_duplicate", "ac_cards_rename"}) +
         QList<MenuEntry>{E::separator()} +
         commands({"ac_cards_selectall", "ac_cards_copy", "ac_cards_cut", "ac_cards_paste"}) +
-        QList<MenuEntry>{E::separator()} + commands({"ac_cards_lock", "ac_cards_unlock", "ac_cards_properties"}) +
-        QList<MenuEntry>{E::separator()} + commands({"ac_history_back", "ac_history_forward"}) +
-        QList<MenuEntry>{E::submenu("Set Bookmark", bookmarks("ac_set_bookmark_")),
-                         E::submenu("Go To Bookmark", bookmarks("ac_goto_bookmark_")), E::separator(),
-                         E::separator()} +
+        QList<MenuEntry>{E::separator()} + commands({"ac_cards_lock", "ac_cards_unlock", "ac_cards_properties"});
+    // Moving between cards has a menu of its own, so that every entry of a
+    // menu can have an access key of its own.
+    const QList<MenuEntry> navigation =
+        commands({"ac_history_back", "ac_history_forward"}) +
+        QList<MenuEntry>{E::submenu("&Set Bookmark", bookmarks("ac_set_bookmark_")),
+                         E::submenu("&Go To Bookmark", bookmarks("ac_goto_bookmark_")), E::separator()} +
         commands({"ac_list_first", "ac_list_prior", "ac_list_next", "ac_list_last"}) +
         QList<MenuEntry>{E::separator(), E::command("ac_ClearFilter")};
     const QList<MenuEntry> groups = commands({"ac_groups_new", "ac_groups_delete", "ac_groups_properties",
@@ -57,8 +59,13 @@ QList<MenuEntry> mainMenuBarLayout()
                   "ac_tasks_fileProperties", "ac_tasks_search", "ac_tasks_history", "ac_tasks_bookmarks",
                   "ac_tasks_styles", "ac_tasks_headerStyle", "ac_tasks_cardIcons"}) +
         QList<MenuEntry>{E::separator(), E::command("ac_tasks_close")};
-    return {E::submenu("&File", file),   E::submenu("&Cards", cards), E::submenu("&Groups", groups),
-            E::submenu("&View", view),   E::submenu("&Tasks", tasks), E::submenu("&Help", commands({"ac_help_sample"}))};
+    return {E::submenu("&File", file),
+            E::submenu("&Cards", cards),
+            E::submenu("&Groups", groups),
+            E::submenu("&View", view),
+            E::submenu("N&avigation", navigation),
+            E::submenu("&Tasks", tasks),
+            E::submenu("&Help", commands({"ac_help_sample"}))};
 }
 
 QList<MenuEntry> mainToolBarLayout()

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QStringList>
 
+#include "gui/dialogs/DialogLooks.h"
 #include "gui/dialogs/Tdlg_Import_txt.h"
 #include "gui/dialogs/Tdlg_Merge.h"
 #include "gui/dialogs/Tdlg_Password.h"
@@ -83,6 +84,7 @@ bool GuiPrompts::message(Kind kind, const QString& text, const QString& caption)
     box.setDefaultButton(yes);
     // Escape and the title bar's close button answer Cancel or No.
     box.setEscapeButton(no ? no : yes);
+    fitCaption(box);
     box.exec();
     if (!confirmation)
         return true;
@@ -97,6 +99,9 @@ std::optional<QString> GuiPrompts::inputBox(const QString& caption, const QStrin
     dialog.setWindowTitle(caption.isEmpty() ? applicationCaption : caption);
     dialog.setLabelText(prompt);
     dialog.setTextValue(value);
+    // Room for a title of some length.
+    dialog.setMinimumWidth(dialog.fontMetrics().averageCharWidth() * 40);
+    fixToContents(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
@@ -109,6 +114,7 @@ std::optional<QString> GuiPrompts::password(const QString& caption, const QStrin
         dialog.setWindowTitle(caption);
     if (!prompt.isEmpty())
         dialog.setPrompt(prompt);
+    fixToContents(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.password();
@@ -135,12 +141,27 @@ std::optional<QString> GuiPrompts::saveFileName(const FileDialog& request)
     if (!request.fileName.isEmpty())
         dialog.selectFile(request.folder.isEmpty() ? request.fileName
                                                    : QDir(request.folder).filePath(request.fileName));
+    fitFileDialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty() || files.first().isEmpty())
         return std::nullopt;
     return files.first();
+}
+
+QStringList GuiPrompts::openFileNames(const QString& folder, const QString& filter, bool several)
+{
+    QFileDialog dialog(m_mainWindow, QString(), folder, filter);
+    dialog.setObjectName(QStringLiteral("dlg_open"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    fitFileDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    QStringList files = dialog.selectedFiles();
+    files.removeAll(QString());
+    return files;
 }
 
 void GuiPrompts::progressShow(const QString& caption, int maximum)

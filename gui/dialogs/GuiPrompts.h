@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "session/Prompts.h"
 
@@ -28,6 +29,10 @@ public:
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
     void resolveDuplicate(DuplicateDialog& dialog) override;
     bool importTextWizard(DelimitedText& text) override;
+
+    // The files chosen in an Open dialog over folder (one unless several);
+    // empty when cancelled. filter is in Qt's form.
+    QStringList openFileNames(const QString& folder, const QString& filter, bool several);
 
     // The open progress window; null when none is shown.
     Tf_progress* progressWindow() const;

@@ -1,5 +1,6 @@
 #include "gui/dialogs/Tdlg_Password.h"
 
+#include "gui/dialogs/DialogLooks.h"
 #include "gui/dialogs/OkCancelButtons.h"
 
 #include <QHBoxLayout>
@@ -36,7 +37,8 @@ Tdlg_Password::Tdlg_Password(QWidget* parent)
     layout->addWidget(m_password);
     layout->addLayout(buttons);
 
-    resize(320, sizeHint().height());
+    setMinimumWidth(320);
+    fixToContents(*this);
 }
 
 void Tdlg_Password::setPrompt(const QString& prompt)

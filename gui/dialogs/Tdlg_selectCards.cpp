@@ -1,5 +1,6 @@
 #include "gui/dialogs/Tdlg_selectCards.h"
 
+#include "gui/dialogs/DialogLooks.h"
 #include "gui/dialogs/OkCancelButtons.h"
 
 #include <QCheckBox>
@@ -45,7 +46,8 @@ Tdlg_selectCards::Tdlg_selectCards(QWidget* parent)
     layout->addLayout(buttons);
 
     loadFormState(this);
-    resize(qMax(260, sizeHint().width()), sizeHint().height());
+    setMinimumWidth(260);
+    fixToContents(*this);
 }
 
 Tdlg_selectCards::Selection Tdlg_selectCards::selection() const

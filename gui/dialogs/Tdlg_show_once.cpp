@@ -15,8 +15,9 @@ namespace {
 
 constexpr int designWidth = 539;
 constexpr int designHeight = 244;
-constexpr int textMargin = 8;
 constexpr int pictureSize = 49;
+constexpr int leastWidth = 160;
+constexpr int leastHeight = 120;
 
 QFont noticeFont()
 {
@@ -37,7 +38,7 @@ Tdlg_show_once::Tdlg_show_once(QWidget* parent)
                    | Qt::MSWindowsFixedSizeDialogHint);
     setWindowTitle(QStringLiteral("Show once"));
     setSizeGripEnabled(false);
-    setMinimumSize(160, 120);
+    setMinimumSize(leastWidth, leastHeight);
 
     m_contents = new QLabel(this);
     m_contents->setObjectName(QStringLiteral("lbl_contents"));
@@ -69,7 +70,9 @@ Tdlg_show_once::Tdlg_show_once(QWidget* parent)
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* footerLayout = new QHBoxLayout(m_footer);
-    footerLayout->setContentsMargins(textMargin, textMargin, textMargin, textMargin);
+    // The style's own margins round the text and the footer.
+    const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    footerLayout->setContentsMargins(margin, margin, margin, margin);
     footerLayout->addWidget(m_picture, 0, Qt::AlignLeft | Qt::AlignVCenter);
     footerLayout->addStretch(1);
     footerLayout->addWidget(m_showOnce, 0, Qt::AlignBottom);
@@ -79,7 +82,7 @@ Tdlg_show_once::Tdlg_show_once(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto* textArea = new QVBoxLayout;
-    textArea->setContentsMargins(textMargin, textMargin, textMargin, textMargin);
+    textArea->setContentsMargins(margin, margin, margin, margin);
     textArea->addWidget(m_contents);
     layout->addLayout(textArea);
     layout->addStretch(1);
@@ -102,10 +105,12 @@ void Tdlg_show_once::setVisible(bool visible)
 
 void Tdlg_show_once::fitToText()
 {
-    const int textWidth = qMax(1, width() - 2 * textMargin);
+    const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    const int textWidth = qMax(1, width() - 2 * margin);
     const int textHeight = qMax(0, m_contents->heightForWidth(textWidth));
     m_contents->setFixedHeight(textHeight);
-    resize(width(), qMax(minimumHeight(), footerHeight + textHeight + extraHeight));
+    // A fixed border: the window manager offers no resizing.
+    setFixedSize(qMax(width(), leastWidth), qMax(leastHeight, footerHeight + textHeight + extraHeight));
 }
 
 }  // namespace brevann

@@ -3,6 +3,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "gui/dialogs/DialogLooks.h"
+
 namespace brevann {
 
 Tf_progress::Tf_progress(QWidget* mainWindow, const QString& caption, int maximum)
@@ -21,7 +23,8 @@ Tf_progress::Tf_progress(QWidget* mainWindow, const QString& caption, int maximu
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_bar);
-    resize(360, sizeHint().height());
+    setMinimumWidth(360);
+    fixToContents(*this);
 
     if (mainWindow) {
         const QRect frame = mainWindow->window()->frameGeometry();
@@ -35,8 +38,11 @@ void Tf_progress::setPosition(int value, const QString& caption)
 {
     m_bar->setValue(value);
     // A step without a number leaves the caption as it was.
-    if (!caption.isNull())
+    if (!caption.isNull()) {
         setWindowTitle(caption);
+        if (captionRoom(*this) > width())
+            setFixedWidth(captionRoom(*this));
+    }
 }
 
 }  // namespace brevann

@@ -37,11 +37,12 @@ BookmarksPage::BookmarksPage(CardFileSession& session, QWidget* parent)
 
     m_grid = new QTableWidget(kRows, 2, this);
     m_grid->setObjectName(QStringLiteral("dbg_bookmarks"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("acNr"), QStringLiteral("Title")});
+    // The number column is headed for the reader, not after its database column.
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("Nr"), QStringLiteral("Title")});
     m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->horizontalHeader()->setHighlightSections(false);
     m_grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    m_grid->setColumnWidth(0, m_grid->fontMetrics().horizontalAdvance(QStringLiteral("acNr")) + 18);
+    m_grid->setColumnWidth(0, m_grid->fontMetrics().horizontalAdvance(QStringLiteral("Nr")) + 24);
     m_grid->verticalHeader()->hide();
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);

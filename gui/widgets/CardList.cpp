@@ -19,7 +19,7 @@ CardList::CardList(CardFileSession& session, QWidget* parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setUniformItemSizes(true);
     // Card icons are small pictograms beside the title.
-    setIconSize(QSize(16, 16));
+    setIconSize(QSize(kListIconSize, kListIconSize));
     setLayoutMode(QListView::Batched);
     setBatchSize(200);
     setDragEnabled(true);

@@ -1,11 +1,27 @@
 #include "gui/widgets/CardListModel.h"
 
+#include <QIcon>
 #include <QMimeData>
+#include <QPixmap>
 
 #include "gui/widgets/CardIcons.h"
 #include "session/CardFileSession.h"
 
 namespace brevann {
+
+namespace {
+
+QIcon blankIcon()
+{
+    static const QIcon blank = [] {
+        QPixmap empty(kListIconSize, kListIconSize);
+        empty.fill(Qt::transparent);
+        return QIcon(empty);
+    }();
+    return blank;
+}
+
+}  // namespace
 
 CardListModel::CardListModel(CardFileSession& session, QObject* parent)
     : QAbstractListModel(parent), m_session(session)
@@ -25,10 +41,13 @@ QVariant CardListModel::data(const QModelIndex& index, int role) const
     case Qt::DisplayRole:
     case Qt::EditRole:
         return m_session.view().displayTitle(index.row());
-    case Qt::DecorationRole:
-        if (m_showIcons)
-            return cardIcon(m_session.view().at(index.row()).iconID);
-        return {};
+    case Qt::DecorationRole: {
+        if (!m_showIcons)
+            return {};
+        const QIcon icon = cardIcon(m_session.view().at(index.row()).iconID);
+        // A card without an icon keeps the icon's room, so all titles line up.
+        return icon.isNull() ? blankIcon() : icon;
+    }
     case Qt::ToolTipRole:
         return m_session.view().displayTitle(index.row());
     default:

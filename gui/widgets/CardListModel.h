@@ -6,6 +6,9 @@ namespace brevann {
 
 class CardFileSession;
 
+// The size card icons are drawn at in the list.
+inline constexpr int kListIconSize = 16;
+
 // The card list as a model over the session's in-memory list: rows are
 // drawn on demand, no object is made per card and scrolling never reads the
 // database.
