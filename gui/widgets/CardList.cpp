@@ -31,8 +31,16 @@ CardList::CardList(CardFileSession& session, QWidget* parent)
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideRight);
-    for (auto signal : {&CardFileSession::currentCardChanged, &CardFileSession::selectionChanged,
-                        &CardFileSession::listRebuilt})
+    // A card made current by a single move shows at once; while a run goes
+    // on (the list may be half read) and after selection changes, which
+    // come one row at a time, the view catches up once the run is over.
+    connect(&m_session, &CardFileSession::currentCardChanged, this, [this] {
+        if (m_session.state_current() == Activity::Idle)
+            syncFromSession();
+        else
+            scheduleSync();
+    });
+    for (auto signal : {&CardFileSession::selectionChanged, &CardFileSession::listRebuilt})
         connect(&m_session, signal, this, &CardList::scheduleSync);
 }
 
