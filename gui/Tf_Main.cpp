@@ -251,8 +251,8 @@ void Tf_Main::createWidgets()
         if (m_editor->isVisible() && m_editor->isEnabled())
             m_editor->setFocus();
     });
-    connect(m_list, &CardList::firstRequested, this, [this] { m_session->goToRow(0); });
-    connect(m_list, &CardList::lastRequested, this, [this] { m_session->goToRow(m_session->cardCount() - 1); });
+    connect(m_list, &CardList::firstRequested, this, [this] { m_session->selectRow(0); });
+    connect(m_list, &CardList::lastRequested, this, [this] { m_session->selectRow(m_session->cardCount() - 1); });
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) { m_cardListMenu->show(at); });
     connect(m_list, &CardList::deleteRequested, this, [this] { m_session->deleteKeyPressed(); });
     connect(m_editor, &CardEditor::focusEntered, this, [this] {
@@ -378,6 +378,7 @@ void Tf_Main::onListRebuilt()
     m_list->cardModel()->rebuilt();
     m_list->syncFromSession();
     setCardVisible(m_session->currentCard() != nullptr);
+    applyCardColour();
     updateHeader();
     UpdateStatusBar();
 }
@@ -397,8 +398,6 @@ void Tf_Main::showCurrentCard()
     disableControlsIfLocked();
     applyCardColour();
     updateHeader();
-    if (m_session->state_current() == Activity::Idle)
-        m_list->syncFromSession();
     UpdateStatusBar();
 }
 
@@ -433,8 +432,9 @@ void Tf_Main::disableControlsIfDbReadOnly()
 
 void Tf_Main::applyCardColour()
 {
-    if (m_session->state_current() != Activity::Idle && m_session->state_current() != Activity::ListRefill)
-        return;
+    // Not held back while a run changes cards: the run's last move leaves
+    // the card it shows, and the editor must have that card's colour then,
+    // not the one of a card the run passed on its way.
     const CardRow* card = m_session->currentCard();
     const int color = card && card->c_color >= 0 ? card->c_color : defaultColor;
     m_editor->setCardColor(colorFromWindows(color, QPalette::Base));

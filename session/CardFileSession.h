@@ -170,6 +170,8 @@ public:
     const CardRow* currentCard() const { return m_view.currentCard(); }
     QString rowUid(int row) const { return m_view.rowUid(row); }
     bool goToRow(int row) { return m_view.goToRow(row); }
+    // The row current and alone selected: what a command that moves does.
+    bool selectRow(int row) { return m_view.selectRow(row); }
     bool locateCardByUid(const QString& uid) { return m_view.locateCardByUid(uid); }
     bool goToCardInView(const QString& uid, bool clearSelection) { return m_view.goToCardInView(uid, clearSelection); }
     bool goToCardByUid(const QString& uid) { return m_view.goToCardByUid(uid); }

@@ -127,10 +127,32 @@ bool CardViewState::goToRow(int row)
         return false;
     if (row == m_currentRow && m_current.uid == m_view.rowUid(row))
         return true;
-    m_ctx.front.postPendingEdit();
+    if (m_pendingEdit) {
+        // Storing the card left may read the list again, which moves rows
+        // and selects the stored card: the card asked for is found again by
+        // its uid, and the selection stays as the user made it.
+        const QString uid = m_view.rowUid(row);
+        const QSet<QString> selected = m_selected;
+        m_ctx.front.postPendingEdit();
+        row = m_view.rowOfUid(uid);
+        if (m_selected != selected) {
+            m_selected = selected;
+            emit m_ctx.front.selectionChanged();
+        }
+        if (row < 0)
+            return false;
+    }
     m_currentRow = row;
     loadCurrent();
     emit m_ctx.front.currentCardChanged();
+    return true;
+}
+
+bool CardViewState::selectRow(int row)
+{
+    if (!goToRow(row))
+        return false;
+    selectCurrentRow(true);
     return true;
 }
 
@@ -194,7 +216,7 @@ bool CardViewState::goToCardByTitle(const QString& title)
 bool CardViewState::GoToStartupCard()
 {
     if (!m_ctx.options.chb_goToLastUsedCard) {
-        goToRow(0);
+        selectRow(0);
         return false;
     }
     const QString uid = m_ctx.front.lastUsedCard();

@@ -55,6 +55,9 @@ public:
     void setTemporaryUnlocked(bool unlocked) { m_temporaryUnlocked = unlocked; }
 
     bool goToRow(int row);
+    // goToRow with the row then alone selected: a command moved to it, as
+    // against the user extending the selection in the list.
+    bool selectRow(int row);
     bool locateCardByUid(const QString& uid);
     bool goToCardInView(const QString& uid, bool clearSelection);
     bool goToCardByUid(const QString& uid);

@@ -4,6 +4,7 @@
 // current card and the shown group.
 
 #include <QAction>
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +22,8 @@
 #include "gui/commands/CommandTable.h"
 #include "gui/commands/MainCommands.h"
 #include "gui/commands/MainMenus.h"
+#include "gui/taskpanel/GroupPropertiesPage.h"
+#include "gui/widgets/CardList.h"
 #include "services/FileHelpers.h"
 #include "session/CardFileSession.h"
 #include "session/ScriptedPrompts.h"
@@ -288,6 +291,41 @@ TEST_F(CommandWindowTest, EnableRulesFollowTheFileTheCardAndTheGroup)
             EXPECT_FALSE(w.action(name)->isEnabled()) << name.toStdString();
     }
     EXPECT_TRUE(w.action("ac_groups_delete")->isVisible());
+    EXPECT_FALSE(unexpected.fired());
+}
+
+// The key opens the Group properties page on every tab: on "all" the page
+// offers a new group. Return and the keypad's Enter are the same key here.
+TEST_F(CommandWindowTest, CtrlAltEnterOpensTheGroupPropertiesPageOnEveryTab)
+{
+    test::WhenModal unexpected([](QWidget* modal) { modal->close(); });
+    Tf_Main& w = start();
+    QApplication::setActiveWindow(&w);
+    CardFileSession& session = w.session();
+    auto* page = w.findChild<GroupPropertiesPage*>();
+    ASSERT_NE(page, nullptr);
+    const QString group = session.groups().value(0).uid;
+
+    struct Case {
+        const char* situation;
+        QString group;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {
+        {"all cards, Return", {}, Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier},
+        {"all cards, keypad Enter", {}, Qt::Key_Enter, Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier},
+        {"a group, Return", group, Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier},
+        {"a group, keypad Enter", group, Qt::Key_Enter, Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.situation);
+        ASSERT_TRUE(session.selectGroup(c.group));
+        w.action("ac_show_taskPanel")->setChecked(false);
+        ASSERT_FALSE(page->isVisible());
+        test::pressKey(w.cardList(), c.key, c.modifiers);
+        EXPECT_TRUE(page->isVisible());
+    }
     EXPECT_FALSE(unexpected.fired());
 }
 

@@ -107,19 +107,19 @@ void addListCommands(QList<Command>& rows)
     rows << Command{.name = "ac_list_first",
                     .caption = "F&irst",
                     .category = "Navigation",
-                    .run = [](Tf_Main& w, bool) { w.session().goToRow(0); }};
+                    .run = [](Tf_Main& w, bool) { w.session().selectRow(0); }};
     rows << Command{.name = "ac_list_prior",
                     .caption = "&Prior",
                     .category = "Navigation",
-                    .run = [](Tf_Main& w, bool) { w.session().goToRow(w.session().currentRow() - 1); }};
+                    .run = [](Tf_Main& w, bool) { w.session().selectRow(w.session().currentRow() - 1); }};
     rows << Command{.name = "ac_list_next",
                     .caption = "&Next",
                     .category = "Navigation",
-                    .run = [](Tf_Main& w, bool) { w.session().goToRow(w.session().currentRow() + 1); }};
+                    .run = [](Tf_Main& w, bool) { w.session().selectRow(w.session().currentRow() + 1); }};
     rows << Command{.name = "ac_list_last",
                     .caption = "&Last",
                     .category = "Navigation",
-                    .run = [](Tf_Main& w, bool) { w.session().goToRow(w.session().cardCount() - 1); }};
+                    .run = [](Tf_Main& w, bool) { w.session().selectRow(w.session().cardCount() - 1); }};
 }
 
 // View toggles are kept with the window; loading them runs their update.
@@ -159,21 +159,24 @@ void addTaskCommands(QList<Command>& rows)
     struct Task {
         const char* name;
         const char* caption;
-        const char* shortcut;
+        QList<QKeySequence> shortcuts;
     };
     const Task tasks[] = {
-        {"ac_tasks_gettingStarted", "&Getting started", "Shift+F12"},
-        // Alt+Enter and Ctrl+Alt+Enter belong to "Properties" and "Group
-        // properties", which show the same pages.
-        {"ac_tasks_cardProperties", "&Card properties", ""},
-        {"ac_tasks_groupProperties", "G&roup properties", ""},
-        {"ac_tasks_fileProperties", "&File properties", "Ctrl+Shift+F"},
-        {"ac_tasks_search", "&Advanced search", "Ctrl+Shift+F3"},
-        {"ac_tasks_history", "&History", "Ctrl+Shift+H"},
-        {"ac_tasks_bookmarks", "&Bookmarks", "Ctrl+Shift+B"},
-        {"ac_tasks_styles", "&Styles", "Ctrl+Shift+S"},
-        {"ac_tasks_headerStyle", "H&eader style", "Ctrl+Shift+E"},
-        {"ac_tasks_cardIcons", "Card &icons", "Ctrl+Shift+I"},
+        {"ac_tasks_gettingStarted", "&Getting started", keys({"Shift+F12"})},
+        // Alt+Enter belongs to the card list's "Properties", which shows
+        // the same page. Ctrl+Alt+Enter is here and not on the Groups
+        // menu's "Group properties": that one is disabled on the "all" tab,
+        // where the key must still open the page (it then offers "New
+        // Group"), and one key on two enabled commands would run neither.
+        {"ac_tasks_cardProperties", "&Card properties", {}},
+        {"ac_tasks_groupProperties", "G&roup properties", keys({"Ctrl+Alt+Return", "Ctrl+Alt+Enter"})},
+        {"ac_tasks_fileProperties", "&File properties", keys({"Ctrl+Shift+F"})},
+        {"ac_tasks_search", "&Advanced search", keys({"Ctrl+Shift+F3"})},
+        {"ac_tasks_history", "&History", keys({"Ctrl+Shift+H"})},
+        {"ac_tasks_bookmarks", "&Bookmarks", keys({"Ctrl+Shift+B"})},
+        {"ac_tasks_styles", "&Styles", keys({"Ctrl+Shift+S"})},
+        {"ac_tasks_headerStyle", "H&eader style", keys({"Ctrl+Shift+E"})},
+        {"ac_tasks_cardIcons", "Card &icons", keys({"Ctrl+Shift+I"})},
     };
     for (const Task& t : tasks) {
         const QString caption = QString::fromLatin1(t.caption);
@@ -182,7 +185,7 @@ void addTaskCommands(QList<Command>& rows)
         rows << Command{.name = t.name,
                         .caption = caption,
                         .category = "Tasks",
-                        .shortcuts = *t.shortcut ? keys({t.shortcut}) : QList<QKeySequence>{},
+                        .shortcuts = t.shortcuts,
                         .run = [page](Tf_Main& w, bool) { w.goToTaskByCaption(page); }};
     }
     rows << Command{.name = "ac_tasks_close",
@@ -284,7 +287,7 @@ void addCardCommands(QList<Command>& rows)
                     .caption = "Propert&ies",
                     .category = "Cards",
                     .toolTip = "Card properties",
-                    .shortcuts = keys({"Alt+Return"}),
+                    .shortcuts = keys({"Alt+Return", "Alt+Enter"}),
                     .run = [](Tf_Main& w, bool) { w.goToTaskByCaption("Card properties"); }};
 }
 
@@ -316,7 +319,6 @@ void addGroupCommands(QList<Command>& rows)
     rows << Command{.name = "ac_groups_properties",
                     .caption = "&Group properties",
                     .category = "Groups",
-                    .shortcuts = keys({"Ctrl+Alt+Return"}),
                     .run = [](Tf_Main& w, bool) { w.goToTaskByCaption("Group properties"); },
                     .enabled = [](const CommandState& s) { return s.inGroup; }};
     rows << Command{.name = "ac_groups_goToAll",

@@ -4,6 +4,9 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopedValueRollback>
+#include <QTimer>
+#include <algorithm>
 
 #include "gui/widgets/CardListModel.h"
 #include "session/CardFileSession.h"
@@ -20,22 +23,60 @@ CardList::CardList(CardFileSession& session, QWidget* parent)
     setUniformItemSizes(true);
     // Card icons are small pictograms beside the title.
     setIconSize(QSize(kListIconSize, kListIconSize));
-    setLayoutMode(QListView::Batched);
-    setBatchSize(200);
+    // All rows laid out at once (cheap with uniform sizes): a row beyond a
+    // first batch could not be scrolled to until later batches were done.
+    setLayoutMode(QListView::SinglePass);
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextElideMode(Qt::ElideRight);
+    // A card made current by a single move shows at once; while a run goes
+    // on (the list may be half read) and after selection changes, which
+    // come one row at a time, the view catches up once the run is over.
+    connect(&m_session, &CardFileSession::currentCardChanged, this, [this] {
+        if (m_session.state_current() == Activity::Idle)
+            syncFromSession();
+        else
+            scheduleSync();
+    });
+    for (auto signal : {&CardFileSession::selectionChanged, &CardFileSession::listRebuilt})
+        connect(&m_session, signal, this, &CardList::scheduleSync);
 }
 
-void CardList::syncFromSession()
+void CardList::scheduleSync()
 {
-    m_syncing = true;
-    const int current = m_session.currentRow();
+    if (m_syncScheduled)
+        return;
+    m_syncScheduled = true;
+    QMetaObject::invokeMethod(this, &CardList::runScheduledSync, Qt::QueuedConnection);
+}
+
+void CardList::runScheduledSync()
+{
+    m_syncScheduled = false;
+    // A run that opens a dialog lets this in before its list is complete;
+    // the view follows when the run is over.
+    if (m_session.state_current() != Activity::Idle) {
+        QTimer::singleShot(50, this, &CardList::scheduleSync);
+        return;
+    }
+    syncFromSession();
+}
+
+QItemSelection CardList::sessionSelection() const
+{
     QItemSelection selection;
     const int count = m_model->rowCount();
-    // Runs of selected rows become one range each.
+    const int current = m_session.currentRow();
+    // Mostly the current card alone: no walk over a long list.
+    if (m_session.GetSelectedCardsCount() == 1 && current >= 0 && current < count &&
+        m_session.isRowSelected(current)) {
+        selection.select(m_model->index(current), m_model->index(current));
+        return selection;
+    }
+    if (m_session.GetSelectedCardsCount() == 0)
+        return selection;
     int start = -1;
     for (int row = 0; row <= count; ++row) {
         const bool selected = row < count && m_session.isRowSelected(row);
@@ -46,12 +87,44 @@ void CardList::syncFromSession()
             start = -1;
         }
     }
-    if (current >= 0 && current < count)
-        selectionModel()->setCurrentIndex(m_model->index(current), QItemSelectionModel::NoUpdate);
-    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
-    if (current >= 0 && current < count)
-        scrollTo(m_model->index(current));
-    m_syncing = false;
+    return selection;
+}
+
+namespace {
+
+// The rows of a selection as sorted, merged runs, so that two selections
+// of the same rows compare equal however their ranges were made.
+QList<QPair<int, int>> rowRuns(const QItemSelection& selection)
+{
+    QList<QPair<int, int>> runs;
+    for (const QItemSelectionRange& range : selection)
+        runs.append({range.top(), range.bottom()});
+    std::sort(runs.begin(), runs.end());
+    QList<QPair<int, int>> merged;
+    for (const auto& run : runs) {
+        if (!merged.isEmpty() && run.first <= merged.last().second + 1)
+            merged.last().second = qMax(merged.last().second, run.second);
+        else
+            merged.append(run);
+    }
+    return merged;
+}
+
+}  // namespace
+
+void CardList::syncFromSession()
+{
+    const QScopedValueRollback syncing(m_syncing, true);
+    const int current = m_session.currentRow();
+    const QModelIndex currentIndex = current >= 0 && current < m_model->rowCount() ? m_model->index(current)
+                                                                                   : QModelIndex();
+    const QItemSelection wanted = sessionSelection();
+    if (currentIndex.isValid() && selectionModel()->currentIndex() != currentIndex)
+        selectionModel()->setCurrentIndex(currentIndex, QItemSelectionModel::NoUpdate);
+    if (rowRuns(selectionModel()->selection()) != rowRuns(wanted))
+        selectionModel()->select(wanted, QItemSelectionModel::ClearAndSelect);
+    if (currentIndex.isValid())
+        scrollTo(currentIndex);
 }
 
 void CardList::currentChanged(const QModelIndex& current, const QModelIndex& previous)

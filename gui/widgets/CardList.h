@@ -17,7 +17,9 @@ public:
     CardList(CardFileSession& session, QWidget* parent = nullptr);
 
     CardListModel* cardModel() const { return m_model; }
-    // Puts the session's selection and current card into the view.
+    // Puts the session's selection and current card into the view and
+    // scrolls the current row into sight. A view that already shows them is
+    // left alone, so a selection the user is extending keeps its anchor.
     void syncFromSession();
 
 signals:
@@ -33,9 +35,18 @@ protected:
     void startDrag(Qt::DropActions supportedActions) override;
 
 private:
+    // Whatever moved the session's current card or selection, the view
+    // follows once the move is over; also after a move the view itself
+    // asked for, as storing the card left may have read the list again.
+    void scheduleSync();
+    void runScheduledSync();
+    // The session's selected rows as one range per run.
+    QItemSelection sessionSelection() const;
+
     CardFileSession& m_session;
     CardListModel* m_model;
-    bool m_syncing = false;
+    bool m_syncing = false;  // the view takes the session's state
+    bool m_syncScheduled = false;
 };
 
 }  // namespace brevann
