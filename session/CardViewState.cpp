@@ -46,6 +46,11 @@ void CardViewState::refreshCardList()
     const QString uid = currentUid();
     const int oldRow = m_currentRow;
     m_ctx.reportDbError([&] { loadView(); });
+    showCurrentAfterChange(uid, oldRow);
+}
+
+void CardViewState::showCurrentAfterChange(const QString& uid, int oldRow)
+{
     int row = uid.isEmpty() ? -1 : m_view.rowOfUid(uid);
     if (row < 0 && m_view.count() > 0)
         row = qBound(0, oldRow, m_view.count() - 1);
@@ -56,6 +61,43 @@ void CardViewState::refreshCardList()
         m_current = CardRow();
     selectCurrentRow(true);
     emit m_ctx.front.listRebuilt();
+}
+
+void CardViewState::cardStored(const CardRow& row)
+{
+    if (!m_ctx.isOpen())
+        return;
+    if (!m_view.updateCard(row)) {
+        // A card the list does not hold: on "all" it is new to the file;
+        // whether it belongs to a shown group only the file knows.
+        if (!m_groupUid.isEmpty()) {
+            refreshCardList();
+            return;
+        }
+        m_view.addCard(row);
+    }
+    ActivityGuard refill(m_ctx.activity, Activity::ListRefill);
+    showCurrentAfterChange(currentUid(), m_currentRow);
+}
+
+void CardViewState::cardAdded(const CardRow& row)
+{
+    if (!m_ctx.isOpen())
+        return;
+    m_view.addCard(row);
+    ActivityGuard refill(m_ctx.activity, Activity::ListRefill);
+    showCurrentAfterChange(currentUid(), m_currentRow);
+}
+
+void CardViewState::cardsDeleted(const QSet<QString>& uids)
+{
+    if (!m_ctx.isOpen())
+        return;
+    m_view.removeCards(uids);
+    for (const QString& uid : uids)
+        m_selected.remove(uid);
+    ActivityGuard refill(m_ctx.activity, Activity::ListRefill);
+    showCurrentAfterChange(currentUid(), m_currentRow);
 }
 
 void CardViewState::showRowAfterRefill(int row)
@@ -127,7 +169,17 @@ bool CardViewState::goToRow(int row)
         return false;
     if (row == m_currentRow && m_current.uid == m_view.rowUid(row))
         return true;
-    m_ctx.front.postPendingEdit();
+    if (m_pendingEdit) {
+        // Storing the edit may move cards (a new title sorts elsewhere):
+        // the card asked for is found again afterwards.
+        const QString target = m_view.rowUid(row);
+        m_ctx.front.postPendingEdit();
+        row = m_view.rowOfUid(target);
+        if (row < 0)
+            return false;
+        if (row == m_currentRow && m_current.uid == target)
+            return true;
+    }
     m_currentRow = row;
     loadCurrent();
     emit m_ctx.front.currentCardChanged();
