@@ -43,6 +43,7 @@ void CardView::load(CardFile& file, const QString& groupUid)
             CardEntry e;
             e.rowid = row.rowid;
             e.uid = row.uid.toString();
+            e.uidHash = qHash(e.uid);
             e.title = row.title.toString();
             e.iconID = row.iconID;
             if (stamps)
@@ -167,6 +168,7 @@ void CardView::fillEntry(CardEntry& entry, const CardRow& row) const
 {
     entry.rowid = row.rowid;
     entry.uid = row.uid;
+    entry.uidHash = qHash(entry.uid);
     if (entry.title != row.title || entry.title.isNull() != row.title.isNull()) {
         entry.title = row.title;
         entry.folded = QString();
@@ -280,10 +282,13 @@ void CardView::removeCards(const QSet<QString>& uids)
     if (uids.isEmpty())
         return;
     // One pass: the kept entries close up and the filtered rows follow them.
+    QSet<size_t> hashes;
+    for (const QString& uid : uids)
+        hashes.insert(qHash(uid));
     std::vector<int> newIndex(m_all.size(), -1);
     size_t kept = 0;
     for (size_t i = 0; i < m_all.size(); ++i) {
-        if (uids.contains(m_all[i].uid))
+        if (hashes.contains(m_all[i].uidHash) && uids.contains(m_all[i].uid))
             continue;
         newIndex[i] = int(kept);
         if (kept != i)
@@ -305,10 +310,29 @@ QString CardView::displayTitle(int row) const
 
 int CardView::rowOfUid(const QString& uid) const
 {
-    for (int r = 0; r < count(); ++r)
-        if (at(r).uid == uid)
+    const size_t hash = qHash(uid);
+    for (int r = 0; r < count(); ++r) {
+        const CardEntry& e = at(r);
+        if (e.uidHash == hash && e.uid == uid)
             return r;
+    }
     return -1;
+}
+
+std::vector<int> CardView::rowsOfUids(const QSet<QString>& uids) const
+{
+    std::vector<int> rows;
+    if (uids.isEmpty())
+        return rows;
+    QSet<size_t> hashes;
+    for (const QString& uid : uids)
+        hashes.insert(qHash(uid));
+    for (int r = 0; r < count(); ++r) {
+        const CardEntry& e = at(r);
+        if (hashes.contains(e.uidHash) && uids.contains(e.uid))
+            rows.push_back(r);
+    }
+    return rows;
 }
 
 int CardView::rowOfTitle(const QString& title) const

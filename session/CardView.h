@@ -13,6 +13,10 @@ struct CardRow;
 // One card in the in-memory list: only what the list shows and sorts by.
 struct CardEntry {
     qint64 rowid = 0;
+    // Looking a card up compares this first: the uid's text lives elsewhere
+    // in memory, and reading it for every card of a big list costs more
+    // than the rest of a single-card change.
+    size_t uidHash = 0;
     QString uid;
     QString title;    // as stored (a number title keeps its U+00A0)
     QString stamp;    // created or modified, when the sort needs it
@@ -49,6 +53,8 @@ public:
     // Row of the card in view, -1 when not in view.
     int rowOfUid(const QString& uid) const;
     int rowOfTitle(const QString& title) const;
+    // The rows in view of these cards, in list order.
+    std::vector<int> rowsOfUids(const QSet<QString>& uids) const;
     // Every card loaded, whatever the filter says.
     int loadedCount() const { return int(m_all.size()); }
 

@@ -288,11 +288,8 @@ void CardViewState::selectCurrentRow(bool clearSelection)
 QStringList CardViewState::selectedUids() const
 {
     QStringList list;
-    if (m_selected.isEmpty())
-        return list;
-    for (int row = 0; row < m_view.count(); ++row)
-        if (m_selected.contains(m_view.at(row).uid))
-            list.append(m_view.at(row).uid);
+    for (int row : m_view.rowsOfUids(m_selected))
+        list.append(m_view.at(row).uid);
     return list;
 }
 
