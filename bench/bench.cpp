@@ -139,6 +139,11 @@ void rawQuery(sqlite3* db, const char* sql, const QString& bind = {})
     sqlite3_finalize(st);
 }
 
+void reportRuns(const char* name, const std::function<void()>& oursSetup, const std::function<void()>& ours,
+                const std::function<void()>& rawSetup, const std::function<void()>& raw, int runs = 3);
+sqlite3* rawOpen(const QString& path, int flags = SQLITE_OPEN_READWRITE);
+int writeBench(CardFileSession& session, const QString& path);
+
 int run(const QString& path)
 {
     if (!QFileInfo(path).isFile()) {
@@ -159,6 +164,16 @@ int run(const QString& path)
         std::fprintf(stderr, "%s\n", session.lastError().toUtf8().constData());
         return 1;
     }
+    // The open as the window runs it, from a closed file to the list shown:
+    // the post-open steps (the backup among them) included.
+    sqlite3* rawOpened = nullptr;
+    reportRuns(
+        "open_to_list", [&] { session.closeFile(); }, [&] { session.Open_qvmdb(path, false, false); },
+        [&] {}, [&] {
+            rawOpened = rawOpen(path, SQLITE_OPEN_READONLY);
+            rawQuery(rawOpened, "SELECT uid, title, iconID FROM cards");
+            sqlite3_close(rawOpened);
+        });
     report(
         "filter",
         [&] {
@@ -198,6 +213,8 @@ int run(const QString& path)
         },
         [&] { rawQuery(raw, "SELECT * FROM cards WHERE uid = ?", uid); });
     sqlite3_close(raw);
+    if (writeBench(session, path) != 0)
+        return 1;
 
     struct rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
@@ -210,7 +227,7 @@ int run(const QString& path)
 // Each side starts from a fresh copy of its input before every timed run;
 // only the import itself is timed.
 void reportRuns(const char* name, const std::function<void()>& oursSetup, const std::function<void()>& ours,
-                const std::function<void()>& rawSetup, const std::function<void()>& raw, int runs = 3)
+                const std::function<void()>& rawSetup, const std::function<void()>& raw, int runs)
 {
     double best_ours = 1e18;
     double best_raw = 1e18;
@@ -304,7 +321,7 @@ void copyFresh(const QString& from, const QString& to)
     QFile::copy(from, to);
 }
 
-sqlite3* rawOpen(const QString& path, int flags = SQLITE_OPEN_READWRITE)
+sqlite3* rawOpen(const QString& path, int flags)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
@@ -319,6 +336,124 @@ void bindText(sqlite3_stmt* st, int index, const QString& text)
 const char kRawInsert[] =
     "INSERT INTO cards (uid, title, cardB, cardT, cardX, created, modified, phoneNr, iconID, locked, location, "
     "settings) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)";
+
+// Steps a raw statement that returns no rows, then makes it ready again.
+void rawRun(sqlite3_stmt* st)
+{
+    while (sqlite3_step(st) == SQLITE_ROW) {
+    }
+    sqlite3_reset(st);
+}
+
+// Single-card writes in the open file against the same writes through a
+// raw connection. The session sees the list as the window does (after the
+// figures above, sorted by title), so the list work counts too.
+int writeBench(CardFileSession& session, const QString& path)
+{
+    sqlite3* raw = rawOpen(path);
+    sqlite3_busy_timeout(raw, 5000);
+    QRandomGenerator rng(20261215);
+    const auto newBody = [&] { return CardDocument::fromPlainText(makeBody(rng)).encode(); };
+    sqlite3_stmt* update = nullptr;
+    sqlite3_prepare_v2(raw, "UPDATE cards SET cardB = ?, modified = ? WHERE rowid = ?", -1, &update, nullptr);
+    const auto rawUpdate = [&](qint64 rowid) {
+        const QByteArray body = newBody();
+        sqlite3_bind_blob(update, 1, body.constData(), int(body.size()), SQLITE_TRANSIENT);
+        bindText(update, 2, nowTimestamp());
+        sqlite3_bind_int64(update, 3, rowid);
+        rawRun(update);
+    };
+    const auto storeEdit = [&] {
+        CardRow* row = session.editCurrentCard();
+        if (!row)
+            return;
+        row->cardB = newBody();
+        session.postPendingEdit();
+    };
+    // Every open from here on sorts by title, as the list above does.
+    session.options().cb_SortCards = 0;
+    const int middle = session.view().count() / 2;
+    session.goToRow(middle);
+    const qint64 rawRow = session.view().at(middle + 1).rowid;
+    // The first write after an open pays for whatever the open left to it.
+    reportRuns(
+        "first_edit", [&] {
+            session.closeFile();
+            session.Open_qvmdb(path, false, false);
+            session.goToRow(middle);
+        },
+        storeEdit, [] {}, [&] { rawUpdate(rawRow); }, 1);
+    report("store_edit", storeEdit, [&] { rawUpdate(rawRow); });
+
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(raw, kRawInsert, -1, &insert, nullptr);
+    QList<qint64> rawAdded;
+    const auto rawInsert = [&] {
+        const QString now = nowTimestamp();
+        bindText(insert, 1, QUuid::createUuid().toString());
+        bindText(insert, 2, makeTitle(rng, 1));
+        bindText(insert, 6, now);
+        bindText(insert, 7, now);
+        sqlite3_bind_int(insert, 9, -1);
+        sqlite3_bind_int(insert, 10, 0);
+        rawRun(insert);
+        rawAdded.append(sqlite3_last_insert_rowid(raw));
+    };
+    QStringList added;
+    report(
+        "new_card",
+        [&] {
+            session.AddNewCard(makeTitle(rng, 1));
+            added.append(session.currentUid());
+        },
+        rawInsert);
+
+    sqlite3_stmt* deleteRow = nullptr;
+    sqlite3_prepare_v2(raw, "DELETE FROM cards WHERE rowid = ?", -1, &deleteRow, nullptr);
+    sqlite3_stmt* deleteMembers = nullptr;
+    sqlite3_prepare_v2(raw, "DELETE FROM groupscards WHERE cuid = ?", -1, &deleteMembers, nullptr);
+    int next = 0;
+    reportRuns(
+        "delete_card", [&] { session.goToCardInView(added.value(next++), true); },
+        [&] { session.DeleteSelectedCards(); }, [] {},
+        [&] {
+            const qint64 rowid = rawAdded.isEmpty() ? 0 : rawAdded.takeLast();
+            sqlite3_bind_int64(deleteRow, 1, rowid);
+            rawRun(deleteRow);
+            bindText(deleteMembers, 1, QStringLiteral("{no such card}"));
+            rawRun(deleteMembers);
+        },
+        int(added.size()));
+    if (session.file().cardCount() != session.view().loadedCount())
+        std::fprintf(stderr, "delete_card: the list and the file disagree\n");
+    sqlite3_finalize(update);
+    sqlite3_finalize(insert);
+    sqlite3_finalize(deleteRow);
+    sqlite3_finalize(deleteMembers);
+    sqlite3_close(raw);
+
+    // Leaving after one edit: the leave steps, compaction included when it
+    // runs, against closing a raw connection after the same update.
+    reportRuns(
+        "leave_after_edit",
+        [&] {
+            if (!session.isOpen())
+                session.Open_qvmdb(path, false, false);
+            session.goToRow(middle);
+            storeEdit();
+        },
+        [&] { session.closeFile(); },
+        [&] {
+            raw = rawOpen(path);
+            sqlite3_busy_timeout(raw, 5000);
+            sqlite3_prepare_v2(raw, "UPDATE cards SET cardB = ?, modified = ? WHERE rowid = ?", -1, &update,
+                               nullptr);
+            rawUpdate(rawRow);
+            sqlite3_finalize(update);
+        },
+        [&] { sqlite3_close(raw); });
+    return 0;
+}
 
 int importBench(int count, const QStringList& only)
 {

@@ -146,6 +146,27 @@ bool writeAllTo(QSaveFile& out, const char* data, qint64 size)
     return true;
 }
 
+// Lets the kernel copy the bytes (no round trip through this process; a
+// file system that shares blocks copies nothing). False when it cannot, with
+// nothing written, so the caller copies the plain way.
+bool kernelCopy(QFile& in, QSaveFile& out, qint64 size)
+{
+    const int from = in.handle();
+    const int to = out.handle();
+    if (from < 0 || to < 0)
+        return false;
+    loff_t inOffset = 0;
+    loff_t outOffset = 0;
+    while (inOffset < size) {
+        const ssize_t n = ::copy_file_range(from, &inOffset, to, &outOffset, size_t(size - inOffset), 0);
+        // Not offered here, or the source changed size: the plain copy
+        // writes the whole file again from its start.
+        if (n <= 0)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool writeFileReplacing(const QString& path, const QByteArray& bytes, QString* reason)
@@ -186,6 +207,8 @@ bool copyFileReplacing(const QString& src, const QString& dst, bool overwrite, Q
         return fail(out.errorString());
     QByteArray buffer;
     constexpr qint64 chunk = 1 << 20;
+    if (kernelCopy(in, out, in.size()))
+        in.seek(in.size());
     while (!in.atEnd()) {
         buffer = in.read(chunk);
         if (buffer.isEmpty() && in.error() != QFileDevice::NoError) {

@@ -42,7 +42,25 @@ bool Backups::Copy_qvmdb(const QString& target, bool overwrite)
 bool Backups::Backup_qvmdb()
 {
     QDir().mkpath(getBackupFolder(m_ctx.options));
-    return Copy_qvmdb(getBackupFile(QString()), true);
+    if (!Copy_qvmdb(getBackupFile(QString()), true))
+        return false;
+    dropPendingBackup();
+    return true;
+}
+
+void Backups::backupBeforeFirstWrite()
+{
+    m_ctx.db.setBeforeFirstWrite([this] { Backup_qvmdb(); });
+}
+
+bool Backups::backupPending() const
+{
+    return m_ctx.db.watchesFirstWrite();
+}
+
+void Backups::dropPendingBackup()
+{
+    m_ctx.db.setBeforeFirstWrite({});
 }
 
 bool Backups::saveArchiveCopy()
@@ -67,6 +85,12 @@ bool Backups::restoreFromBackup(bool confirm, bool reopen, bool keepCopy)
     const QString original = m_ctx.dbFile;
     const QString backup = getBackupFile(QString());
     const QString safety = getBackupFile(safetyCopySuffix(now()));
+    // A backup on disk is then older than this open: copying it back would
+    // undo what earlier sessions wrote.
+    if (backupPending()) {
+        m_ctx.prompts.showInfo("The file has not changed since it was opened: there is nothing to restore.");
+        return false;
+    }
     if (!QFileInfo::exists(backup)) {
         m_ctx.prompts.showError(fileNotFoundText(backup));
         return false;

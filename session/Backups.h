@@ -23,6 +23,13 @@ public:
     QString getBackupFile(const QString& suffix) const;
     bool Copy_qvmdb(const QString& target, bool overwrite);
     bool Backup_qvmdb();
+    // The backup of this open is made just before its first write, so that a
+    // big file opens without a copy and a file only read is never copied.
+    void backupBeforeFirstWrite();
+    // Nothing was written since the open, so no backup of it exists.
+    bool backupPending() const;
+    // Leaving a file nothing was written to: no backup is due any more.
+    void dropPendingBackup();
     bool saveArchiveCopy();
     bool restoreFromBackup(bool confirm, bool reopen, bool keepCopy);
     bool Copy_qvmdb_backup(const QString& target);

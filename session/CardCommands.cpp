@@ -88,7 +88,7 @@ bool CardCommands::storeCard(CardRow& row, bool newUid)
         m_view.setPendingEdit(false);
     }
     if (m_ctx.isIdle())
-        m_view.refreshCardList();
+        m_view.cardStored(row);
     return true;
 }
 
@@ -115,7 +115,7 @@ bool CardCommands::AddNewCard(const QString& title, const QString& plainText)
         if (!group.isEmpty())
             m_ctx.reportDbError([&] { m_ctx.file.addMembership(group, row.uid); });
     }
-    m_view.refreshCardList();
+    m_view.cardAdded(row);
     m_view.goToCardInView(row.uid, true);
     return true;
 }
@@ -181,7 +181,7 @@ void CardCommands::DeleteSelectedCards()
                 }
                 return;
             }
-            m_ctx.file.deleteCard(card.uid);
+            m_ctx.file.deleteCard(card.uid, card.rowid);
             deleted.insert(card.uid);
             m_ctx.modified = true;
             lastDeletedRow = qMax(lastDeletedRow, row);
@@ -199,7 +199,7 @@ void CardCommands::DeleteSelectedCards()
         if (!deleted.contains(view.at(row).uid))
             next = view.at(row).uid;
     m_view.forgetCurrent();
-    m_view.refreshCardList();
+    m_view.cardsDeleted(deleted);
     if (!next.isEmpty())
         m_view.goToCardInView(next, true);
     else if (view.count() > 0)

@@ -123,6 +123,10 @@ public:
     QString getBackupFile(const QString& suffix = {}) const { return m_backups.getBackupFile(suffix); }
     bool Copy_qvmdb(const QString& target, bool overwrite) { return m_backups.Copy_qvmdb(target, overwrite); }
     bool Backup_qvmdb() { return m_backups.Backup_qvmdb(); }
+    // Backup_qvmdb just before the first write of this open.
+    void backupBeforeFirstWrite() { m_backups.backupBeforeFirstWrite(); }
+    bool backupPending() const { return m_backups.backupPending(); }
+    void dropPendingBackup() { m_backups.dropPendingBackup(); }
     bool saveArchiveCopy() { return m_backups.saveArchiveCopy(); }
     bool restoreFromBackup(bool confirm, bool reopen, bool keepCopy)
     {

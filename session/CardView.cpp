@@ -5,6 +5,7 @@
 #include "session/TitleCollator.h"
 #include "session/TitleMatcher.h"
 #include "store/CardFile.h"
+#include "store/CardRow.h"
 #include "store/StoredText.h"
 
 namespace brevann {
@@ -42,6 +43,7 @@ void CardView::load(CardFile& file, const QString& groupUid)
             CardEntry e;
             e.rowid = row.rowid;
             e.uid = row.uid.toString();
+            e.uidHash = qHash(e.uid);
             e.title = row.title.toString();
             e.iconID = row.iconID;
             if (stamps)
@@ -51,6 +53,7 @@ void CardView::load(CardFile& file, const QString& groupUid)
         },
         stamps, groupUid);
     m_all = std::move(all);
+    m_nextSeq = int(m_all.size());
     m_loadedStamp = stamps ? key : Key::None;
     sortAll();
     applyFilter();
@@ -148,6 +151,158 @@ void CardView::applyFilter()
     }
 }
 
+bool CardView::passes(const TitleMatcher& matcher, CardEntry& entry)
+{
+    if (matcher.isEmpty())
+        return true;
+    if (!matcher.needsFoldedTitles())
+        return matcher.matchesUnfolded(entry.title);
+    if (entry.folded.isNull())
+        entry.folded = TitleMatcher::fold(entry.title);
+    return matcher.matches(entry.folded);
+}
+
+// ------------------------------------------------------- changes in place
+
+void CardView::fillEntry(CardEntry& entry, const CardRow& row) const
+{
+    entry.rowid = row.rowid;
+    entry.uid = row.uid;
+    entry.uidHash = qHash(entry.uid);
+    if (entry.title != row.title || entry.title.isNull() != row.title.isNull()) {
+        entry.title = row.title;
+        entry.folded = QString();
+    }
+    entry.iconID = row.icon();
+    if (m_loadedStamp == Key::Created)
+        entry.stamp = row.created;
+    else if (m_loadedStamp == Key::Modified)
+        entry.stamp = row.modified;
+}
+
+void CardView::eraseAt(size_t index)
+{
+    m_all.erase(m_all.begin() + std::ptrdiff_t(index));
+    // The filtered rows hold ascending indexes into m_all: drop this one,
+    // and the ones after it move up by one.
+    const int gone = int(index);
+    auto it = std::lower_bound(m_rows.begin(), m_rows.end(), gone);
+    if (it != m_rows.end() && *it == gone)
+        it = m_rows.erase(it);
+    for (; it != m_rows.end(); ++it)
+        --*it;
+}
+
+void CardView::insertSorted(CardEntry entry)
+{
+    // The order sortAll gives: the key (descending when asked), then the
+    // engine's order among equal keys.
+    const Key key = keyOf(m_sortField);
+    const bool desc = m_descending;
+    auto afterBySeq = [&](const CardEntry& e) { return e.seq > entry.seq; };
+    size_t at = 0;
+    switch (key) {
+    case Key::None:
+        at = size_t(std::partition_point(m_all.begin(), m_all.end(),
+                                         [&](const CardEntry& e) { return !afterBySeq(e); }) -
+                    m_all.begin());
+        break;
+    case Key::Created:
+    case Key::Modified:
+        at = size_t(std::partition_point(m_all.begin(), m_all.end(),
+                                         [&](const CardEntry& e) {
+                                             if (e.stamp != entry.stamp)
+                                                 return desc ? entry.stamp < e.stamp : e.stamp < entry.stamp;
+                                             return !afterBySeq(e);
+                                         }) -
+                    m_all.begin());
+        break;
+    case Key::Icon:
+        at = size_t(std::partition_point(m_all.begin(), m_all.end(),
+                                         [&](const CardEntry& e) {
+                                             if (e.iconID != entry.iconID)
+                                                 return desc ? entry.iconID < e.iconID : e.iconID < entry.iconID;
+                                             return !afterBySeq(e);
+                                         }) -
+                    m_all.begin());
+        break;
+    case Key::Title: {
+        const TitleCollator collator;
+        const QCollatorSortKey mine = collator.key(entry.title);
+        at = size_t(std::partition_point(m_all.begin(), m_all.end(),
+                                         [&](const CardEntry& e) {
+                                             const int c = collator.key(e.title).compare(mine);
+                                             if (c != 0)
+                                                 return desc ? c > 0 : c < 0;
+                                             return !afterBySeq(e);
+                                         }) -
+                    m_all.begin());
+        break;
+    }
+    }
+    const TitleMatcher matcher(m_filter, m_fromStart);
+    const bool shown = passes(matcher, entry);
+    m_all.insert(m_all.begin() + std::ptrdiff_t(at), std::move(entry));
+    const int placed = int(at);
+    auto it = std::lower_bound(m_rows.begin(), m_rows.end(), placed);
+    for (auto later = it; later != m_rows.end(); ++later)
+        ++*later;
+    if (shown)
+        m_rows.insert(it, placed);
+}
+
+bool CardView::updateCard(const CardRow& row)
+{
+    // A group's list holds a card once per membership row, so every entry
+    // of the card follows.
+    std::vector<CardEntry> changed;
+    for (size_t i = m_all.size(); i-- > 0;) {
+        if (m_all[i].rowid == row.rowid && m_all[i].uid == row.uid) {
+            changed.push_back(std::move(m_all[i]));
+            eraseAt(i);
+        }
+    }
+    for (CardEntry& entry : changed) {
+        fillEntry(entry, row);
+        insertSorted(std::move(entry));
+    }
+    return !changed.empty();
+}
+
+void CardView::addCard(const CardRow& row)
+{
+    CardEntry entry;
+    fillEntry(entry, row);
+    entry.seq = m_nextSeq++;
+    insertSorted(std::move(entry));
+}
+
+void CardView::removeCards(const QSet<QString>& uids)
+{
+    if (uids.isEmpty())
+        return;
+    // One pass: the kept entries close up and the filtered rows follow them.
+    QSet<size_t> hashes;
+    for (const QString& uid : uids)
+        hashes.insert(qHash(uid));
+    std::vector<int> newIndex(m_all.size(), -1);
+    size_t kept = 0;
+    for (size_t i = 0; i < m_all.size(); ++i) {
+        if (hashes.contains(m_all[i].uidHash) && uids.contains(m_all[i].uid))
+            continue;
+        newIndex[i] = int(kept);
+        if (kept != i)
+            m_all[kept] = std::move(m_all[i]);
+        ++kept;
+    }
+    m_all.resize(kept);
+    size_t rows = 0;
+    for (size_t r = 0; r < m_rows.size(); ++r)
+        if (newIndex[size_t(m_rows[r])] >= 0)
+            m_rows[rows++] = newIndex[size_t(m_rows[r])];
+    m_rows.resize(rows);
+}
+
 QString CardView::displayTitle(int row) const
 {
     return shownText(at(row).title);
@@ -155,10 +310,29 @@ QString CardView::displayTitle(int row) const
 
 int CardView::rowOfUid(const QString& uid) const
 {
-    for (int r = 0; r < count(); ++r)
-        if (at(r).uid == uid)
+    const size_t hash = qHash(uid);
+    for (int r = 0; r < count(); ++r) {
+        const CardEntry& e = at(r);
+        if (e.uidHash == hash && e.uid == uid)
             return r;
+    }
     return -1;
+}
+
+std::vector<int> CardView::rowsOfUids(const QSet<QString>& uids) const
+{
+    std::vector<int> rows;
+    if (uids.isEmpty())
+        return rows;
+    QSet<size_t> hashes;
+    for (const QString& uid : uids)
+        hashes.insert(qHash(uid));
+    for (int r = 0; r < count(); ++r) {
+        const CardEntry& e = at(r);
+        if (hashes.contains(e.uidHash) && uids.contains(e.uid))
+            rows.push_back(r);
+    }
+    return rows;
 }
 
 int CardView::rowOfTitle(const QString& title) const

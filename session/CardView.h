@@ -1,15 +1,22 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <vector>
 
 namespace brevann {
 
 class CardFile;
+class TitleMatcher;
+struct CardRow;
 
 // One card in the in-memory list: only what the list shows and sorts by.
 struct CardEntry {
     qint64 rowid = 0;
+    // Looking a card up compares this first: the uid's text lives elsewhere
+    // in memory, and reading it for every card of a big list costs more
+    // than the rest of a single-card change.
+    size_t uidHash = 0;
     QString uid;
     QString title;    // as stored (a number title keeps its U+00A0)
     QString stamp;    // created or modified, when the sort needs it
@@ -46,14 +53,31 @@ public:
     // Row of the card in view, -1 when not in view.
     int rowOfUid(const QString& uid) const;
     int rowOfTitle(const QString& title) const;
+    // The rows in view of these cards, in list order.
+    std::vector<int> rowsOfUids(const QSet<QString>& uids) const;
     // Every card loaded, whatever the filter says.
     int loadedCount() const { return int(m_all.size()); }
+
+    // One card changed, joined or left: the list follows in place, sorting
+    // and filtering only that card, so a single edit costs no re-read of a
+    // big file. The card's place is where a full load would put it.
+    // False when the list does not hold the card.
+    bool updateCard(const CardRow& row);
+    // A card new in the file: the engine returns it last.
+    void addCard(const CardRow& row);
+    void removeCards(const QSet<QString>& uids);
 
 private:
     enum class Key { None, Title, Created, Modified, Icon };
     static Key keyOf(const QString& field);
     void sortAll();
     void applyFilter();
+    static bool passes(const TitleMatcher& matcher, CardEntry& entry);
+    void fillEntry(CardEntry& entry, const CardRow& row) const;
+    // Puts entry into m_all at its sorted place and into the filtered rows
+    // when it passes the filter.
+    void insertSorted(CardEntry entry);
+    void eraseAt(size_t index);
 
     std::vector<CardEntry> m_all;
     std::vector<int> m_rows;
@@ -63,6 +87,7 @@ private:
     Key m_loadedStamp = Key::None;
     QString m_filter;
     bool m_fromStart = false;
+    int m_nextSeq = 0;
 };
 
 }  // namespace brevann

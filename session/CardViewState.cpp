@@ -46,6 +46,11 @@ void CardViewState::refreshCardList()
     const QString uid = currentUid();
     const int oldRow = m_currentRow;
     m_ctx.reportDbError([&] { loadView(); });
+    showCurrentAfterChange(uid, oldRow);
+}
+
+void CardViewState::showCurrentAfterChange(const QString& uid, int oldRow)
+{
     int row = uid.isEmpty() ? -1 : m_view.rowOfUid(uid);
     if (row < 0 && m_view.count() > 0)
         row = qBound(0, oldRow, m_view.count() - 1);
@@ -56,6 +61,43 @@ void CardViewState::refreshCardList()
         m_current = CardRow();
     selectCurrentRow(true);
     emit m_ctx.front.listRebuilt();
+}
+
+void CardViewState::cardStored(const CardRow& row)
+{
+    if (!m_ctx.isOpen())
+        return;
+    if (!m_view.updateCard(row)) {
+        // A card the list does not hold: on "all" it is new to the file;
+        // whether it belongs to a shown group only the file knows.
+        if (!m_groupUid.isEmpty()) {
+            refreshCardList();
+            return;
+        }
+        m_view.addCard(row);
+    }
+    ActivityGuard refill(m_ctx.activity, Activity::ListRefill);
+    showCurrentAfterChange(currentUid(), m_currentRow);
+}
+
+void CardViewState::cardAdded(const CardRow& row)
+{
+    if (!m_ctx.isOpen())
+        return;
+    m_view.addCard(row);
+    ActivityGuard refill(m_ctx.activity, Activity::ListRefill);
+    showCurrentAfterChange(currentUid(), m_currentRow);
+}
+
+void CardViewState::cardsDeleted(const QSet<QString>& uids)
+{
+    if (!m_ctx.isOpen())
+        return;
+    m_view.removeCards(uids);
+    for (const QString& uid : uids)
+        m_selected.remove(uid);
+    ActivityGuard refill(m_ctx.activity, Activity::ListRefill);
+    showCurrentAfterChange(currentUid(), m_currentRow);
 }
 
 void CardViewState::showRowAfterRefill(int row)
@@ -128,8 +170,8 @@ bool CardViewState::goToRow(int row)
     if (row == m_currentRow && m_current.uid == m_view.rowUid(row))
         return true;
     if (m_pendingEdit) {
-        // Storing the card left may read the list again, which moves rows
-        // and selects the stored card: the card asked for is found again by
+        // Storing the card left may move rows (a new title sorts elsewhere)
+        // and select the stored card: the card asked for is found again by
         // its uid, and the selection stays as the user made it.
         const QString uid = m_view.rowUid(row);
         const QSet<QString> selected = m_selected;
@@ -141,6 +183,8 @@ bool CardViewState::goToRow(int row)
         }
         if (row < 0)
             return false;
+        if (row == m_currentRow && m_current.uid == uid)
+            return true;
     }
     m_currentRow = row;
     loadCurrent();
@@ -258,11 +302,8 @@ void CardViewState::selectCurrentRow(bool clearSelection)
 QStringList CardViewState::selectedUids() const
 {
     QStringList list;
-    if (m_selected.isEmpty())
-        return list;
-    for (int row = 0; row < m_view.count(); ++row)
-        if (m_selected.contains(m_view.at(row).uid))
-            list.append(m_view.at(row).uid);
+    for (int row : m_view.rowsOfUids(m_selected))
+        list.append(m_view.at(row).uid);
     return list;
 }
 

@@ -28,6 +28,12 @@ public:
     void showGroup(const QString& groupUid);
     void loadView();
     void refreshCardList();
+    // A card was stored, added (it joins the view: the "all" tab, or the
+    // shown group it was just put in) or deleted: the list follows in place
+    // and is never read again, then shows the current card as a rebuild does.
+    void cardStored(const CardRow& row);
+    void cardAdded(const CardRow& row);
+    void cardsDeleted(const QSet<QString>& uids);
     // Forgets every card: the file is closed.
     void clear();
 
@@ -84,6 +90,9 @@ private:
     // The list was read or filtered again: the first row, or the row of the
     // card that was current, becomes current and alone selected.
     void showRowAfterRefill(int row);
+    // The list changed under the current card: its row (or the nearest one
+    // when it left) becomes current and alone selected.
+    void showCurrentAfterChange(const QString& uid, int oldRow);
 
     SessionContext& m_ctx;
     CardView m_view;

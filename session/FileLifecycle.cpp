@@ -1,6 +1,7 @@
 #include "session/FileLifecycle.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -160,7 +161,7 @@ bool FileLifecycle::Open_qvmdb(const QString& path, bool isInit, bool checkOpene
     const bool result = Init_qvmdb(path);
     CardFileSession& front = m_ctx.front;
     if (m_ctx.isOpen() && !m_ctx.dbFile.endsWith(QLatin1String(".backup")))
-        front.Backup_qvmdb();
+        front.backupBeforeFirstWrite();
     if (m_ctx.isOpen()) {
         front.GoToStartupGroup();
         m_view.GoToStartupCard();
@@ -342,6 +343,9 @@ void FileLifecycle::beforeLeaveFile()
     if (!m_ctx.isOpen())
         return;
     m_ctx.front.postPendingEdit();
+    // The last used card is the program's bookkeeping, not the user's
+    // change: a file only read is left without a backup made for it.
+    m_ctx.front.dropPendingBackup();
     m_ctx.reportDbError([&] { storeLastUsedCard(); });
     saveifModified();
     m_ctx.front.saveArchiveCopy();
@@ -351,7 +355,13 @@ void FileLifecycle::saveifModified()
 {
     if (!m_ctx.modified)
         return;
-    compactFile();
+    // The free pages of a few edits are used again by the next writes:
+    // rewriting a big file for them would hold the leave up for long.
+    bool pays = false;
+    if (m_ctx.isOpen() && !m_ctx.isReadOnly())
+        m_ctx.reportDbError([&] { pays = m_ctx.file.compactionPays(); });
+    if (pays)
+        compactFile();
     if (isFileMode() && !m_ctx.prompts.confirmYesNo("Save your changes?"))
         m_ctx.front.restoreFromBackup(false, false, false);
 }
@@ -360,7 +370,18 @@ void FileLifecycle::compactFile()
 {
     if (!m_ctx.isOpen() || m_ctx.isReadOnly())
         return;
-    m_ctx.reportDbError([&] { m_ctx.file.compact(); });
+    m_ctx.prompts.progressOpen("compacting " + getDisplayName(m_ctx.dbFile, getDataFolder(m_ctx.options)), 0, 0);
+    QElapsedTimer painted;
+    painted.start();
+    m_ctx.reportDbError([&] {
+        m_ctx.file.compact([&] {
+            if (painted.elapsed() < 50)
+                return;
+            painted.restart();
+            m_ctx.prompts.progressKeepPainted();
+        });
+    });
+    m_ctx.prompts.progressClose();
 }
 
 void FileLifecycle::closeFile()
@@ -389,8 +410,12 @@ void FileLifecycle::setFileSetting(const QString& key, const QString& value)
 
 void FileLifecycle::storeLastUsedCard()
 {
-    if (m_ctx.isOpen())
-        m_ctx.file.setFileSetting("LastUsedCard", m_view.currentUid());
+    if (!m_ctx.isOpen())
+        return;
+    // Unchanged, it is not written again: every write costs a sync.
+    const QString uid = m_view.currentUid();
+    if (m_ctx.file.getFileSetting("LastUsedCard") != uid)
+        m_ctx.file.setFileSetting("LastUsedCard", uid);
 }
 
 }  // namespace brevann

@@ -98,6 +98,13 @@ public:
     void progressSetPosition(int value, bool showNumber = true, bool processEvents = true);
     void progressStep(bool showNumber = true, bool processEvents = true);
     void progressClose();
+    // Repaints the progress window without taking the user's input: for
+    // work the user must not interrupt, such as the engine's own loops.
+    void progressKeepPainted()
+    {
+        if (m_progressActive)
+            progressPaintOnly();
+    }
     bool progressActive() const { return m_progressActive; }
     int progressPosition() const { return m_progressPosition; }
 
@@ -116,6 +123,7 @@ protected:
     virtual void progressShow(const QString& caption, int maximum) { Q_UNUSED(caption); Q_UNUSED(maximum); }
     virtual void progressUpdate(int value, const QString& caption) { Q_UNUSED(value); Q_UNUSED(caption); }
     virtual void progressProcessEvents() {}
+    virtual void progressPaintOnly() {}
     virtual void progressHide() {}
 
     // Presents a show-once notice; returns true when it was closed with OK,

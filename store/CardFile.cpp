@@ -195,12 +195,20 @@ qint64 CardFile::cardCount()
     return m_db.scalar("SELECT count(*) FROM cards").toLongLong();
 }
 
-void CardFile::deleteCard(const QString& uid)
+void CardFile::deleteCard(const QString& uid, qint64 rowid)
 {
     requireWritable();
     Transaction tx(m_db);
-    m_db.prepare("DELETE FROM groupscards WHERE cuid = ?").bind(1, uid).run();
-    m_db.prepare("DELETE FROM cards WHERE uid = ?").bind(1, uid).run();
+    m_db.prepareCached("DELETE FROM groupscards WHERE cuid = ?").bind(1, uid).run();
+    bool done = false;
+    if (rowid > 0) {
+        m_db.prepareCached("DELETE FROM cards WHERE rowid = ? AND uid = ?").bind(1, rowid).bind(2, uid).run();
+        done = m_db.changes() > 0;
+    }
+    // The row id no longer holds the card (another program rewrote the
+    // table): the card is looked for by its uid.
+    if (!done)
+        m_db.prepareCached("DELETE FROM cards WHERE uid = ?").bind(1, uid).run();
     tx.commit();
 }
 
@@ -426,10 +434,21 @@ void CardFile::insertRowAsIs(const CardRow& row)
     st.run();
 }
 
-void CardFile::compact()
+bool CardFile::compactionPays()
+{
+    const qint64 pages = m_db.scalar("PRAGMA page_count").toLongLong();
+    const qint64 free = m_db.scalar("PRAGMA freelist_count").toLongLong();
+    const qint64 pageSize = m_db.scalar("PRAGMA page_size").toLongLong();
+    return free > 0 && (free * 4 >= pages || free * pageSize > 64ll * 1024 * 1024);
+}
+
+void CardFile::compact(const std::function<void()>& tick)
 {
     requireWritable();
-    m_db.exec("VACUUM");
+    if (tick)
+        m_db.exec("VACUUM", tick);
+    else
+        m_db.exec("VACUUM");
 }
 
 }  // namespace brevann

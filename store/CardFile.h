@@ -69,8 +69,9 @@ public:
     qint64 rowidOfUid(const QString& uid);
     bool cardExists(const QString& uid) { return rowidOfUid(uid) != 0; }
     qint64 cardCount();
-    // Deletes the card and, first, its group memberships.
-    void deleteCard(const QString& uid);
+    // Deletes the card and, first, its group memberships. A known rowid
+    // spares the search by uid (a scan: the column has no index).
+    void deleteCard(const QString& uid, qint64 rowid = 0);
 
     // Streams the list columns of the cards in view in the engine's order:
     // every card, or the members of group groupUid. The views in
@@ -138,8 +139,12 @@ public:
     // Writes the row as it is, uid and stamps included, without the store
     // rule: a card copied between files stays the same card.
     void insertRowAsIs(const CardRow& row);
-    // Rebuilds the file without its free pages.
-    void compact();
+    // Whether rebuilding the file pays: its free pages make at least a
+    // quarter of it, or more than 64 MB.
+    bool compactionPays();
+    // Rebuilds the file without its free pages; tick is called now and then
+    // while the engine works.
+    void compact(const std::function<void()>& tick = {});
 
 private:
     void requireWritable() const;

@@ -95,6 +95,8 @@ Statement& Statement::bindNull(int index)
 
 bool Statement::step()
 {
+    if (m_db->m_beforeFirstWrite && !sqlite3_stmt_readonly(m_stmt))
+        m_db->aboutToWrite();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -252,6 +254,7 @@ void Database::close()
     }
     m_path.clear();
     m_readOnly = false;
+    m_beforeFirstWrite = nullptr;
 }
 
 sqlite3_stmt* Database::compile(const QString& sql)
@@ -300,12 +303,70 @@ void Database::exec(const QString& sql)
 {
     if (!m_db)
         throw DbError("No card file is open.");
+    const QByteArray text = sql.toUtf8();
+    if (m_beforeFirstWrite && writesFile(text))
+        aboutToWrite();
     char* err = nullptr;
-    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    const int rc = sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &err);
     if (err)
         sqlite3_free(err);
     if (rc != SQLITE_OK)
         fail(rc, sql);
+}
+
+namespace {
+
+int callTick(void* tick)
+{
+    try {
+        (*static_cast<const std::function<void()>*>(tick))();
+    } catch (...) {
+        // The engine's work goes on; a failing tick only misses a repaint.
+    }
+    return 0;
+}
+
+}  // namespace
+
+void Database::exec(const QString& sql, const std::function<void()>& tick)
+{
+    if (!m_db)
+        throw DbError("No card file is open.");
+    sqlite3_progress_handler(m_db, 1000, callTick, const_cast<std::function<void()>*>(&tick));
+    try {
+        exec(sql);
+    } catch (...) {
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+        throw;
+    }
+    sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+}
+
+bool Database::writesFile(const QByteArray& sql)
+{
+    const char* next = sql.constData();
+    while (next && *next) {
+        sqlite3_stmt* stmt = nullptr;
+        const char* tail = nullptr;
+        // A statement that does not compile here (it may need an earlier
+        // one to have run) counts as a write: a copy too many is harmless.
+        if (sqlite3_prepare_v2(m_db, next, -1, &stmt, &tail) != SQLITE_OK)
+            return true;
+        const bool writes = stmt && !sqlite3_stmt_readonly(stmt);
+        sqlite3_finalize(stmt);
+        if (writes)
+            return true;
+        next = tail;
+    }
+    return false;
+}
+
+void Database::aboutToWrite()
+{
+    // Taken out first: the hook reads through this connection.
+    const std::function<void()> hook = std::move(m_beforeFirstWrite);
+    m_beforeFirstWrite = nullptr;
+    hook();
 }
 
 QVariant Database::scalar(const QString& sql)
@@ -420,11 +481,14 @@ void Transaction::commit()
 
 ReadLock::ReadLock(Database& db) : m_db(db)
 {
-    if (m_db.isOpen() && !m_db.inTransaction()) {
+    if (!m_db.isOpen())
+        return;
+    if (!m_db.inTransaction()) {
         m_db.exec("BEGIN");
-        m_db.scalar("SELECT count(*) FROM sqlite_master");
         m_owner = true;
     }
+    // A transaction holds the engine's lock only from its first read on.
+    m_db.scalar("SELECT count(*) FROM sqlite_master");
 }
 
 ReadLock::~ReadLock()

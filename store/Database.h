@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 #include "store/DbError.h"
@@ -97,6 +98,16 @@ public:
     Statement prepareCached(const QString& sql);
     // Runs one or more statements without parameters (fixed SQL only).
     void exec(const QString& sql);
+    // The same, calling tick now and then while the engine works (a long
+    // VACUUM keeps the progress window painted this way). tick must not
+    // use this connection.
+    void exec(const QString& sql, const std::function<void()>& tick);
+
+    // Runs hook once, just before the first statement that would change the
+    // file; close() forgets it. A copy taken by the hook holds the file as
+    // it was before this connection wrote anything.
+    void setBeforeFirstWrite(std::function<void()> hook) { m_beforeFirstWrite = std::move(hook); }
+    bool watchesFirstWrite() const { return bool(m_beforeFirstWrite); }
     // First column of the first row, or an invalid QVariant when there is no row.
     QVariant scalar(const QString& sql);
 
@@ -123,6 +134,9 @@ private:
     friend class Statement;
     void release(sqlite3_stmt* stmt);
     sqlite3_stmt* compile(const QString& sql);
+    // Whether any statement of sql would change the file.
+    bool writesFile(const QByteArray& sql);
+    void aboutToWrite();
 
     sqlite3* m_db = nullptr;
     QString m_path;
@@ -134,6 +148,7 @@ private:
     QHash<QString, Cached> m_cache;
     // Cached statements still in use when the connection closed.
     QSet<sqlite3_stmt*> m_orphans;
+    std::function<void()> m_beforeFirstWrite;
 };
 
 // Keeps a run of writes in one transaction: committed by commit() or when the

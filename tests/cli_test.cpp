@@ -1074,7 +1074,7 @@ TEST_F(CliTest, EveryCommandRefusesAnOptionItDoesNotTake)
 
 // ---- backups and the sample --------------------------------------------------
 
-TEST_F(CliTest, OpeningMakesABackupInTheBackupFolder)
+TEST_F(CliTest, AWritingCommandBacksTheFileUpAsItWasOpened)
 {
     const QString f = path("Diary.qvmdb");
     newFile(f);
@@ -1083,8 +1083,12 @@ TEST_F(CliTest, OpeningMakesABackupInTheBackupFolder)
     const QString backup = backupFolder() + "Diary.qvmdb.backup";
     QFile::remove(backup);
 
+    // A command that only reads copies nothing.
     const Result r = cli({"list", f});
     ASSERT_EQ(r.code, 0) << r;
+    EXPECT_FALSE(QFileInfo::exists(backup));
+
+    add(f, "Wednesday");
     ASSERT_TRUE(QFileInfo(backup).isFile()) << str(backup);
     EXPECT_EQ(test::StoredFile(backup).cardCount(), 2);
 }

@@ -17,6 +17,7 @@
 #include "store/Folders.h"
 #include "support/CardFileBuilder.h"
 #include "support/SessionFixture.h"
+#include "support/StoredFile.h"
 #include "support/TestSupport.h"
 
 using namespace brevann;
@@ -46,7 +47,7 @@ protected:
 
 // ------------------------------------------------------------------ opening
 
-TEST_F(SessionTest, OpeningMakesABackupButNotOfABackup)
+TEST_F(SessionTest, TheFirstWriteBacksTheFileUpAsOpenedButNotABackup)
 {
     const QString file = newFile().titles({"One", "Two"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
@@ -54,10 +55,14 @@ TEST_F(SessionTest, OpeningMakesABackupButNotOfABackup)
     EXPECT_EQ(titles(), QStringList({"One", "Two"}));
     EXPECT_EQ(session.state_current(), Activity::Idle);
     const QString backup = options.backupFolder() + "cards.qvmdb.backup";
+    EXPECT_FALSE(QFileInfo::exists(backup));
+    ASSERT_TRUE(session.AddNewCard("Three"));
     ASSERT_TRUE(QFileInfo::exists(backup));
+    EXPECT_EQ(test::StoredFile(backup).cardCount(), 2);
 
     ASSERT_TRUE(session.Open_qvmdb(backup, false, false));
     EXPECT_EQ(session.dbFile(), backup);
+    ASSERT_TRUE(session.AddNewCard("Four"));
     EXPECT_FALSE(QFileInfo::exists(backup + ".backup"));
     EXPECT_TRUE(prompts.texts("error").isEmpty());
 }
@@ -418,6 +423,7 @@ TEST_F(SessionTest, RestoreWithoutABackupChangesNothing)
 {
     const QString file = newFile().titles({"One"}).write();
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    ASSERT_TRUE(session.renameCurrentCard("One"));
     QFile::remove(session.getBackupFile());
     EXPECT_FALSE(session.restoreFromBackup(true, true, true));
     EXPECT_EQ(prompts.texts("error"), QStringList({"file \"" + session.getBackupFile() + "\" not found."}));
@@ -441,12 +447,14 @@ TEST_F(SessionTest, RestoreKeepsASafetyCopyAndShowsTheRestoredFile)
     EXPECT_EQ(session.cardCount(), 1);
 
     // The same second again: the same name, the copy replaced.
+    ASSERT_TRUE(session.AddNewCard("Three"));
     setReadOnly(safety);
     prompts.answer(true);
     ASSERT_TRUE(session.restoreFromBackup(true, true, true));
+    EXPECT_EQ(session.cardCount(), 1);
     CardFileSession check(prompts, options);
     ASSERT_TRUE(check.Open_qvmdb(safety, true, false));
-    EXPECT_EQ(check.cardCount(), 1);
+    EXPECT_EQ(check.cardCount(), 2);
 }
 
 TEST_F(SessionTest, RestoreCancelledChangesNothing)

@@ -183,6 +183,11 @@ void GuiPrompts::progressProcessEvents()
     QApplication::processEvents();
 }
 
+void GuiPrompts::progressPaintOnly()
+{
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void GuiPrompts::progressHide()
 {
     delete m_progress;

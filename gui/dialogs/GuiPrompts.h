@@ -43,6 +43,7 @@ protected:
     void progressShow(const QString& caption, int maximum) override;
     void progressUpdate(int value, const QString& caption) override;
     void progressProcessEvents() override;
+    void progressPaintOnly() override;
     void progressHide() override;
 
     bool presentShowOnce(const QString& noticeName, const QString& caption, const QString& text,
