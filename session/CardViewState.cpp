@@ -290,12 +290,16 @@ void CardViewState::setRowSelected(int row, bool selected)
 
 void CardViewState::selectCurrentRow(bool clearSelection)
 {
-    if (m_currentRow < 0 || m_currentRow >= m_view.count())
+    const bool hasCurrent = m_currentRow >= 0 && m_currentRow < m_view.count();
+    // No current card (a filter that hides every card): nothing stays
+    // selected, or a command would act on cards the list does not show.
+    if (!hasCurrent && (!clearSelection || m_selected.isEmpty()))
         return;
     ActivityGuard refill(m_ctx.activity, Activity::ListRefill);
     if (clearSelection)
         m_selected.clear();
-    m_selected.insert(m_current.uid);
+    if (hasCurrent)
+        m_selected.insert(m_current.uid);
     emit m_ctx.front.selectionChanged();
 }
 

@@ -555,6 +555,17 @@ TEST_F(SessionTest, ClearingTheFilterMakesTheFirstCardCurrent)
     EXPECT_EQ(session.GetSelectedCardsCount(), 1);
 }
 
+TEST_F(SessionTest, AFilterThatHidesEveryCardLeavesNothingSelected)
+{
+    const QString file = newFile().titles({"a1", "a2"}).write();
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    session.selectAllcards();
+    session.setFilterText("zzz");
+    EXPECT_EQ(session.currentCard(), nullptr);
+    EXPECT_EQ(session.GetSelectedCardsCount(), 0);
+    EXPECT_TRUE(session.selectedUids().isEmpty());
+}
+
 TEST_F(SessionTest, SortOrders)
 {
     const QString file = newFile().titles({"beta", "Alpha", "alpha", "42", "gamma"}).write();
