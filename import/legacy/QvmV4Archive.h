@@ -24,8 +24,6 @@ public:
     // cannot be opened or declares more than the limit.
     std::unique_ptr<QIODevice> entry(QString* error) const;
 
-    ZipArchive& zip() { return m_zip; }
-
 private:
     ZipArchive m_zip;
     qint64 m_index = -1;
