@@ -12,6 +12,7 @@
 #include "gui/SingleInstance.h"
 #include "gui/Tf_Main.h"
 #include "gui/dialogs/GuiPrompts.h"
+#include "services/PrivateTempFolder.h"
 #include "session/FileLifecycle.h"
 #include "settings/Options.h"
 #include "store/Database.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv)
                    stderr);
         return 1;
     }
+    // Folders a killed run left in the temporary folder.
+    brevann::PrivateTempFolder::removeStale();
     // A file another window shows is not opened twice: that window comes
     // forward, and this program ends before drawing a window of its own.
     const QString startup = brevann::FileLifecycle::startupCardFile(

@@ -1,9 +1,15 @@
 #include "services/ZipArchive.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 
 #include <zip.h>
+
+#include <limits>
+
+#include "services/ZipEntryDevice.h"
 
 namespace brevann {
 
@@ -18,7 +24,19 @@ QString zipErrorText(int code)
     return text;
 }
 
+constexpr qint64 kMiB = 1024 * 1024;
+
 }  // namespace
+
+qint64 ZipArchive::unpackLimit(qint64 archiveSize)
+{
+    constexpr qint64 floor = kMiB;
+    constexpr qint64 ceiling = 1024 * kMiB;
+    constexpr qint64 ratio = 100;
+    if (archiveSize >= ceiling / ratio)
+        return ceiling;
+    return qMax(floor, qMax<qint64>(archiveSize, 0) * ratio);
+}
 
 ZipArchive::~ZipArchive()
 {
@@ -35,6 +53,8 @@ bool ZipArchive::open(const QString& path, QString* error)
             *error = path + ": " + zipErrorText(code);
         return false;
     }
+    m_path = path;
+    m_limit = unpackLimit(QFileInfo(path).size());
     return true;
 }
 
@@ -72,48 +92,65 @@ bool ZipArchive::isFolder(qint64 index) const
     return name(index).endsWith(QLatin1Char('/'));
 }
 
+qint64 ZipArchive::declaredSize(qint64 index) const
+{
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (!m_zip || index < 0 || index >= count() || zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) != 0
+        || !(stat.valid & ZIP_STAT_SIZE))
+        return -1;
+    // A size beyond what a signed count holds passes every limit.
+    return stat.size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                         : qint64(stat.size);
+}
+
 void ZipArchive::setPassword(const std::optional<QByteArray>& password)
 {
     if (m_zip)
         zip_set_default_password(m_zip, password ? password->constData() : nullptr);
 }
 
-bool ZipArchive::extract(qint64 index, QIODevice& out, QString* error) const
+QString ZipArchive::tooLargeText(qint64 index) const
 {
-    auto fail = [error](const QString& text) {
+    return QStringLiteral("the entry \"%1\" unpacks to more than %2 bytes, more than an archive of %3 bytes may "
+                          "hold: it is damaged or made to exhaust the machine.")
+        .arg(name(index))
+        .arg(m_limit)
+        .arg(QFileInfo(m_path).size());
+}
+
+ZipArchive::Unpacked ZipArchive::extract(qint64 index, QIODevice& out, QString* error) const
+{
+    ZipEntryDevice entry(*this, index);
+    auto fail = [&](Unpacked state, const QString& text) {
         if (error)
             *error = text;
-        return false;
+        return state;
     };
-    if (!m_zip || index < 0 || index >= count())
-        return fail(QStringLiteral("No such entry in the archive."));
-    zip_file_t* file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
-    if (!file)
-        return fail(name(index) + ": " + QString::fromUtf8(zip_strerror(m_zip)));
+    if (!entry.open(QIODevice::ReadOnly))
+        return fail(entry.state(), entry.errorString());
     char buffer[65536];
-    bool ok = true;
-    QString text;
     for (;;) {
-        const zip_int64_t n = zip_fread(file, buffer, sizeof buffer);
-        if (n < 0) {
-            ok = false;
-            text = name(index) + ": " + QString::fromUtf8(zip_file_strerror(file));
-            break;
-        }
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n) {
-            ok = false;
-            text = out.errorString();
-            break;
-        }
+        const qint64 n = entry.read(buffer, sizeof buffer);
+        if (n < 0)
+            return fail(entry.state(), entry.errorString());
+        if (n == 0 && entry.atEnd())
+            return Unpacked::Ok;
+        if (out.write(buffer, n) != n)
+            return fail(Unpacked::Failed, out.errorString());
     }
-    // The checksum of the last block may only be judged at closing.
-    if (zip_fclose(file) != 0 && ok) {
-        ok = false;
-        text = name(index) + ": " + QString::fromUtf8(zip_strerror(m_zip));
-    }
-    return ok || fail(text);
+}
+
+ZipArchive::Unpacked ZipArchive::read(qint64 index, QByteArray& bytes, QString* error) const
+{
+    bytes.clear();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const Unpacked result = extract(index, buffer, error);
+    buffer.close();
+    if (result != Unpacked::Ok)
+        bytes.clear();
+    return result;
 }
 
 QString entryExtension(const QString& entryName)

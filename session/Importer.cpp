@@ -3,11 +3,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMultiHash>
+#include <climits>
 #include <vector>
 
 #include "document/CardDocument.h"
 #include "document/CardRender.h"
 #include "export/v4/V4CardFile.h"
+#include "export/v4/V4CardReader.h"
 #include "import/crd/CrdReader.h"
 #include "import/legacy/LegacyQvmReader.h"
 #include "import/legacy/LegacyText.h"
@@ -278,33 +280,63 @@ bool Importer::Import_qvmdb(const QString& path)
 
 bool Importer::Import_qvmx(const QString& path)
 {
-    tCardFile source;
-    QString error;
-    if (!source.load(path, &error))
-        throw DbError(error);
-    const TCards& cards = source.Cards();
-    const tCardGroups& groups = source.Groups();
+    return importV4(path, [&path](QString* error) -> std::unique_ptr<QIODevice> {
+        auto file = std::make_unique<QFile>(path);
+        if (file->open(QIODevice::ReadOnly))
+            return file;
+        *error = QStringLiteral("Can not read file \"%1\":\r\n%2").arg(path, file->errorString());
+        return nullptr;
+    });
+}
+
+bool Importer::importV4(const QString& path, const std::function<std::unique_ptr<QIODevice>(QString*)>& open)
+{
+    // The document is read as a stream, twice: the first pass proves it
+    // whole and counts it, so a file that does not load writes nothing and
+    // the groups are known before the first card; the second imports it.
+    // Memory holds one card at a time besides the uids and titles.
+    auto readAll = [&path, &open](V4CardReader& reader) {
+        QString error;
+        const std::unique_ptr<QIODevice> device = open(&error);
+        if (!device)
+            throw DbError(error);
+        if (!reader.read(*device, &error))
+            throw DbError(reader.deviceFailed()
+                              ? QStringLiteral("Can not read file \"%1\":\r\n%2").arg(path, error)
+                              : QStringLiteral("File \"%1\" is not a valid card file:\r\n%2").arg(path, error));
+    };
+    V4CardReader counting;
+    readAll(counting);
+    const qint64 cardCount = counting.cardCount();
+    const qint64 groupCount = counting.groupCount();
+
     // Without groups nothing refers to the file's uids, so every card gets a
     // new one; with groups the uids are kept so the memberships find them.
-    const bool keepUids = groups.count() > 0;
+    const bool keepUids = groupCount > 0;
     // File uid -> uid given instead, for cards whose uid the open file has.
     QHash<QString, QString> renewed;
+    // Groups wait for the last card, as their members may come after them.
+    struct Group {
+        QString title;
+        QStringList members;
+    };
+    std::vector<Group> groups;
 
     Prompts& prompts = m_session.prompts();
-    prompts.progressOpen("Importing cards", cards.count() - 1, 1);
-    for (int i = 0; i < cards.count(); ++i) {
-        const TCard& card = *cards.card(i);
+    prompts.progressOpen("Importing cards", int(qMin<qint64>(cardCount, INT_MAX)) - 1, 1);
+    V4CardReader importing;
+    importing.onCard = [&](const TCard& card) {
         QString title = card.title();
         bool duplicate = false;
         if (!resolveDuplicateTitle(title, card.modifiedAt(), duplicate))
-            continue;
+            return;
         ensureIndex();
         CardRow row = cardRowFromV4(card);
         row.title = title;
         if (!keepUids || m_fileUids.contains(row.uid))
             row.uid.clear();
         if (!m_session.storeCard(row, true))
-            continue;
+            return;
         if (keepUids && row.uid != card.uid())
             renewed.insert(card.uid(), row.uid);
         noteWritten(row.uid, row.title, m_indexGroup.isEmpty() || m_indexGroup == m_session.stored_gUID());
@@ -312,19 +344,21 @@ bool Importer::Import_qvmx(const QString& path)
         if (duplicate)
             afterDuplicate(row.uid);
         prompts.progressStep();
-    }
+    };
+    importing.onGroup = [&groups](const tCardGroup& group) {
+        if (!group.title().trimmed().isEmpty())
+            groups.push_back({group.title(), group.members()});
+    };
+    readAll(importing);
 
-    for (int i = 0; i < groups.count(); ++i) {
-        const tCardGroup& group = *groups.group(i);
-        if (group.title().trimmed().isEmpty())
-            continue;
-        const QString groupUid = groupUidByTitle(group.title(), true);
-        for (const QString& member : group.members())
+    for (const Group& group : groups) {
+        const QString groupUid = groupUidByTitle(group.title, true);
+        for (const QString& member : group.members)
             placeInGroup(groupUid, renewed.value(member, member));
     }
     m_dialog.doTheSame = false;
     prompts.progressClose();
-    return cards.count() > 0 || groups.count() > 0;
+    return cardCount > 0 || groupCount > 0;
 }
 
 bool Importer::Import_qvm(const QString& path)
@@ -383,16 +417,11 @@ bool Importer::Import_qvm_v1_3(const QString& path)
 
 bool Importer::Import_qvm_v4(const QString& path)
 {
+    QvmV4Archive archive;
     QString error;
-    const QString unpacked = unpackQvmV4(path, &error);
-    if (unpacked.isEmpty())
+    if (!archive.open(path, &error))
         throw DbError(error);
-    // Only the file made here is removed, whatever the import does.
-    struct Remove {
-        QString path;
-        ~Remove() { QFile::remove(path); }
-    } remove{unpacked};
-    return Import_qvmx(unpacked);
+    return importV4(path, [&archive](QString* error) { return archive.entry(error); });
 }
 
 bool Importer::Import_xml(const QString& path)

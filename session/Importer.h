@@ -4,9 +4,13 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 
 #include "import/ImportedCard.h"
 #include "session/Prompts.h"
+
+class QIODevice;
 
 namespace brevann {
 
@@ -42,7 +46,8 @@ public:
     bool Import_qvm(const QString& path);
     // Versions 1 to 3: every card becomes a new card (no duplicate rule).
     bool Import_qvm_v1_3(const QString& path);
-    // A zipped version 4 file: its "qvmfile4.xml" entry is imported as ".qvmx".
+    // A zipped version 4 file: its "qvmfile4.xml" entry is imported as ".qvmx",
+    // read straight from the archive.
     bool Import_qvm_v4(const QString& path);
     // Loads a card table written by the XML export and applies its rows: a
     // row whose uid the file has updates that card, any other is added
@@ -65,6 +70,9 @@ public:
     const Prompts::DuplicateDialog& duplicateDialog() const { return m_dialog; }
 
 private:
+    // A version 4 document, from the devices open() gives (each new one
+    // reading from the start; null, with the error, when it cannot open).
+    bool importV4(const QString& path, const std::function<std::unique_ptr<QIODevice>(QString*)>& open);
     // Writes a simple card and places it; its uid, empty when not stored.
     QString writeSimpleCard(const ImportedCard& card, bool joinShownGroup);
     // After an accepted duplicate was written: "Add to Group".

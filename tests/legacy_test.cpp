@@ -307,7 +307,8 @@ TEST_F(LegacyTest, Version1TextBecomesCards)
 TEST_F(LegacyTest, Version2ZippedText)
 {
     const QByteArray text = "QX7ZP Another cardfile\r\n<TITLE>Zipped\r\n<PHONE>555\r\nbody\r\n";
-    const QString notOurs = src + "v2.qvm is not Brevann file.";
+    const QString wrongPassword = "Invalid password for " + src + "v2.qvm.";
+    const QString noPassword = src + "v2.qvm is protected by a password, and none was given.";
     struct Case {
         const char* name;
         QString entry;
@@ -320,8 +321,8 @@ TEST_F(LegacyTest, Version2ZippedText)
     const Case cases[] = {
         {"plain .TMP", "NOTES.tmp", {}, {}, false, {}, true},
         {"protected, right password", "NOTES.~QV", "s\xE9same", QString::fromUtf8("sésame"), true, {}, true},
-        {"protected, wrong password", "NOTES.~QV", "s\xE9same", QString("sesame"), true, notOurs, true},
-        {"protected, cancelled", "NOTES.~QV", "s\xE9same", QVariant(), true, notOurs, true},
+        {"protected, wrong password", "NOTES.~QV", "s\xE9same", QString("sesame"), true, wrongPassword, true},
+        {"protected, cancelled", "NOTES.~QV", "s\xE9same", QVariant(), true, noPassword, true},
         {"name climbing out", "../../evil.TMP", {}, {}, false, {}, true},
         // The dispatcher takes any single entry but the exact version 4 name
         // for version 2; the reader knows only its own extensions.

@@ -5,6 +5,7 @@
 
 #include "app/cli/CliContext.h"
 #include "app/cli/CliDispatch.h"
+#include "services/PrivateTempFolder.h"
 #include "store/Database.h"
 
 using namespace brevann;
@@ -18,6 +19,8 @@ int main(int argc, char** argv)
                         "answer); refusing to run, card files would be written in the clear.");
         return 1;
     }
+    // Folders a killed run left in the temporary folder.
+    PrivateTempFolder::removeStale();
     QStringList words = app.arguments();
     words.removeFirst();
     return runCli(words);

@@ -1,14 +1,12 @@
 #include "export/v4/V4XmlTree.h"
 
 #include <QStringList>
-#include <QXmlStreamReader>
+
+#include "export/v4/V4XmlParser.h"
 
 namespace brevann {
 
 namespace {
-
-// Deeper trees are no card files; the limit keeps the recursive writer safe.
-constexpr int maxDepth = 512;
 
 bool allowedInXml(char16_t c)
 {
@@ -37,11 +35,6 @@ QString escape(const QString& text, bool inAttribute)
         }
     }
     return out;
-}
-
-bool isLayoutOnly(const QString& text)
-{
-    return text.trimmed().isEmpty() && (text.contains(u'\n') || text.contains(u'\r'));
 }
 
 void writeElement(const V4XmlElement& e, QStringList& lines)
@@ -91,60 +84,15 @@ QString V4XmlTree::escapeAttribute(const QString& value)
 bool V4XmlTree::parse(const QByteArray& bytes, QString* error)
 {
     m_elements.clear();
-    // The writer of these files uses the HTML entity for the no-break space,
-    // which XML does not declare; outside markup "&nbsp;" can be nothing else.
-    QByteArray data = bytes;
-    data.replace("&nbsp;", "&#160;");
-
-    QXmlStreamReader reader(data);
+    V4XmlParser parser(bytes);
     std::vector<std::unique_ptr<V4XmlElement>> top;
-    V4XmlElement* current = nullptr;
-    int depth = 0;
-    QString failure;
-    while (!reader.atEnd() && failure.isEmpty()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement: {
-            if (++depth > maxDepth) {
-                failure = QStringLiteral("elements nested too deeply");
-                break;
-            }
-            const QString name = reader.name().toString();
-            V4XmlElement* e;
-            if (current) {
-                current->setText(QString());
-                e = current->appendChild(name);
-            } else {
-                top.push_back(std::make_unique<V4XmlElement>(name));
-                e = top.back().get();
-            }
-            for (const QXmlStreamAttribute& a : reader.attributes())
-                e->setAttribute(a.qualifiedName().toString(), a.value().toString());
-            current = e;
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            if (current && isLayoutOnly(current->text()))
-                current->setText(QString());
-            current = current ? current->parent() : nullptr;
-            --depth;
-            break;
-        case QXmlStreamReader::Characters:
-            if (current && current->children().empty())
-                current->setText(current->text() + reader.text().toString());
-            break;
-        default:
-            break;
-        }
+    while (parser.nextChild()) {
+        top.push_back(std::make_unique<V4XmlElement>(parser.name()));
+        parser.readInto(*top.back());
     }
-    if (failure.isEmpty() && reader.hasError())
-        failure = reader.errorString();
-    if (!failure.isEmpty()) {
-        if (error) {
-            *error = QStringLiteral("Invalid XML in line %1, column %2: %3")
-                         .arg(reader.lineNumber())
-                         .arg(reader.columnNumber())
-                         .arg(failure);
-        }
+    if (parser.failed()) {
+        if (error)
+            *error = parser.errorText();
         return false;
     }
     m_elements = std::move(top);

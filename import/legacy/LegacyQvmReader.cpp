@@ -1,6 +1,8 @@
 #include "import/legacy/LegacyQvmReader.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -8,6 +10,7 @@
 
 #include "import/legacy/LegacyText.h"
 #include "import/legacy/LegacyTime.h"
+#include "services/PrivateTempFolder.h"
 #include "services/ZipArchive.h"
 #include "services/TextHelpers.h"
 
@@ -15,10 +18,8 @@ namespace brevann {
 
 namespace {
 
-// Names inside the private folder; nothing from an archive decides them.
+// The name inside the private folder; nothing from an archive decides it.
 const QString kHeapName = QStringLiteral("heap");
-const QString kIndexName = QStringLiteral("index");
-const QString kTextName = QStringLiteral("text");
 
 // The tag at the start of line and the value after it; false when the
 // line does not start with the tag (case-sensitive).
@@ -42,20 +43,6 @@ qint32 numberFromText(const QString& text)
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
     return ok ? value : 0;
-}
-
-// Copies one archive entry into a new file of the private folder; a part
-// written before a failure is removed.
-bool extractTo(const ZipArchive& zip, qint64 index, const QString& target)
-{
-    QFile out(target);
-    if (index < 0 || !out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    const bool ok = zip.extract(index, out) && out.flush();
-    out.close();
-    if (!ok)
-        out.remove();
-    return ok;
 }
 
 QByteArray readWhole(const QString& path)
@@ -84,7 +71,10 @@ bool LegacyQvmReader::load(const QString& path)
 {
     m_cards.clear();
     m_error.clear();
-    m_heap.close();
+    m_heap.reset();
+    m_heapBytes.clear();
+    m_heapFile.clear();
+    m_temp.reset();
     m_kind = classifyQvmFile(path);
     if (m_kind.Version == 0) {
         m_error = path + " not found.";
@@ -95,11 +85,6 @@ bool LegacyQvmReader::load(const QString& path)
     QFile::remove(backup);
     QFile::copy(path, backup);
 
-    m_temp = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/brevann-qvm-XXXXXX");
-    if (!m_temp->isValid()) {
-        m_error = "Cannot create a temporary folder: " + m_temp->errorString();
-        return false;
-    }
     return m_kind.Version == 3 ? readVersion3() : readVersion12();
 }
 
@@ -115,34 +100,59 @@ std::optional<QByteArray> LegacyQvmReader::askPassword()
 bool LegacyQvmReader::readVersion12()
 {
     const QString& path = m_kind.FileName;
-    QString textPath = path;
-    if (firstLineOf(path).startsWith("PK")) {
+    QByteArray text;
+    bool unpacked = false;
+    bool isProtected = false;
+    bool cancelled = false;
+    const bool isArchive = firstLineOf(path).startsWith("PK");
+    if (isArchive) {
         ZipArchive zip;
         if (zip.open(path)) {
             zip.setPassword(std::nullopt);
-            if (zip.count() > 0 && entryExtension(zip.name(0)) == QLatin1String(".~QV"))
-                zip.setPassword(askPassword());
-            int extracted = 0;
-            QString last;
-            for (qint64 i = 0; i < zip.count(); ++i) {
-                if (zip.isFolder(i))
-                    continue;
-                const QString target = m_temp->filePath(kTextName + QString::number(i));
-                if (extractTo(zip, i, target)) {
-                    ++extracted;
-                    last = target;
-                }
+            if (zip.count() > 0 && entryExtension(zip.name(0)) == QLatin1String(".~QV")) {
+                isProtected = true;
+                const std::optional<QByteArray> password = askPassword();
+                cancelled = !password;
+                zip.setPassword(password);
             }
             // Only an archive of one text is read through; otherwise the
             // archive itself is read, and fails the signature test below.
-            if (extracted == 1)
-                textPath = last;
+            int extracted = 0;
+            for (qint64 i = 0; i < zip.count() && extracted < 2; ++i) {
+                if (zip.isFolder(i))
+                    continue;
+                QByteArray bytes;
+                QString error;
+                switch (zip.read(i, bytes, &error)) {
+                case ZipArchive::Unpacked::Ok:
+                    if (++extracted == 1)
+                        text = std::move(bytes);
+                    break;
+                case ZipArchive::Unpacked::TooLarge:
+                    m_error = path + ": " + error;
+                    return false;
+                case ZipArchive::Unpacked::Failed:
+                    break;
+                }
+            }
+            unpacked = extracted == 1;
         }
     }
+    // The archive's own bytes never carry the signature.
+    if (!unpacked)
+        text = isArchive ? QByteArray() : readWhole(path);
 
-    const QList<QByteArray> lines = splitLegacyLines(readWhole(textPath));
+    const QList<QByteArray> lines = splitLegacyLines(text);
+    text.clear();
     if (lines.isEmpty() || !lines[0].contains(kQvmV1Signature)) {
-        m_error = path + " is not Brevann file.";
+        // A protected text that does not read as one was opened with the
+        // wrong password: a wrong one may pass the archive's quick check.
+        if (cancelled)
+            m_error = path + " is protected by a password, and none was given.";
+        else if (isProtected)
+            m_error = "Invalid password for " + path + ".";
+        else
+            m_error = path + " is not Brevann file.";
         return false;
     }
 
@@ -183,56 +193,55 @@ bool LegacyQvmReader::readVersion12()
     }
 
     // The bodies, one after the other, make the working heap.
-    {
-        QFile heap(m_temp->filePath(kHeapName));
-        if (!heap.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            m_error = "Cannot write " + heap.fileName() + ": " + heap.errorString();
+    for (TextCard& c : textCards) {
+        if (c.body.isEmpty())
+            c.body.append(QByteArray());
+        const qint64 at = m_heapBytes.size();
+        for (const QByteArray& line : c.body)
+            m_heapBytes += line + "\r\n";
+        c.body.clear();
+        const qint64 size = m_heapBytes.size() - at;
+        if (at + size > std::numeric_limits<qint32>::max()) {
+            m_error = path + ": the text is too large for a card file of this version.";
             return false;
         }
-        for (TextCard& c : textCards) {
-            if (c.body.isEmpty())
-                c.body.append(QByteArray());
-            const qint64 at = heap.pos();
-            for (const QByteArray& line : c.body)
-                heap.write(line + "\r\n");
-            const qint64 size = heap.pos() - at;
-            if (heap.error() != QFileDevice::NoError || at + size > std::numeric_limits<qint32>::max()) {
-                m_error = "Cannot write " + heap.fileName() + ": " + heap.errorString();
-                return false;
-            }
-            c.record.ADR = qint32(at);
-            c.record.SIZ = qint32(size);
-            m_cards.add(c.record);
-        }
-        if (!heap.flush()) {
-            m_error = "Cannot write " + heap.fileName() + ": " + heap.errorString();
-            return false;
-        }
+        c.record.ADR = qint32(at);
+        c.record.SIZ = qint32(size);
+        m_cards.add(c.record);
     }
-    return openHeap();
+    openHeap();
+    return true;
 }
 
 bool LegacyQvmReader::readVersion3()
 {
     const QString& path = m_kind.FileName;
-    const QString indexPath = m_temp->filePath(kIndexName);
+    QByteArray index;
+    bool indexRead = false;
     {
         ZipArchive zip;
         if (zip.open(path)) {
             zip.setPassword(m_kind.IsProtected ? askPassword() : std::nullopt);
-            if (!m_kind.IndexFile.isEmpty())
-                extractTo(zip, zip.find(m_kind.IndexFile), indexPath);
-            if (!m_kind.HeapFile.isEmpty())
-                extractTo(zip, zip.find(m_kind.HeapFile), m_temp->filePath(kHeapName));
+            QString error;
+            if (!m_kind.IndexFile.isEmpty()) {
+                const ZipArchive::Unpacked result = zip.read(zip.find(m_kind.IndexFile), index, &error);
+                if (result == ZipArchive::Unpacked::TooLarge) {
+                    m_error = path + ": " + error;
+                    return false;
+                }
+                indexRead = result == ZipArchive::Unpacked::Ok;
+            }
+            if (!m_kind.HeapFile.isEmpty() && !unpackHeap(zip, zip.find(m_kind.HeapFile)))
+                return false;
         }
     }
-    if (!QFileInfo::exists(indexPath)) {
+    if (!indexRead) {
         m_error = QStringLiteral("Index not found.\rIf file was protected, probably, you entered wrong password");
         return false;
     }
 
-    const QList<QByteArray> lines = splitLegacyLines(readWhole(indexPath));
-    QFile::remove(indexPath);
+    const QList<QByteArray> lines = splitLegacyLines(index);
+    index.clear();
     {
         const QByteArray marker = "<~BREVANN QVM FILE VERSION~>";
         const QByteArray first = lines.isEmpty() ? QByteArray() : lines[0];
@@ -286,25 +295,57 @@ bool LegacyQvmReader::readVersion3()
     if (m_hooks.progressClose)
         m_hooks.progressClose();
     // A missing heap reads as an empty one: the first body then fails.
-    const QString heapPath = m_temp->filePath(kHeapName);
-    if (!QFileInfo::exists(heapPath)) {
-        QFile empty(heapPath);
-        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            m_error = "Cannot write " + heapPath + ": " + empty.errorString();
-            return false;
-        }
-    }
-    return openHeap();
+    openHeap();
+    return true;
 }
 
-bool LegacyQvmReader::openHeap()
+bool LegacyQvmReader::unpackHeap(const ZipArchive& zip, qint64 index)
 {
-    m_heap.setFileName(m_temp->filePath(kHeapName));
-    if (!m_heap.open(QIODevice::ReadOnly)) {
-        m_error = "Cannot read " + m_heap.fileName() + ": " + m_heap.errorString();
+    QString error;
+    ZipArchive::Unpacked result;
+    // A protected heap stays in memory whatever its size: nothing decrypted
+    // may be left on disk by a run that is killed.
+    if (m_kind.IsProtected || zip.declaredSize(index) <= m_inMemoryLimit) {
+        result = zip.read(index, m_heapBytes, &error);
+    } else {
+        m_temp = PrivateTempFolder::create();
+        if (!m_temp->isValid()) {
+            m_error = "Cannot create a temporary folder: " + m_temp->errorString();
+            return false;
+        }
+        QFile out(m_temp->filePath(kHeapName));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            m_error = "Cannot write " + out.fileName() + ": " + out.errorString();
+            return false;
+        }
+        result = zip.extract(index, out, &error);
+        if (result == ZipArchive::Unpacked::Ok && !out.flush())
+            result = ZipArchive::Unpacked::Failed;
+        out.close();
+        if (result == ZipArchive::Unpacked::Ok)
+            m_heapFile = out.fileName();
+        else
+            out.remove();
+    }
+    if (result == ZipArchive::Unpacked::TooLarge) {
+        m_error = m_kind.FileName + ": " + error;
         return false;
     }
     return true;
+}
+
+void LegacyQvmReader::openHeap()
+{
+    if (m_heapFile.isEmpty()) {
+        auto buffer = std::make_unique<QBuffer>(&m_heapBytes);
+        buffer->open(QIODevice::ReadOnly);
+        m_heap = std::move(buffer);
+    } else {
+        auto file = std::make_unique<QFile>(m_heapFile);
+        // A heap that cannot be read back reads as an empty one.
+        file->open(QIODevice::ReadOnly);
+        m_heap = std::move(file);
+    }
 }
 
 bool LegacyQvmReader::readBody(const TCrd& card, QByteArray& body)
@@ -313,8 +354,8 @@ bool LegacyQvmReader::readBody(const TCrd& card, QByteArray& body)
     if (card.SIZ <= 0)
         return true;
     const qint64 end = qint64(card.ADR) + card.SIZ;
-    if (!m_heap.isOpen() || card.ADR < 0 || end > m_heap.size() || !m_heap.seek(card.ADR)
-        || (body = m_heap.read(card.SIZ)).size() != card.SIZ) {
+    if (!m_heap || !m_heap->isOpen() || card.ADR < 0 || end > m_heap->size() || !m_heap->seek(card.ADR)
+        || (body = m_heap->read(card.SIZ)).size() != card.SIZ) {
         body.clear();
         m_error = m_kind.FileName + ": the text of card \"" + card.ID + "\" lies beyond the end of the file.";
         return false;

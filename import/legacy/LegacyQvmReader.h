@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QFile>
+#include <QIODevice>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -15,10 +15,15 @@ class QTemporaryDir;
 
 namespace brevann {
 
+class ZipArchive;
+
 // Reads a card file of the program's versions 1 to 3 into a list of legacy
-// records whose bodies wait in a working heap. Archives are unpacked into a
-// private temporary folder under names this reader chooses, never a name
-// from the archive; the folder goes when the reader does.
+// records whose bodies wait in a working heap. Entries are unpacked into
+// memory, held to the archive's size limit. Only the heap of a large
+// archive without a password goes to a file, in a private temporary folder
+// under a name this reader chooses, never a name from the archive; the
+// folder goes when the reader does. The text of a protected file never
+// reaches a disk.
 class LegacyQvmReader {
 public:
     // How the reader reaches the user and the clock; any hook may be empty.
@@ -41,8 +46,10 @@ public:
 
     // Classifies the file, leaves the version copy beside it and loads its
     // cards. False, with error() for the user, when the file is missing or
-    // not recognised, a version 1-2 text lacks its signature line, or a
-    // version 3 index could not be unpacked (a wrong or missing password).
+    // not recognised, a version 1-2 text lacks its signature line (for a
+    // protected text: the password is wrong or none was given), a version 3
+    // index could not be unpacked (a wrong or missing password), or an entry
+    // passes the size limit.
     bool load(const QString& path);
     QString error() const { return m_error; }
 
@@ -53,6 +60,11 @@ public:
     // the heap ends before ADR + SIZ.
     bool readBody(const TCrd& card, QByteArray& body);
 
+    // The largest heap of a file without a password kept in memory; a larger
+    // one goes to the private folder.
+    void setInMemoryLimit(qint64 bytes) { m_inMemoryLimit = bytes; }
+    static constexpr qint64 kInMemoryLimit = 64 * 1024 * 1024;
+
     // Where the copy of a version-N file goes: the extension replaced by
     // ".version" + N + ".qvm.bak".
     static QString versionBackupName(const QString& path, int version);
@@ -60,15 +72,20 @@ public:
 private:
     bool readVersion12();
     bool readVersion3();
-    bool openHeap();
+    bool unpackHeap(const ZipArchive& zip, qint64 index);
+    void openHeap();
     std::optional<QByteArray> askPassword();
 
     Hooks m_hooks;
     tQVMfileSpec m_kind;
     TCrdList m_cards;
     QString m_error;
+    qint64 m_inMemoryLimit = kInMemoryLimit;
     std::unique_ptr<QTemporaryDir> m_temp;
-    QFile m_heap;  // declared after the folder, so it is closed before the folder goes
+    QByteArray m_heapBytes;
+    QString m_heapFile;  // in the private folder; empty while the heap is in memory
+    // Declared after the folder and the bytes, so it is closed before they go.
+    std::unique_ptr<QIODevice> m_heap;
 };
 
 }  // namespace brevann

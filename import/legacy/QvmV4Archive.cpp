@@ -1,47 +1,35 @@
 #include "import/legacy/QvmV4Archive.h"
 
-#include <QFile>
-
-#include "services/ZipArchive.h"
+#include "services/ZipEntryDevice.h"
 
 namespace brevann {
 
-QString unpackQvmV4(const QString& source, QString* error)
+bool QvmV4Archive::open(const QString& source, QString* error)
 {
-    auto fail = [error](const QString& text) {
+    QString text;
+    if (!m_zip.open(source, &text)) {
         if (error)
             *error = text;
-        return QString();
-    };
-    ZipArchive zip;
-    QString text;
-    if (!zip.open(source, &text))
-        return fail(text);
-    const qint64 entry = zip.find(QStringLiteral("qvmfile4.xml"));
-    if (entry < 0)
-        return fail("file " + source + " holds no qvmfile4.xml");
+        return false;
+    }
+    m_index = m_zip.find(QStringLiteral("qvmfile4.xml"));
+    if (m_index < 0) {
+        if (error)
+            *error = "file " + source + " holds no qvmfile4.xml";
+        return false;
+    }
+    return true;
+}
 
-    // NewOnly creates the file or fails when the name exists, so a file that
-    // appears meanwhile is not overwritten either. The bound keeps a name
-    // that can never be created from looping for ever.
-    QString name = source + ".qvmx";
-    QFile out;
-    for (int attempt = 0;; ++attempt, name += ".qvmx") {
-        out.setFileName(name);
-        if (out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            break;
-        if (!QFile::exists(name) || attempt >= 100)
-            return fail("Cannot create " + name + ": " + out.errorString());
+std::unique_ptr<QIODevice> QvmV4Archive::entry(QString* error) const
+{
+    auto device = std::make_unique<ZipEntryDevice>(m_zip, m_index);
+    if (!device->open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = QStringLiteral("Can not read file \"%1\":\r\n%2").arg(m_zip.path(), device->errorString());
+        return nullptr;
     }
-    const bool ok = zip.extract(entry, out, &text) && out.flush();
-    if (!ok && text.isEmpty())
-        text = "Cannot write " + name + ": " + out.errorString();
-    out.close();
-    if (!ok) {
-        out.remove();
-        return fail(text);
-    }
-    return name;
+    return device;
 }
 
 }  // namespace brevann
