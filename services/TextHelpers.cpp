@@ -222,4 +222,13 @@ QString trimBlanksAndControls(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+QString blankControls(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char(' ');
+    return result;
+}
+
 }  // namespace brevann

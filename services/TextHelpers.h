@@ -65,4 +65,9 @@ QString decodeWindows1252(QByteArrayView bytes);
 // the engine and the card list treat as nothing (an empty title).
 QString trimBlanksAndControls(const QString& text);
 
+// Every C0 control character (U+0000-U+001F) and DEL (U+007F) replaced by a
+// blank: a title read from a file stays one line, and a NUL in it cannot
+// cut it short where it reaches C strings.
+QString blankControls(const QString& text);
+
 }  // namespace brevann

@@ -19,6 +19,7 @@
 #include "import/text/DelimitedText.h"
 #include "import/vcard/VCardReader.h"
 #include "import/xmldata/CardsXmlReader.h"
+#include "services/TextHelpers.h"
 #include "services/TimeStamps.h"
 #include "session/CardFileSession.h"
 #include "store/DbError.h"
@@ -49,6 +50,18 @@ bool Importer::ImportFiles(const QStringList& paths)
 namespace {
 
 using Reader = bool (Importer::*)(const QString&);
+
+// "1 card", "2 cards".
+QString cardsText(qsizetype count)
+{
+    return QString::number(count) + (count == 1 ? " card" : " cards");
+}
+
+// The part of a message about a file that is damaged part of the way.
+QString keptText(qsizetype count)
+{
+    return cardsText(count) + " kept; the rest of the file could not be read.";
+}
 
 // The reader of a file, chosen by its extension in lower case.
 Reader readerFor(const QString& path)
@@ -88,6 +101,7 @@ bool Importer::ImportFile(const QString& path)
         m_session.storeSelectedCards();
         // Every choice of the dialog lasts for one file.
         m_dialog = Prompts::DuplicateDialog();
+        m_emptyTitles = 0;
         m_indexValid = false;
         m_groupsValid = false;
         m_membershipsValid = false;
@@ -122,11 +136,11 @@ bool Importer::ImportFile(const QString& path)
     }
     m_session.checkBookmarks();
     emit m_session.busyChanged(false);
-    if (!error.isEmpty()) {
+    if (!error.isEmpty())
         m_session.prompts().showError(error);
-        return false;
-    }
-    return result;
+    if (m_emptyTitles > 0)
+        m_session.prompts().showWarning(path + ": " + cardsText(m_emptyTitles) + " with empty title not added.");
+    return error.isEmpty() && result;
 }
 
 // ------------------------------------------------------------------ readers
@@ -167,6 +181,8 @@ bool Importer::Import_vcf(const QString& path)
         prompts.progressStep();
     }
     prompts.progressClose();
+    if (vcf.truncated)
+        prompts.showError("File \"" + path + "\" ends inside a contact.\r\n" + keptText(vcf.cards.size()));
     // A vCard import never counts as an imported file.
     return false;
 }
@@ -367,10 +383,10 @@ bool Importer::Import_qvm(const QString& path)
     const QString name = getDisplayName(path, getDataFolder(m_session.options()));
     switch (detectQvmKind(path)) {
     case QvmKind::Missing:
-        prompts.showWarning("file " + name + " not found");
+        prompts.showError("file " + name + " not found");
         return false;
     case QvmKind::Foreign:
-        prompts.showWarning("file " + name + " is not " + "Brevann" + " file");
+        prompts.showError("file " + name + " is not " + "Brevann" + " file");
         return false;
     case QvmKind::Version4:
         return Import_qvm_v4(path);
@@ -397,11 +413,13 @@ bool Importer::Import_qvm_v1_3(const QString& path)
         prompts.showError(reader.error());
         return false;
     }
+    qsizetype kept = 0;
     for (const TCrd& record : reader.cards()) {
         QByteArray body;
         // A damaged heap ends the run; the cards written so far stay.
         if (!reader.readBody(record, body))
-            throw DbError(reader.error());
+            throw DbError(reader.error() + "\r\n" + keptText(kept));
+        ++kept;
         // Every record becomes a card of its own, whatever its title; the
         // old colours and uids have no place in the new file.
         ImportedCard card;
@@ -428,8 +446,9 @@ bool Importer::Import_xml(const QString& path)
 {
     // The whole file is read first: one that does not load writes nothing.
     std::vector<CardRow> rows;
-    if (!readCardsXml(path, rows))
-        return false;
+    QString error;
+    if (!readCardsXml(path, rows, kCardsXmlMaxBytes, &error))
+        throw DbError(error);
     Prompts& prompts = m_session.prompts();
     prompts.progressOpen("Importing cards", int(rows.size()), 1);
     CardFile& file = m_session.file();
@@ -437,6 +456,8 @@ bool Importer::Import_xml(const QString& path)
         // The rows are the file's own cards (exported, maybe repaired), not
         // cards of another file: no duplicate rule, the uid decides.
         row.rowid = 0;
+        if (!acceptTitle(row.title))
+            continue;
         const bool isNew = row.uid.trimmed().isEmpty() || !file.cardExists(row.uid);
         if (!m_session.storeCard(row))
             continue;
@@ -485,9 +506,11 @@ bool Importer::addCard(const QString& title, const QString& body)
 
 QString Importer::writeSimpleCard(const ImportedCard& card, bool joinShownGroup)
 {
-    ensureIndex();
     CardRow row;
     row.title = card.title;
+    if (!acceptTitle(row.title))
+        return {};
+    ensureIndex();
     if (!card.cardB.isEmpty())
         row.cardB = card.cardB;
     else if (!card.plainText.isEmpty())
@@ -506,6 +529,18 @@ QString Importer::writeSimpleCard(const ImportedCard& card, bool joinShownGroup)
     if (joinShownGroup)
         placeInGroup(shown, row.uid);
     return row.uid;
+}
+
+bool Importer::acceptTitle(QString& title)
+{
+    // A control character from a file would show as nothing in the list and
+    // cut the title short wherever it meets a C string.
+    title = blankControls(title);
+    // The window refuses a card without a title; an import does too.
+    if (!trimBlanksAndControls(title).isEmpty())
+        return true;
+    ++m_emptyTitles;
+    return false;
 }
 
 void Importer::afterDuplicate(const QString& cardUid)
@@ -536,8 +571,10 @@ void Importer::placeInGroup(const QString& groupUid, const QString& cardUid)
     m_memberships.insert(cardUid, groupUid);
 }
 
-QString Importer::groupUidByTitle(const QString& title, bool create)
+QString Importer::groupUidByTitle(const QString& givenTitle, bool create)
 {
+    // Group titles from files follow the rule for card titles.
+    const QString title = blankControls(givenTitle);
     if (!m_groupsValid) {
         m_groupUids.clear();
         for (const CardFile::Group& g : m_session.file().groups())
@@ -630,8 +667,10 @@ void Importer::noteWritten(const QString& uid, const QString& storedTitle, bool 
 
 bool Importer::resolveDuplicateTitle(QString& title, const QString& modified, bool& duplicate)
 {
-    ensureIndex();
     duplicate = false;
+    if (!acceptTitle(title))
+        return false;
+    ensureIndex();
     const auto found = m_viewTitles.constFind(guardTitle(title));
     if (found == m_viewTitles.constEnd() || found->isEmpty())
         return true;

@@ -63,7 +63,8 @@ public:
     bool addCard(const QString& title, const QString& body);
 
     // The duplicate rule: false rejects the incoming card; title may be
-    // replaced; duplicate tells whether the title was taken.
+    // replaced; duplicate tells whether the title was taken. The title is
+    // cleaned first (acceptTitle), and one left empty is rejected.
     bool resolveDuplicateTitle(QString& title, const QString& modified, bool& duplicate);
 
     // The dialog of the file being imported (fresh for each file).
@@ -82,6 +83,9 @@ private:
     // The uid of the group with exactly this title; created first when asked.
     QString groupUidByTitle(const QString& title, bool create);
     void deleteExisting(const QString& uid);
+    // A title read from a file, its control characters made blanks; false
+    // (counted for the note at the end of the run) when nothing is left.
+    bool acceptTitle(QString& title);
 
     // Titles and uids, read once per run (and again when the shown group
     // changes), then kept in step with every write and delete.
@@ -90,6 +94,7 @@ private:
 
     CardFileSession& m_session;
     Prompts::DuplicateDialog m_dialog;
+    int m_emptyTitles = 0;  // cards of this run refused for an empty title
     bool m_indexValid = false;
     QString m_indexGroup;
     QHash<QString, QStringList> m_viewTitles;  // stored title -> uids in view

@@ -1340,4 +1340,26 @@ TEST_F(CliTextImportTest, BadTextOptionsImportNothing)
     }
 }
 
+TEST_F(CliTest, ListWritesTitlesWithControlCharactersWhole)
+{
+    const QString file = path("odd.qvmdb");
+    newFile(file);
+    {
+        // Titles an older import could store.
+        Database db;
+        db.open(file);
+        CardFile cards(db);
+        for (const QString& title : {QString("Before") + QChar(0) + "after", QString("Tab\there\x01")}) {
+            CardRow row;
+            row.title = title;
+            cards.storeCard(row);
+        }
+    }
+    EXPECT_EQ(ok({"list", file}), (QStringList{"Before after", "Tab here "}));
+    const QStringList tsv = ok({"list", file, "--tsv"});
+    ASSERT_EQ(tsv.size(), 2);
+    EXPECT_EQ(tsv[0].section('\t', 1, 1), "Before\\0after");
+    EXPECT_EQ(tsv[1].section('\t', 1, 1), "Tab\\there\x01");
+}
+
 }  // namespace

@@ -293,7 +293,8 @@ TEST(CrdReader, DamagedCardKeepsItsTitleAndTheOthersAreRead)
         SCOPED_TRACE(c.name);
         const CrdResult r = readCrdBytes(c.bytes);
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, kCorrupted);
+        EXPECT_EQ(r.error, kCorrupted + "\r\n" + QString::number(c.titles.size())
+                               + " cards kept; the text of 1 of them could not be read.");
         EXPECT_EQ(texts(r), c.texts);
         EXPECT_EQ(titles(r), c.titles);
     }
@@ -307,19 +308,28 @@ TEST(CrdReader, ShortHeaderOrIndexIsCorrupted)
         QByteArray bytes;
         int cards;
     };
+    // A count larger than the file holds makes the index run into the data.
+    QByteArray huge = full;
+    huge[3] = '\xFF';
+    huge[4] = '\xFF';
+    QByteArray oneMore = full;
+    oneMore[3] = '\x03';
     const Case cases[] = {
         {"header cut", QByteArray("MGC\x01", 4), 0},
         {"RRG header cut", QByteArray("RRG\x01\0\0\0\x01", 8), 0},
         {"index cut in the second entry", full.left(5 + 52 + 20), 1},
+        {"count of 65535", huge, 2},
+        {"count one too many", oneMore, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const CrdResult r = readCrdBytes(c.bytes);
+        const CrdResult r = readCrdBytes(c.bytes, "WINDOWS-1252", "x.crd");
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, kCorrupted);
-        EXPECT_EQ(r.cards.size(), c.cards);
+        EXPECT_EQ(r.error, kCorrupted + ": x.crd\r\n" + QString::number(c.cards)
+                               + (c.cards == 1 ? " card" : " cards") + " kept; the rest of the file could not be read.");
+        EXPECT_EQ(titles(r), QStringList({"A", "B"}).mid(0, c.cards));
     }
-    EXPECT_EQ(readCrdBytes(full.left(5 + 52 + 20)).cards.value(0).title, QStringLiteral("A"));
+    EXPECT_EQ(texts(readCrdBytes(huge)), QStringList({"first", "second"}));
 }
 
 TEST(CrdReader, FileWithoutCardsIsEmptyAndFine)

@@ -272,7 +272,8 @@ TEST_F(ImportTest, ReaderErrorKeepsTheCardsBeforeIt)
     const QString crd = write("cut.crd", full.left(5 + 52 + 20));
 
     EXPECT_FALSE(session.importer().ImportFile(crd));
-    EXPECT_EQ(prompts.texts("error"), QStringList({"crd file corrupted"}));
+    EXPECT_EQ(prompts.texts("error"),
+              QStringList({"crd file corrupted: " + crd + "\r\n1 card kept; the rest of the file could not be read."}));
     EXPECT_EQ(test::titlesInStorageOrder(session.db()), QStringList({"Zed", "Kept"}));
     EXPECT_EQ(session.cardCount(), 2);
 

@@ -512,19 +512,18 @@ TEST_F(LegacyTest, KindDetectionMessages)
         QString file;
         QByteArray content;          // written as it is
         QList<Entry> entries;        // or as an archive
-        QString warning;
         QString error;
     };
     const QString notOurs = " is not Brevann file";
     const Case cases[] = {
-        {"missing", "gone.qvm", {}, {}, "file old/gone.qvm not found", {}},
+        {"missing", "gone.qvm", {}, {}, "file old/gone.qvm not found"},
         {"text without the signature", "plain.qvm", "just some text\r\nQX7ZP Another cardfile\r\n", {},
-         "file old/plain.qvm" + notOurs, {}},
+         "file old/plain.qvm" + notOurs},
         {"archive of two entries without an index", "two.qvm", {}, {{"a.txt", "a", {}}, {"b.~h", "b", {}}},
-         "file old/two.qvm" + notOurs, {}},
+         "file old/two.qvm" + notOurs},
         {"archive whose index comes third", "third.qvm", {}, {{"a.txt", "a", {}}, {"b.~h", "b", {}}, {"c.~i", "c", {}}},
-         "file old/third.qvm" + notOurs, {}},
-        {"single entry without the signature", "single.qvm", {}, {{"x.TMP", "no signature here\r\n", {}}}, {},
+         "file old/third.qvm" + notOurs},
+        {"single entry without the signature", "single.qvm", {}, {{"x.TMP", "no signature here\r\n", {}}},
          src + "single.qvm is not Brevann file."},
     };
     for (const Case& c : cases) {
@@ -535,8 +534,8 @@ TEST_F(LegacyTest, KindDetectionMessages)
         else if (!c.content.isNull())
             write(c.file, c.content);
         EXPECT_FALSE(import(src + c.file));
-        EXPECT_EQ(prompts.texts("warning"), c.warning.isEmpty() ? QStringList() : QStringList{c.warning});
-        EXPECT_EQ(prompts.texts("error"), c.error.isEmpty() ? QStringList() : QStringList{c.error});
+        // A file that does not load is an error, whoever finds out.
+        EXPECT_EQ(prompts.messages(), QStringList{"error: " + c.error});
         EXPECT_EQ(titles(), QStringList());
         session.closeFile();
         QFile::remove(options.e_dbdir + "cards.qvmdb");

@@ -239,8 +239,12 @@ TEST(CardsXmlFormat, FilesThatDoNotLoadLeaveTheRowsAlone)
         rows[0].title = "kept";
         QElapsedTimer timer;
         timer.start();
-        EXPECT_FALSE(readCardsXml(file, rows));
+        QString error;
+        EXPECT_FALSE(readCardsXml(file, rows, kCardsXmlMaxBytes, &error));
         EXPECT_LT(timer.elapsed(), 5000);
+        // The file and a reason, whatever went wrong.
+        const QString named = "File \"" + file + "\" is not a valid card table:\r\n";
+        EXPECT_TRUE(error.startsWith(named) && error.size() > named.size()) << error.toStdString();
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].title, "kept");
     }
@@ -292,6 +296,7 @@ TEST_F(XmlDataTest, ExportAndImportCarryEveryColumnIntoAnotherFile)
     ASSERT_TRUE(session.AddNewCard("2023"));
     ASSERT_TRUE(session.AddNewCard("Controls"));
     ASSERT_TRUE(session.AddNewCard("Bare"));
+    QString controlsUid;
     {
         CardRow row = rowOf("Picture");
         row.cardB = body.encode();
@@ -308,6 +313,7 @@ TEST_F(XmlDataTest, ExportAndImportCarryEveryColumnIntoAnotherFile)
         controls.cardX = "<p>a &amp; b</p>\r\n";
         controls.phoneNr = QString(QLatin1String(""));
         ASSERT_TRUE(session.storeCard(controls));
+        controlsUid = controls.uid;
     }
     ASSERT_TRUE(rowOf("2023").title.endsWith(kNumberGuard));
     const std::map<QString, CardRow> before = allRows();
@@ -323,7 +329,11 @@ TEST_F(XmlDataTest, ExportAndImportCarryEveryColumnIntoAnotherFile)
     EXPECT_TRUE(session.isModified());
     const std::map<QString, CardRow> after = allRows();
     ASSERT_EQ(after.size(), before.size());
-    for (const auto& [uid, want] : before) {
+    // The title is the one column an import cleans: a title taken from a
+    // file has its control characters made blanks.
+    std::map<QString, CardRow> expected = before;
+    expected[controlsUid].title = "Controls    end ";
+    for (const auto& [uid, want] : expected) {
         ASSERT_TRUE(after.count(uid)) << show(uid);
         expectSameRow(after.at(uid), want);
     }
@@ -332,7 +342,7 @@ TEST_F(XmlDataTest, ExportAndImportCarryEveryColumnIntoAnotherFile)
     // Loading the same file again changes nothing: every uid is known.
     EXPECT_TRUE(session.importer().ImportFile(target));
     EXPECT_EQ(session.file().cardCount(), 4);
-    for (const auto& [uid, want] : before)
+    for (const auto& [uid, want] : expected)
         expectSameRow(allRows().at(uid), want);
 }
 
@@ -402,7 +412,7 @@ TEST_F(XmlDataTest, ImportUpdatesKnownUidsAndAddsTheOthers)
     EXPECT_EQ(session.file().groupsOfCard(freshRow.uid), QStringList{groupUid("Work")});
 }
 
-TEST_F(XmlDataTest, AFileThatDoesNotLoadWritesNothingAndSaysNothing)
+TEST_F(XmlDataTest, AFileThatDoesNotLoadWritesNothingAndSaysWhy)
 {
     openNew("cards.qvmdb");
     ASSERT_TRUE(session.AddNewCard("Anna", "text"));
@@ -420,7 +430,11 @@ TEST_F(XmlDataTest, AFileThatDoesNotLoadWritesNothingAndSaysNothing)
     session.setModified(false);
 
     EXPECT_FALSE(session.importer().ImportFiles({file}));
-    EXPECT_EQ(prompts.messages(), QStringList());
+    const QStringList messages = prompts.messages();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("error: File \"" + file + "\" is not a valid card table:\r\nline "))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].endsWith(": not a whole number")) << messages[0].toStdString();
     EXPECT_FALSE(session.isModified());
     EXPECT_EQ(session.file().cardCount(), 1);
     expectSameRow(rowOf("Anna"), anna);

@@ -28,14 +28,25 @@ QString CliContext::commandWord() const
     return m_command ? m_command->word : QString();
 }
 
+namespace {
+
+// Every byte, also past a NUL that a title read from an old file may hold.
+void write(const QString& text, std::FILE* stream)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+}  // namespace
+
 void CliContext::out(const QString& text)
 {
-    std::fputs(text.toUtf8().constData(), stdout);
+    write(text, stdout);
 }
 
 void CliContext::err(const QString& text)
 {
-    std::fputs((text + "\n").toUtf8().constData(), stderr);
+    write(text + "\n", stderr);
 }
 
 QString CliContext::tsvField(QString text)
@@ -44,6 +55,7 @@ QString CliContext::tsvField(QString text)
     text.replace(QLatin1String("\t"), QLatin1String("\\t"));
     text.replace(QLatin1String("\n"), QLatin1String("\\n"));
     text.replace(QLatin1String("\r"), QLatin1String("\\r"));
+    text.replace(QChar(0), QLatin1String("\\0"));
     return text;
 }
 

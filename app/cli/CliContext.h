@@ -35,7 +35,7 @@ public:
 
     static void out(const QString& text);
     static void err(const QString& text);
-    // A field of tab-separated output: backslash, tab and line breaks escaped.
+    // A field of tab-separated output: backslash, tab, line breaks and NUL escaped.
     static QString tsvField(QString text);
     // The problem, if any, and the usage text on stderr; the exit code 2.
     static int usage(const QString& problem);

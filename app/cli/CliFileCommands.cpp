@@ -4,6 +4,7 @@
 
 #include "app/cli/CliContext.h"
 #include "document/CardDocument.h"
+#include "services/TextHelpers.h"
 #include "store/CommaText.h"
 #include "store/Folders.h"
 #include "store/StoredText.h"
@@ -67,7 +68,8 @@ int CliFileCommands::list()
     QString text;
     for (int row = 0; row < view.count(); ++row) {
         if (!tsv) {
-            text += view.displayTitle(row) + "\n";
+            // One title a line, whatever an old file brought into it.
+            text += blankControls(view.displayTitle(row)) + "\n";
             continue;
         }
         CardRow card;

@@ -14,7 +14,9 @@ void printErr(const QString& text)
     out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     if (!out.endsWith(QLatin1Char('\n')))
         out += QLatin1Char('\n');
-    std::fputs(out.toUtf8().constData(), stderr);
+    // Every byte: a title in a message may hold a NUL.
+    const QByteArray bytes = out.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
 }
 
 }  // namespace

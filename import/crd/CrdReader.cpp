@@ -308,6 +308,26 @@ bool readRrgBlock(const QByteArray& bytes, qint64 at, const TextDecoder& decoder
     return true;
 }
 
+QString cardsText(qsizetype count)
+{
+    return QString::number(count) + (count == 1 ? QStringLiteral(" card") : QStringLiteral(" cards"));
+}
+
+// What a damaged file gave: the cards kept, and either that the rest of the
+// file could not be read (unreadTexts < 0) or how many of the cards lost
+// their text.
+QString corruptedText(const QString& fileName, qsizetype kept, int unreadTexts)
+{
+    QString text = kCorrupted;
+    if (!fileName.isEmpty())
+        text += QStringLiteral(": ") + fileName;
+    text += QStringLiteral("\r\n") + cardsText(kept) + QStringLiteral(" kept; ");
+    if (unreadTexts < 0)
+        return text + QStringLiteral("the rest of the file could not be read.");
+    return text + QStringLiteral("the text of ") + QString::number(unreadTexts)
+           + QStringLiteral(" of them could not be read.");
+}
+
 QString wrongSignatureText(const QString& fileName)
 {
     return QStringLiteral("Wrong file signature. Probably ") + fileName
@@ -330,18 +350,22 @@ CrdResult readCrdBytes(const QByteArray& bytes, const QByteArray& codepage, cons
     quint32 count = 0;
     if (!header.u16(count)) {
         result.ok = false;
-        result.error = kCorrupted;
+        result.error = corruptedText(fileName, 0, -1);
         return result;
     }
 
     const TextDecoder decoder(codepage);
-    bool damaged = false;
+    bool indexCut = false;
+    int unreadTexts = 0;
+    // The data blocks follow the whole index: an entry reaching into a block
+    // that an earlier entry points at is no entry, but the count was wrong.
+    qint64 firstBlock = bytes.size();
     for (quint32 i = 0; i < count; ++i) {
         const qint64 entryAt = headerSize + kEntrySize * i;
         ByteCursor entry(bytes, entryAt + 6);
         quint32 dataAt = 0;
-        if (entry.left() < kEntrySize - 6 || !entry.u32(dataAt)) {
-            damaged = true;  // the index itself is cut short: nothing more to find
+        if (entryAt + kEntrySize > firstBlock || !entry.u32(dataAt)) {
+            indexCut = true;  // nothing more to find
             break;
         }
         QByteArray title = bytes.mid(entryAt + kTitleOffset, kTitleSize);
@@ -351,20 +375,24 @@ CrdResult readCrdBytes(const QByteArray& bytes, const QByteArray& codepage, cons
 
         ImportedCard card;
         card.title = decoder.decode(title);
-        const bool read = mgc ? readMgcBlock(bytes, dataAt, decoder, card)
-                              : readRrgBlock(bytes, dataAt, decoder, card);
+        // A block inside the header or the index itself is damage too.
+        const bool inData = qint64(dataAt) >= entryAt + kEntrySize;
+        const bool read = inData && (mgc ? readMgcBlock(bytes, dataAt, decoder, card)
+                                         : readRrgBlock(bytes, dataAt, decoder, card));
+        if (inData && qint64(dataAt) < bytes.size())
+            firstBlock = std::min<qint64>(firstBlock, dataAt);
         if (!read) {
             // Every card is reachable through its own index entry, so one
             // damaged block costs only its own body.
             card.plainText = QStringLiteral(" ");
             card.cardB.clear();
-            damaged = true;
+            ++unreadTexts;
         }
         result.cards.append(card);
     }
-    if (damaged) {
+    if (indexCut || unreadTexts > 0) {
         result.ok = false;
-        result.error = kCorrupted;
+        result.error = corruptedText(fileName, result.cards.size(), indexCut ? -1 : unreadTexts);
     }
     return result;
 }

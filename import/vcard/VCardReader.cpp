@@ -393,6 +393,7 @@ VCardResult readVCardText(const QByteArray& bytes, const QDateTime& fileTime)
         if (name == "N")
             contact.title = titleFromName(value, contact.version21);
     }
+    result.truncated = open;
     return result;
 }
 

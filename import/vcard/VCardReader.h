@@ -16,6 +16,9 @@ struct VCardResult {
     QList<ImportedCard> cards;
     bool ok = true;
     QString error;
+    // The text ended inside a contact (no "END:VCARD"): the contacts before
+    // it are in cards, that one is not.
+    bool truncated = false;
 };
 
 // Reads a vCard 2.1, 3.0 or 4.0 file (several contacts per file) and gives
