@@ -86,10 +86,15 @@ bool FileLifecycle::initConnection(const QString& path)
     CardFileSession& front = m_ctx.front;
     m_ctx.lastError.clear();
     try {
-        const bool readOnly = isReadOnlyFile(path);
-        if (readOnly)
-            m_ctx.prompts.showOnce("readOnlyWarning", "Warning", path + "\r\n" + " is read only.");
         connectTo(path);
+        // A folder that refuses the journal makes the file as read-only as
+        // its own permissions would: the connection was opened read-only.
+        const bool readOnlyFile = isReadOnlyFile(path);
+        const bool readOnly = readOnlyFile || m_ctx.db.isReadOnly();
+        if (readOnly) {
+            const QString why = readOnlyFile ? " is read only." : " is read only: its folder cannot be written.";
+            m_ctx.prompts.showOnce("readOnlyWarning", "Warning", path + "\r\n" + why);
+        }
         createAndOpenTables(readOnly);
         m_view.setSortingFromOptions();
         m_recent.updateRecentFiles(path);
@@ -346,8 +351,21 @@ void FileLifecycle::beforeLeaveFile()
     // The last used card is the program's bookkeeping, not the user's
     // change: a file only read is left without a backup made for it.
     m_ctx.front.dropPendingBackup();
-    m_ctx.reportDbError([&] { storeLastUsedCard(); });
+    m_othersHoldFile = false;
+    try {
+        storeLastUsedCard();
+    } catch (const DbError& e) {
+        // Another program reading the file keeps this bookkeeping from being
+        // written; the user's work is stored already, so that is no failure.
+        if (e.isBusy()) {
+            m_othersHoldFile = true;
+        } else {
+            m_ctx.lastError = e.text();
+            m_ctx.prompts.showError(e.text());
+        }
+    }
     saveifModified();
+    m_othersHoldFile = false;
     m_ctx.front.saveArchiveCopy();
 }
 
@@ -370,17 +388,33 @@ void FileLifecycle::compactFile()
 {
     if (!m_ctx.isOpen() || m_ctx.isReadOnly())
         return;
+    // Compacting only saves room, and a later leave does it as well: a file
+    // another program holds is not worth a failure, nor a second wait.
+    const QString skipped = m_ctx.dbFile + "\r\nis in use by another program; compacting it is skipped this time.";
+    if (m_othersHoldFile) {
+        m_ctx.prompts.showInfo(skipped);
+        return;
+    }
     m_ctx.prompts.progressOpen("compacting " + getDisplayName(m_ctx.dbFile, getDataFolder(m_ctx.options)), 0, 0);
     QElapsedTimer painted;
     painted.start();
-    m_ctx.reportDbError([&] {
+    try {
         m_ctx.file.compact([&] {
             if (painted.elapsed() < 50)
                 return;
             painted.restart();
             m_ctx.prompts.progressKeepPainted();
         });
-    });
+    } catch (const DbError& e) {
+        m_ctx.prompts.progressClose();
+        if (e.isBusy()) {
+            m_ctx.prompts.showInfo(skipped);
+        } else {
+            m_ctx.lastError = e.text();
+            m_ctx.prompts.showError(e.text());
+        }
+        return;
+    }
     m_ctx.prompts.progressClose();
 }
 

@@ -73,6 +73,9 @@ private:
     RecentFiles m_recent;
     bool m_sampleFallback = true;
     std::function<bool(const QString&, bool)> m_openElsewhere;
+    // While a file is left: another program held it when the last used card
+    // was to be written, so compacting it now would only wait and fail.
+    bool m_othersHoldFile = false;
 };
 
 }  // namespace brevann

@@ -35,6 +35,11 @@ Importer::Importer(CardFileSession& session)
 
 bool Importer::ImportFiles(const QStringList& paths)
 {
+    // Refused once for the whole run, not once for every file.
+    if (m_session.isOpen() && m_session.isReadOnly()) {
+        m_session.prompts().showError(m_session.dbFile() + " is read only.");
+        return false;
+    }
     int count = 0;
     for (const QString& path : paths)
         if (ImportFile(path))
@@ -273,8 +278,10 @@ bool Importer::Import_qvmdb(const QString& path)
             UpdateCardBfromCardT(row.cardT, row.cardB);
         // The file's uids are known: a copied row's uid is new to it (the
         // synchronised card keeps its row id and needs no look-up either).
-        if (!m_session.storeCard(row, row.rowid == 0))
+        const bool isNew = row.rowid == 0;
+        if (!m_session.storeCard(row, isNew))
             continue;
+        m_cardsAdded += isNew ? 1 : 0;
         noteWritten(row.uid, row.title, m_indexGroup.isEmpty());
         if (duplicate)
             afterDuplicate(row.uid);
@@ -353,6 +360,7 @@ bool Importer::importV4(const QString& path, const std::function<std::unique_ptr
             row.uid.clear();
         if (!m_session.storeCard(row, true))
             return;
+        ++m_cardsAdded;
         if (keepUids && row.uid != card.uid())
             renewed.insert(card.uid(), row.uid);
         noteWritten(row.uid, row.title, m_indexGroup.isEmpty() || m_indexGroup == m_session.stored_gUID());
@@ -463,8 +471,10 @@ bool Importer::Import_xml(const QString& path)
             continue;
         // New cards are placed as every import places them; a card that was
         // updated keeps its memberships.
-        if (isNew)
+        if (isNew) {
+            ++m_cardsAdded;
             placeInGroup(m_session.stored_gUID(), row.uid);
+        }
         prompts.progressStep();
     }
     prompts.progressClose();
@@ -521,6 +531,7 @@ QString Importer::writeSimpleCard(const ImportedCard& card, bool joinShownGroup)
     row.location = card.location;
     if (!m_session.storeCard(row))
         return {};
+    ++m_cardsAdded;
     const QString shown = m_session.groupUid();
     noteWritten(row.uid, row.title,
                 m_indexGroup.isEmpty() || m_indexGroup == m_session.stored_gUID()
@@ -598,6 +609,7 @@ QString Importer::groupUidByTitle(const QString& givenTitle, bool create)
 void Importer::deleteExisting(const QString& uid)
 {
     m_session.file().deleteCard(uid);
+    --m_cardsAdded;
     m_session.setModified(true);
     m_memberships.remove(uid);
     const QString title = m_cardTitles.take(uid);

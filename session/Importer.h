@@ -67,6 +67,11 @@ public:
     // cleaned first (acceptTitle), and one left empty is rejected.
     bool resolveDuplicateTitle(QString& title, const QString& modified, bool& duplicate);
 
+    // The cards this importer stored as new minus the ones it deleted, over
+    // all its runs: what the file gained by them, whatever other programs
+    // wrote to it meanwhile.
+    qint64 cardsAdded() const { return m_cardsAdded; }
+
     // The dialog of the file being imported (fresh for each file).
     const Prompts::DuplicateDialog& duplicateDialog() const { return m_dialog; }
 
@@ -106,6 +111,7 @@ private:
     QHash<QString, QString> m_groupUids;       // stored title -> group uid
     bool m_membershipsValid = false;
     QMultiHash<QString, QString> m_memberships;  // card uid -> group uid
+    qint64 m_cardsAdded = 0;
 };
 
 }  // namespace brevann

@@ -4,6 +4,9 @@
 #include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace brevann {
 
 namespace {
@@ -13,6 +16,19 @@ QString engineText(sqlite3* db, int rc)
     if (db)
         return QString::fromUtf8(sqlite3_errmsg(db));
     return QString::fromUtf8(sqlite3_errstr(rc));
+}
+
+// The engine writes its journal beside the file: in a folder it may not
+// write, every change fails ("unable to open database file") however
+// writable the file itself is. The owner's write bit counts as well as the
+// system's answer, so the folder reads the same for every user.
+bool folderRefusesWrites(const QString& path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    struct stat st {};
+    if (::stat(folder.constData(), &st) != 0)
+        return false;
+    return (st.st_mode & S_IWUSR) == 0 || ::access(folder.constData(), W_OK) != 0;
 }
 
 }  // namespace
@@ -209,8 +225,9 @@ void Database::open(const QString& path, const OpenOptions& options)
 {
     close();
     const bool existed = QFileInfo(path).size() > 0;
-    int flags = options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    if (options.create && !options.readOnly)
+    const bool readOnly = options.readOnly || (QFileInfo::exists(path) && folderRefusesWrites(path));
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    if (options.create && !readOnly)
         flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
@@ -221,14 +238,14 @@ void Database::open(const QString& path, const OpenOptions& options)
     }
     m_db = db;
     m_path = path;
-    m_readOnly = options.readOnly;
+    m_readOnly = readOnly;
     sqlite3_extended_result_codes(m_db, 0);
     sqlite3_busy_timeout(m_db, options.busyTimeoutMs);
     try {
         // Normal locking: other processes may read and copy the file while
         // it is open. The rollback journal keeps a plain copy complete.
         exec("PRAGMA locking_mode=NORMAL");
-        if (!existed)
+        if (!existed && !readOnly)
             exec("PRAGMA encoding=\"UTF-16\"");
         // Reading the schema proves the file is a database (a wrong file or
         // a wrong key fails here rather than at the first card).

@@ -82,7 +82,8 @@ public:
     Database& operator=(const Database&) = delete;
 
     // Opens path; throws DbError naming the file when it cannot be opened or
-    // is not a database. Closes a previously open file first.
+    // is not a database. Closes a previously open file first. A file whose
+    // folder cannot be written is opened read-only (see isReadOnly()).
     void open(const QString& path, const OpenOptions& options);
     void open(const QString& path) { open(path, OpenOptions{}); }
     void close();

@@ -14,6 +14,9 @@ public:
     const QString& text() const { return m_text; }
     // The engine's result code (SQLITE_BUSY, SQLITE_NOTADB, ...), 0 when none.
     int code() const { return m_code; }
+    // Another connection holds the file (SQLITE_BUSY or SQLITE_LOCKED): the
+    // same step may well succeed later.
+    bool isBusy() const { return m_code == 5 || m_code == 6; }
 
 private:
     QString m_text;

@@ -1,6 +1,8 @@
 // brevann-cli end to end: the real executable, run with a fresh home per test.
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -9,7 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fcntl.h>
+#include <functional>
 #include <locale.h>
+#include <optional>
+#include <stdlib.h>
+#include <unistd.h>
+#include <zip.h>
 
 #include "app/cli/CliCommands.h"
 #include "store/CardFile.h"
@@ -89,18 +97,27 @@ protected:
         return env;
     }
 
-    Result cli(const QStringList& args, const QString& workingDir = {})
+    Result cli(const QStringList& args, const QString& workingDir = {}) { return cli(args, workingDir, {}, {}); }
+
+    // The same, standard input read from stdinPath (a terminal, say) when one
+    // is given, and meanwhile run while the command runs.
+    Result cli(const QStringList& args, const QString& workingDir, const QString& stdinPath,
+               const std::function<void(QProcess&)>& meanwhile)
     {
         QProcess process;
         process.setProcessEnvironment(environment());
         process.setWorkingDirectory(workingDir.isEmpty() ? files.path() : workingDir);
+        if (!stdinPath.isEmpty())
+            process.setStandardInputFile(stdinPath);
         process.start(kCli, args);
         Result r;
         if (!process.waitForStarted(10000)) {
             ADD_FAILURE() << "could not start " << str(kCli);
             return r;
         }
-        if (!process.waitForFinished(60000)) {
+        if (meanwhile)
+            meanwhile(process);
+        if (process.state() != QProcess::NotRunning && !process.waitForFinished(60000)) {
             process.kill();
             process.waitForFinished();
             ADD_FAILURE() << "brevann-cli " << str(args.join(' ')) << " did not finish";
@@ -992,6 +1009,334 @@ TEST_F(CliTest, WrongCommandLinesExitWithTwoAndLeaveTheFile)
     }
     EXPECT_EQ(test::readAll(f), before);
     EXPECT_EQ(cli({"list", f}).out, "Apple\n");
+}
+
+// ---- hostile input and unusual surroundings -------------------------------------
+
+// A terminal for the command's standard input, as a person would start it
+// from; the test types on the other side.
+class Terminal {
+public:
+    Terminal()
+    {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
+        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
+            m_slave = QString::fromLocal8Bit(::ptsname(m_master));
+    }
+    ~Terminal()
+    {
+        if (m_master >= 0)
+            ::close(m_master);
+    }
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    bool isValid() const { return !m_slave.isEmpty(); }
+    const QString& slavePath() const { return m_slave; }
+    void type(const QByteArray& keys)
+    {
+        ASSERT_EQ(::write(m_master, keys.constData(), size_t(keys.size())), keys.size());
+    }
+    // Everything the terminal shows that was not read yet.
+    QByteArray shown()
+    {
+        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+        QByteArray all;
+        char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            all.append(buffer, n);
+        }
+        return all;
+    }
+
+private:
+    int m_master = -1;
+    QString m_slave;
+};
+
+// A version 2 file protected by a password: one zipped text, of one card
+// unless told otherwise.
+void writeProtectedQvm(const QString& path, const QByteArray& password,
+                       const QByteArray& text = "QX7ZP Another cardfile\r\n<TITLE>Locked away\r\nbody\r\n")
+{
+    QFile::remove(path);
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    ASSERT_NE(za, nullptr) << code;
+    zip_source_t* src = zip_source_buffer(za, text.constData(), zip_uint64_t(text.size()), 0);
+    ASSERT_NE(src, nullptr);
+    const zip_int64_t at = zip_file_add(za, "NOTES.~QV", src, ZIP_FL_ENC_UTF_8);
+    ASSERT_GE(at, 0) << zip_strerror(za);
+    ASSERT_EQ(zip_file_set_encryption(za, zip_uint64_t(at), ZIP_EM_TRAD_PKWARE, password.constData()), 0);
+    ASSERT_EQ(zip_close(za), 0) << zip_strerror(za);
+}
+
+// Waits until the command's stderr shows text; false when it ends first.
+bool waitForErr(QProcess& process, const QString& text)
+{
+    process.setReadChannel(QProcess::StandardError);
+    QDeadlineTimer deadline(30000);
+    while (!QString::fromUtf8(process.peek(1 << 20)).contains(text)) {
+        if (deadline.hasExpired() || (!process.waitForReadyRead(100) && process.state() == QProcess::NotRunning))
+            return false;
+    }
+    return true;
+}
+
+class CliHostileTest : public CliTest {
+protected:
+    // One situation: the files it prepares in a folder of its own, the
+    // command, and what must come of it. "{dir}" in the arguments, texts and
+    // file names stands for that folder.
+    struct Case {
+        const char* name = "";
+        std::function<void(const QString& dir)> prepare{};
+        QStringList args{};
+        int code = 0;
+        std::optional<QString> out{};  // the whole of stdout, where it matters
+        QString message{};             // on stderr exactly once; empty: not asked
+        QStringList absent{};          // texts stderr must not hold
+        QStringList unchanged{};       // files that stay byte for byte as prepared
+        bool terminal = false;         // standard input is a terminal
+        // Runs beside the command: another program at work, a person typing.
+        std::function<void(QProcess&, const QString& dir, Terminal& terminal)> meanwhile{};
+        // What the files hold afterwards.
+        std::function<void(const QString& dir)> check{};
+    };
+
+    void run(const QList<Case>& cases)
+    {
+        int n = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const QString dir = path(QString("case%1").arg(n++));
+            ASSERT_TRUE(QDir().mkpath(dir));
+            const auto expand = [&dir](QString text) { return text.replace("{dir}", dir); };
+            c.prepare(dir);
+            if (HasFatalFailure())
+                return;
+            QHash<QString, QByteArray> before;
+            for (const QString& file : c.unchanged)
+                before.insert(expand(file), test::readAll(expand(file)));
+            QStringList args;
+            for (const QString& arg : c.args)
+                args << expand(arg);
+
+            Terminal terminal;
+            if (c.terminal) {
+                ASSERT_TRUE(terminal.isValid());
+            }
+            std::function<void(QProcess&)> meanwhile;
+            if (c.meanwhile)
+                meanwhile = [&](QProcess& process) { c.meanwhile(process, dir, terminal); };
+            const Result r = cli(args, files.path(), c.terminal ? terminal.slavePath() : QString(), meanwhile);
+
+            EXPECT_EQ(r.code, c.code) << r;
+            if (c.out) {
+                EXPECT_EQ(r.out, expand(*c.out)) << r;
+            }
+            if (!c.message.isEmpty()) {
+                EXPECT_EQ(r.err.count(expand(c.message)), 1) << r;
+            }
+            for (const QString& text : c.absent)
+                EXPECT_FALSE(r.err.contains(expand(text))) << r;
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                EXPECT_EQ(test::readAll(it.key()), it.value()) << str(it.key());
+            if (c.check)
+                c.check(dir);
+        }
+    }
+
+    // A card file of cards with these titles (and bodies), made through the
+    // program itself.
+    void cardFile(const QString& file, const QStringList& titles, const QByteArray& body = "text")
+    {
+        newFile(file);
+        if (titles.isEmpty())
+            return;
+        QByteArray csv = "Title,Body\r\n";
+        for (const QString& title : titles)
+            csv += title.toUtf8() + "," + body + "\r\n";
+        test::writeAll(file + ".csv", csv);
+        const Result r = cli({"import", file, file + ".csv"});
+        ASSERT_EQ(r.code, 0) << r;
+        QFile::remove(file + ".csv");
+    }
+
+    QStringList sortedTitles(const QString& file)
+    {
+        QStringList titles = ok({"list", file});
+        titles.sort();
+        return titles;
+    }
+
+    // Undoes the read-only folders of the cases, so the temporary folder goes.
+    void TearDown() override
+    {
+        QDirIterator it(files.path(), QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            QFile::setPermissions(it.next(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+};
+
+TEST_F(CliHostileTest, AFolderThatCannotBeWrittenMakesTheFileReadOnly)
+{
+    const auto readOnlyFolder = [this](const QString& dir) {
+        cardFile(dir + "/ro/cards.qvmdb", {"Apple"});
+        test::writeAll(dir + "/a.csv", "Title\r\nPear\r\n");
+        test::writeAll(dir + "/b.csv", "Title\r\nPlum\r\n");
+        ASSERT_TRUE(QFile::setPermissions(dir + "/ro", QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    };
+    const QString file = "{dir}/ro/cards.qvmdb";
+    run({
+        {.name = "list",
+         .prepare = readOnlyFolder,
+         .args = {"list", file},
+         .code = 0,
+         .out = "Apple\n",
+         .message = file + "\n is read only: its folder cannot be written.\n",
+         .absent = {"unable to open"},
+         .unchanged = {file}},
+        {.name = "import of two files, refused once",
+         .prepare = readOnlyFolder,
+         .args = {"import", file, "{dir}/a.csv", "{dir}/b.csv"},
+         .code = 1,
+         .message = file + " is read only.\n",
+         .absent = {"unable to open"},
+         .unchanged = {file}},
+    });
+}
+
+TEST_F(CliHostileTest, PasswordsStayOffTheCommandLine)
+{
+    const QByteArray password = "open sesame";
+    const auto prepare = [this, password](const QString& dir) {
+        cardFile(dir + "/cards.qvmdb", {});
+        writeProtectedQvm(dir + "/old.qvm", password);
+        // Only the first line is the password, without its line end.
+        test::writeAll(dir + "/pw.txt", password + "\r\nnot this line\n");
+    };
+    const auto imported = [this](const QStringList& titles) {
+        return [this, titles](const QString& dir) { EXPECT_EQ(sortedTitles(dir + "/cards.qvmdb"), titles); };
+    };
+    const QStringList import{"import", "{dir}/cards.qvmdb", "{dir}/old.qvm"};
+    const QString warning = "warning: --password is visible to other users in the process list; use --password-file\n";
+    run({
+        {.name = "from a file",
+         .prepare = prepare,
+         .args = import + QStringList{"--password-file", "{dir}/pw.txt"},
+         .code = 0,
+         .out = "1 cards added\n",
+         .absent = {password, "warning"},
+         .check = imported({"Locked away"})},
+        {.name = "a password file that is not there",
+         .prepare = prepare,
+         .args = import + QStringList{"--password-file", "{dir}/none.txt"},
+         .code = 2,
+         .out = "",
+         .message = "--password-file: cannot read \"{dir}/none.txt\"",
+         .unchanged = {"{dir}/cards.qvmdb"}},
+        {.name = "on the command line, with a warning",
+         .prepare = prepare,
+         .args = import + QStringList{"--password", password},
+         .code = 0,
+         .out = "1 cards added\n",
+         .message = warning,
+         .check = imported({"Locked away"})},
+        // Nobody to ask: the question counts as cancelled, and the run does
+        // not wait for input that never comes.
+        {.name = "none given, no terminal",
+         .prepare = prepare,
+         .args = import,
+         .code = 1,
+         .out = "0 cards added\n",
+         .absent = {"Enter password"},
+         .check = imported({})},
+        // Typed on the terminal, which shows nothing of it. Meanwhile another
+        // program adds cards: they are not the run's own.
+        {.name = "typed on a terminal, while another program adds cards",
+         .prepare = prepare,
+         .args = import,
+         .code = 0,
+         .out = "1 cards added\n",
+         .message = "Enter password: ",
+         .absent = {password},
+         .terminal = true,
+         .meanwhile =
+             [password](QProcess& process, const QString& dir, Terminal& terminal) {
+                 ASSERT_TRUE(waitForErr(process, "Enter password:"));
+                 Database other;
+                 other.open(dir + "/cards.qvmdb");
+                 CardFile cards(other);
+                 for (const char* title : {"Other 1", "Other 2"}) {
+                     CardRow row;
+                     row.title = title;
+                     cards.storeCard(row);
+                 }
+                 other.close();
+                 terminal.type(password + "\n");
+                 ASSERT_TRUE(process.waitForFinished(60000));
+                 EXPECT_FALSE(terminal.shown().contains(password));
+             },
+         .check = imported({"Locked away", "Other 1", "Other 2"})},
+    });
+}
+
+// The end of an import while another program reads the file: the cards are
+// committed, and what cannot be done now is left for later, not failed.
+TEST_F(CliHostileTest, AReaderAtTheEndOfAnImportCostsOnlyTheCompaction)
+{
+    QStringList titles;
+    for (int i = 0; i < 40; ++i)
+        titles << QString("Card %1").arg(i, 2, 10, QChar('0'));
+    const auto prepare = [this, titles](const QString& dir) {
+        // Big cards, replaced by small ones: the file is left mostly empty
+        // pages, which makes a compaction due.
+        cardFile(dir + "/cards.qvmdb", titles, QByteArray(8000, 'x'));
+        QByteArray csv = "Title,Body\r\n";
+        for (const QString& title : titles + QStringList{"Extra"})
+            csv += title.toUtf8() + ",small\r\n";
+        test::writeAll(dir + "/new.csv", csv);
+        // A second source that asks for a password and brings nothing: the
+        // command waits there, after the first source's cards are committed.
+        writeProtectedQvm(dir + "/empty.qvm", "pw", "QX7ZP Another cardfile\r\n");
+    };
+    // Another program starts reading while the password is asked, and
+    // reads on until the command ends.
+    const auto readAfterCommit = [](QProcess& process, const QString& dir, Terminal& terminal) {
+        ASSERT_TRUE(waitForErr(process, "Enter password:"));
+        Database reader;
+        Database::OpenOptions options;
+        options.create = false;
+        options.readOnly = true;
+        reader.open(dir + "/cards.qvmdb", options);
+        ReadLock reading(reader);
+        EXPECT_EQ(reader.scalar("SELECT count(*) FROM cards").toInt(), 41);
+        terminal.type("pw\n");
+        ASSERT_TRUE(process.waitForFinished(60000));
+    };
+    run({
+        {.name = "overwrite while another program reads",
+         .prepare = prepare,
+         .args = {"import", "{dir}/cards.qvmdb", "{dir}/new.csv", "{dir}/empty.qvm", "--on-duplicate", "overwrite",
+                  "--same-for-all"},
+         .code = 0,
+         .out = "1 cards added\n",
+         .message = "{dir}/cards.qvmdb\nis in use by another program; compacting it is skipped this time.\n",
+         .absent = {"database is locked"},
+         .terminal = true,
+         .meanwhile = readAfterCommit,
+         .check =
+             [this](const QString& dir) {
+                 EXPECT_EQ(test::StoredFile(dir + "/cards.qvmdb").cardCount(), 41);
+                 EXPECT_EQ(ok({"show", dir + "/cards.qvmdb", "--title", "Card 07"}),
+                           QStringList({"Card 07", "small"}));
+             }},
+    });
 }
 
 // ---- the command table --------------------------------------------------------

@@ -134,12 +134,14 @@ QList<CliCommand> transferCommands()
     const QStringList viewOptions{"group", "filter"};
     return {
         {.word = "import",
-         .options = {"on-duplicate", "add-to-group", "password", "delimiter", "qualifier", "title-field", "fields"},
+         .options = {"on-duplicate", "add-to-group", "password-file", "password", "delimiter", "qualifier",
+                     "title-field", "fields"},
          .switches = {"same-for-all", "no-header", "include-field-names", "no-title-field", "keep-empty"},
          .words = Words::OneOrMore,
          .wordName = "SOURCE",
          .usage = {"import FILE SOURCE... [--on-duplicate keep-recent|overwrite|skip|add|rename]",
-                   "                        [--same-for-all] [--add-to-group GROUP] [--password P]",
+                   "                        [--same-for-all] [--add-to-group GROUP] [--password-file F]",
+                   "                        [--password P (unsafe: seen in the process list)]",
                    "                        text files: [--delimiter C|tab|comma|semicolon] "
                    "[--qualifier none|double|single]",
                    "                        [--no-header] [--title-field NAME|N] [--fields A,B,...] "

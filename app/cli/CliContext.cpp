@@ -1,5 +1,6 @@
 #include "app/cli/CliContext.h"
 
+#include <QFile>
 #include <cstdio>
 
 #include "app/cli/CliCommand.h"
@@ -74,6 +75,35 @@ bool CliContext::known(const QStringList& names) const
         return true;
     usage("unknown option " + bad.join(", "));
     return false;
+}
+
+bool CliContext::takePassword()
+{
+    const std::optional<QString> typed = m_args.value("password");
+    const std::optional<QString> file = m_args.value("password-file");
+    if (typed && file) {
+        usage("give --password-file or --password, not both");
+        return false;
+    }
+    if (typed) {
+        err("warning: --password is visible to other users in the process list; use --password-file");
+        m_prompts.setPassword(*typed);
+    }
+    if (file) {
+        QFile source(*file);
+        if (!source.open(QIODevice::ReadOnly)) {
+            usage("--password-file: cannot read \"" + *file + "\": " + source.errorString());
+            return false;
+        }
+        QByteArray line = source.readLine();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        m_prompts.setPassword(QString::fromUtf8(line));
+        line.fill('\0');
+    }
+    return true;
 }
 
 bool CliContext::open()

@@ -41,6 +41,10 @@ public:
     static int usage(const QString& problem);
     // Refuses the options not named, with the usage text.
     bool known(const QStringList& names) const;
+    // The answer to password questions from --password-file (its first
+    // line) or --password (with a warning: every user sees it in the
+    // process list); false after a usage error.
+    bool takePassword();
 
     // Opens the file as the program does at start-up, without falling
     // back to another file: a file that cannot be opened is a failure.

@@ -13,7 +13,8 @@ int CliImport::run()
     if (!duplicateOptions())
         return 2;
     // The answer to the password dialog of protected old card files.
-    m_cli.prompts().setPassword(m_cli.args().value("password"));
+    if (!m_cli.takePassword())
+        return 2;
     if (!textOptions())
         return 2;
 
@@ -38,10 +39,10 @@ int CliImport::run()
     CardFileSession& session = m_cli.session();
     session.selectAllTab();
     return m_cli.finishAfter([&] {
-        const qint64 before = session.file().cardCount();
+        // Counted by the run itself: another program may add cards meanwhile.
+        const qint64 before = session.importer().cardsAdded();
         session.importer().ImportFiles(sources);
-        const qint64 after = session.file().cardCount();
-        CliContext::out(QString::number(after - before) + " cards added\n");
+        CliContext::out(QString::number(session.importer().cardsAdded() - before) + " cards added\n");
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/cli/CliTerminal.h"
 #include "import/text/DelimitedText.h"
 
 namespace brevann {
@@ -47,9 +48,11 @@ std::optional<QString> CliPrompts::inputBox(const QString&, const QString&, cons
     return std::nullopt;
 }
 
-std::optional<QString> CliPrompts::password(const QString&, const QString&)
+std::optional<QString> CliPrompts::password(const QString&, const QString& prompt)
 {
-    return m_password;
+    if (m_password)
+        return m_password;
+    return CliTerminal::readSecret(prompt);
 }
 
 std::optional<QString> CliPrompts::saveFileName(const FileDialog&)

@@ -18,7 +18,8 @@ public:
 
     bool message(Kind kind, const QString& text, const QString& caption = {}) override;
     std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& value = {}) override;
-    // The --password value when one was given; else the dialog counts as cancelled.
+    // The password given by option; else asked on the terminal without
+    // echo; without a terminal the dialog counts as cancelled. Never shown.
     std::optional<QString> password(const QString& caption, const QString& prompt) override;
     void setPassword(const std::optional<QString>& password) { m_password = password; }
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
