@@ -17,7 +17,6 @@
 #include <optional>
 #include <stdlib.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include "app/cli/CliCommands.h"
 #include "store/CardFile.h"
@@ -26,6 +25,7 @@
 #include "store/StoredText.h"
 #include "support/StoredFile.h"
 #include "support/TestSupport.h"
+#include "support/ZipFiles.h"
 
 using namespace brevann;
 
@@ -1062,16 +1062,7 @@ private:
 void writeProtectedQvm(const QString& path, const QByteArray& password,
                        const QByteArray& text = "QX7ZP Another cardfile\r\n<TITLE>Locked away\r\nbody\r\n")
 {
-    QFile::remove(path);
-    int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(za, nullptr) << code;
-    zip_source_t* src = zip_source_buffer(za, text.constData(), zip_uint64_t(text.size()), 0);
-    ASSERT_NE(src, nullptr);
-    const zip_int64_t at = zip_file_add(za, "NOTES.~QV", src, ZIP_FL_ENC_UTF_8);
-    ASSERT_GE(at, 0) << zip_strerror(za);
-    ASSERT_EQ(zip_file_set_encryption(za, zip_uint64_t(at), ZIP_EM_TRAD_PKWARE, password.constData()), 0);
-    ASSERT_EQ(zip_close(za), 0) << zip_strerror(za);
+    test::writeZip(path, {{"NOTES.~QV", text, password}});
 }
 
 // Waits until the command's stderr shows text; false when it ends first.

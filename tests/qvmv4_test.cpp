@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <zip.h>
 
 #include "export/v4/V4CardFile.h"
 #include "session/CardFileSession.h"
@@ -17,22 +16,11 @@
 #include "store/CardFile.h"
 #include "store/StoredText.h"
 #include "support/TestSupport.h"
+#include "support/ZipFiles.h"
 
 using namespace brevann;
 
 namespace {
-
-void zipOneEntry(const QString& path, const char* entryName, const QByteArray& bytes)
-{
-    QFile::remove(path);
-    int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(za, nullptr) << code;
-    zip_source_t* src = zip_source_buffer(za, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-    ASSERT_NE(src, nullptr);
-    ASSERT_GE(zip_file_add(za, entryName, src, 0), 0) << zip_strerror(za);
-    ASSERT_EQ(zip_close(za), 0) << zip_strerror(za);
-}
 
 class QvmV4Test : public ::testing::Test {
 protected:
@@ -95,7 +83,7 @@ TEST_F(QvmV4Test, UnpacksBesideTheSourceWithoutTouchingNeighbours)
         SCOPED_TRACE(taken.join(", ").toStdString());
         QDir(src).removeRecursively();
         QDir().mkpath(src);
-        zipOneEntry(src + "v4.qvm", "qvmfile4.xml", v4Text({"North", "South"}));
+        test::writeZip(src + "v4.qvm", {{"qvmfile4.xml", v4Text({"North", "South"}), {}}});
         for (const QString& name : taken)
             test::writeAll(src + name, "keep me: " + name.toUtf8());
         const auto before = sourceFolder();
@@ -115,7 +103,7 @@ TEST_F(QvmV4Test, UnpacksBesideTheSourceWithoutTouchingNeighbours)
 
 TEST_F(QvmV4Test, DamagedContentFailsAndCleansUp)
 {
-    zipOneEntry(src + "bad.qvm", "qvmfile4.xml", "this is no xml <");
+    test::writeZip(src + "bad.qvm", {{"qvmfile4.xml", "this is no xml <", {}}});
     test::writeAll(src + "bad.qvm.qvmx", "keep me");
     const auto before = sourceFolder();
     openNew();

@@ -14,7 +14,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include "import/legacy/LegacyQvmReader.h"
 #include "services/PrivateTempFolder.h"
@@ -25,34 +24,14 @@
 #include "store/CardFile.h"
 #include "store/StoredText.h"
 #include "support/SessionFixture.h"
+#include "support/ZipFiles.h"
 
 using namespace brevann;
 
 namespace {
 
-struct Entry {
-    QString name;
-    QByteArray bytes;
-    QByteArray password;  // empty: stored without encryption
-};
-
-void writeZip(const QString& path, const QList<Entry>& entries)
-{
-    QFile::remove(path);
-    int code = 0;
-    zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
-    ASSERT_NE(za, nullptr) << code;
-    for (const Entry& e : entries) {
-        zip_source_t* src = zip_source_buffer(za, e.bytes.constData(), zip_uint64_t(e.bytes.size()), 0);
-        ASSERT_NE(src, nullptr);
-        const zip_int64_t at = zip_file_add(za, e.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
-        ASSERT_GE(at, 0) << zip_strerror(za);
-        if (!e.password.isEmpty()) {
-            ASSERT_EQ(zip_file_set_encryption(za, zip_uint64_t(at), ZIP_EM_TRAD_PKWARE, e.password.constData()), 0);
-        }
-    }
-    ASSERT_EQ(zip_close(za), 0) << zip_strerror(za);
-}
+using test::writeZip;
+using Entry = test::ZipEntry;
 
 // Rewrites the unpacked size every header of the archive declares, as a
 // hostile writer may: the bytes themselves stay as they are.
