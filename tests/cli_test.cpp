@@ -79,6 +79,7 @@ protected:
         ASSERT_TRUE(files.isValid());
         QDir().mkpath(home.path() + "/.runtime");
         QFile::setPermissions(home.path() + "/.runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(home.path() + "/tmp");
     }
 
     QProcessEnvironment environment() const
@@ -91,6 +92,7 @@ protected:
         env.insert("XDG_CACHE_HOME", h + "/.cache");
         env.insert("XDG_RUNTIME_DIR", h + "/.runtime");
         env.insert("XDG_DOCUMENTS_DIR", h + "/Documents");
+        env.insert("TMPDIR", h + "/tmp");
         env.insert("LANG", QString::fromLatin1(childLocale()));
         env.insert("LC_ALL", QString::fromLatin1(childLocale()));
         env.remove("LANGUAGE");
@@ -1096,6 +1098,9 @@ protected:
         std::function<void(QProcess&, const QString& dir, Terminal& terminal)> meanwhile{};
         // What the files hold afterwards.
         std::function<void(const QString& dir)> check{};
+        // Every name in the case's folder afterwards, where it matters:
+        // nothing unpacked or copied is left beside a source.
+        std::optional<QStringList> folder{};
     };
 
     void run(const QList<Case>& cases)
@@ -1138,6 +1143,16 @@ protected:
                 EXPECT_EQ(test::readAll(it.key()), it.value()) << str(it.key());
             if (c.check)
                 c.check(dir);
+            if (c.folder) {
+                QStringList names = QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+                QStringList expected = *c.folder;
+                names.sort();
+                expected.sort();
+                EXPECT_EQ(names, expected);
+            }
+            // Whatever happened, the run left nothing in the temporary folder.
+            EXPECT_EQ(QDir(home.path() + "/tmp").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                      QStringList());
         }
     }
 
@@ -1327,6 +1342,88 @@ TEST_F(CliHostileTest, AReaderAtTheEndOfAnImportCostsOnlyTheCompaction)
                  EXPECT_EQ(ok({"show", dir + "/cards.qvmdb", "--title", "Card 07"}),
                            QStringList({"Card 07", "small"}));
              }},
+    });
+}
+
+// Sources that are damaged or made to hurt: each says once what is wrong
+// with which file, the command exits 1 when a file did not load, and the
+// card file keeps its cards.
+TEST_F(CliHostileTest, HostileSourcesSayWhatIsWrongAndExitOne)
+{
+    const QString cards = "{dir}/cards.qvmdb";
+    const auto withSource = [this](const QString& name, const QByteArray& bytes) {
+        return [this, name, bytes](const QString& dir) {
+            cardFile(dir + "/cards.qvmdb", {"Mine"});
+            test::writeAll(dir + "/" + name, bytes);
+        };
+    };
+    const auto zipped = [this](const QString& name, const QList<test::ZipEntry>& entries) {
+        return [this, name, entries](const QString& dir) {
+            cardFile(dir + "/cards.qvmdb", {"Mine"});
+            test::writeZip(dir + "/" + name, entries);
+        };
+    };
+    const auto titlesAre = [this](const QStringList& titles) {
+        return [this, titles](const QString& dir) { EXPECT_EQ(sortedTitles(dir + "/cards.qvmdb"), titles); };
+    };
+    const auto import = [&cards](const QString& source) { return QStringList{"import", cards, "{dir}/" + source}; };
+    // A version 4 entry of far more than a hundred times its archive.
+    const QByteArray flood(4 * 1024 * 1024, 'a');
+    const QByteArray v4Bomb = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<brevann version=\"4\" subversion=\"02\">\r\n"
+                              "<cards>\r\n<card title=\"Early\" />\r\n<card title=\"Flood\">"
+                              + flood + "</card>\r\n</cards>\r\n</brevann>";
+    run({
+        {.name = "a zip bomb",
+         .prepare = zipped("bomb.qvm", {{"qvmfile4.xml", v4Bomb, {}}}),
+         .args = import("bomb.qvm"),
+         .code = 1,
+         .out = "0 cards added\n",
+         .message = "the entry \"qvmfile4.xml\" unpacks to more than",
+         .check = titlesAre({"Mine"}),
+         .folder = QStringList{"cards.qvmdb", "bomb.qvm"}},
+        {.name = "a damaged XML dataset",
+         .prepare = withSource("data.xml", "<NewDataSet><cards><title>Half"),
+         .args = import("data.xml"),
+         .code = 1,
+         .out = "0 cards added\n",
+         .message = "File \"{dir}/data.xml\" is not a valid card table:",
+         .check = titlesAre({"Mine"})},
+        {.name = "random bytes named .qvm",
+         .prepare = withSource("noise.qvm", QByteArray("\x13\x37 not a card file at all \xff\xfe", 29)),
+         .args = import("noise.qvm"),
+         .code = 1,
+         .out = "0 cards added\n",
+         .message = "is not Brevann file",
+         .check = titlesAre({"Mine"})},
+        {.name = "an empty .qvm",
+         .prepare = withSource("empty.qvm", {}),
+         .args = import("empty.qvm"),
+         .code = 1,
+         .out = "0 cards added\n",
+         .message = "is not Brevann file",
+         .check = titlesAre({"Mine"})},
+        {.name = "a wrong password for a protected older file",
+         .prepare =
+             [this](const QString& dir) {
+                 cardFile(dir + "/cards.qvmdb", {"Mine"});
+                 writeProtectedQvm(dir + "/old.qvm", "right");
+                 test::writeAll(dir + "/pw.txt", "wrong\n");
+             },
+         .args = import("old.qvm") + QStringList{"--password-file", "{dir}/pw.txt"},
+         .code = 1,
+         .out = "0 cards added\n",
+         .message = "Invalid password for {dir}/old.qvm.",
+         .absent = {"is not Brevann file"},
+         .check = titlesAre({"Mine"})},
+        // A NUL or another control character in a title becomes a blank, and
+        // the title is printed whole.
+        {.name = "control characters in titles",
+         .prepare = withSource("nul.csv", QByteArray("Title,Body\r\nBefore") + '\0' + "After,x\r\nDel" + '\x7f'
+                                                 + "Mark,y\r\n"),
+         .args = import("nul.csv"),
+         .code = 0,
+         .out = "2 cards added\n",
+         .check = titlesAre({"Before After", "Del Mark", "Mine"})},
     });
 }
 
