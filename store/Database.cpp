@@ -223,7 +223,7 @@ void Database::open(const QString& path, const OpenOptions& options)
     m_path = path;
     m_readOnly = options.readOnly;
     sqlite3_extended_result_codes(m_db, 0);
-    sqlite3_busy_timeout(m_db, options.busyTimeoutMs);
+    setBusyTimeout(options.busyTimeoutMs);
     try {
         // Normal locking: other processes may read and copy the file while
         // it is open. The rollback journal keeps a plain copy complete.
@@ -237,6 +237,13 @@ void Database::open(const QString& path, const OpenOptions& options)
         close();
         throw;
     }
+}
+
+void Database::setBusyTimeout(int ms)
+{
+    m_busyTimeoutMs = ms;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, ms);
 }
 
 void Database::close()

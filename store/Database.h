@@ -89,6 +89,9 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     bool isReadOnly() const { return m_readOnly; }
     const QString& path() const { return m_path; }
+    // How long a statement waits for another process's lock before it fails.
+    int busyTimeout() const { return m_busyTimeoutMs; }
+    void setBusyTimeout(int ms);
 
     Statement prepare(const QString& sql);
     // The same, kept prepared for the next call with the same SQL: for
@@ -141,6 +144,7 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_readOnly = false;
+    int m_busyTimeoutMs = 0;
     struct Cached {
         sqlite3_stmt* stmt = nullptr;
         bool inUse = false;
