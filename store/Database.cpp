@@ -248,13 +248,14 @@ void Database::setBusyTimeout(int ms)
 
 void Database::close()
 {
-    for (const Cached& cached : std::as_const(m_cache)) {
-        if (cached.inUse)
-            m_orphans.insert(cached.stmt);
+    for (sqlite3_stmt* stmt : std::as_const(m_cache)) {
+        if (m_inUse.contains(stmt))
+            m_orphans.insert(stmt);
         else
-            sqlite3_finalize(cached.stmt);
+            sqlite3_finalize(stmt);
     }
     m_cache.clear();
+    m_inUse.clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -284,13 +285,12 @@ Statement Database::prepare(const QString& sql)
 Statement Database::prepareCached(const QString& sql)
 {
     auto it = m_cache.find(sql);
-    if (it == m_cache.end()) {
-        it = m_cache.insert(sql, Cached{compile(sql), false});
-    } else if (it->inUse) {
+    if (it == m_cache.end())
+        it = m_cache.insert(sql, compile(sql));
+    else if (m_inUse.contains(*it))
         return prepare(sql);
-    }
-    it->inUse = true;
-    return Statement(this, it->stmt, true);
+    m_inUse.insert(*it);
+    return Statement(this, *it, true);
 }
 
 void Database::release(sqlite3_stmt* stmt)
@@ -301,9 +301,7 @@ void Database::release(sqlite3_stmt* stmt)
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    for (Cached& cached : m_cache)
-        if (cached.stmt == stmt)
-            cached.inUse = false;
+    m_inUse.remove(stmt);
 }
 
 void Database::exec(const QString& sql)

@@ -145,11 +145,9 @@ private:
     QString m_path;
     bool m_readOnly = false;
     int m_busyTimeoutMs = 0;
-    struct Cached {
-        sqlite3_stmt* stmt = nullptr;
-        bool inUse = false;
-    };
-    QHash<QString, Cached> m_cache;
+    QHash<QString, sqlite3_stmt*> m_cache;
+    // Cached statements handed out and not yet given back.
+    QSet<sqlite3_stmt*> m_inUse;
     // Cached statements still in use when the connection closed.
     QSet<sqlite3_stmt*> m_orphans;
     std::function<void()> m_beforeFirstWrite;
