@@ -345,6 +345,53 @@ void rawRun(sqlite3_stmt* st)
     sqlite3_reset(st);
 }
 
+// The cards written through a raw connection in one transaction, the body
+// encoding included: every importer must do that much.
+void rawInsertCards(sqlite3* raw, const QList<PlainCard>& cards)
+{
+    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(raw, kRawInsert, -1, &st, nullptr);
+    const QString now = nowTimestamp();
+    for (const PlainCard& card : cards) {
+        const QByteArray body = CardDocument::fromPlainText(card.text).encode();
+        bindText(st, 1, QUuid::createUuid().toString());
+        bindText(st, 2, card.title);
+        sqlite3_bind_blob(st, 3, body.constData(), int(body.size()), SQLITE_TRANSIENT);
+        bindText(st, 6, now);
+        bindText(st, 7, now);
+        sqlite3_bind_int(st, 9, -1);
+        sqlite3_bind_int(st, 10, 0);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+// A card file holding the cards as an import stores them, every third one
+// also in a group, so replacing a card removes a membership too.
+void makeImportedFile(const QString& path, const QList<PlainCard>& cards)
+{
+    makeEmptyFile(path);
+    Database db;
+    db.open(path);
+    CardFile file(db);
+    Transaction tx(db);
+    CardFile::Group group;
+    group.title = QStringLiteral("Work");
+    file.addGroup(group);
+    for (int n = 0; n < cards.size(); ++n) {
+        CardRow row;
+        row.title = cards[n].title;
+        row.cardB = CardDocument::fromPlainText(cards[n].text).encode();
+        file.storeCard(row);
+        if (n % 3 == 0)
+            file.insertMembership(group.uid, row.uid);
+    }
+    tx.commit();
+}
+
 // Single-card writes in the open file against the same writes through a
 // raw connection. The session sees the list as the window does (after the
 // figures above, sorted by title), so the list work counts too.
@@ -504,29 +551,33 @@ int importBench(int count, const QStringList& only)
                 importer.ImportFile(crd);
                 stored = session.cardCount();
             },
-            [&] { openRaw(empty); },
-            [&] {
-                sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-                sqlite3_stmt* st = nullptr;
-                sqlite3_prepare_v2(raw, kRawInsert, -1, &st, nullptr);
-                const QString now = nowTimestamp();
-                for (const PlainCard& card : cards) {
-                    const QByteArray body = CardDocument::fromPlainText(card.text).encode();
-                    bindText(st, 1, QUuid::createUuid().toString());
-                    bindText(st, 2, card.title);
-                    sqlite3_bind_blob(st, 3, body.constData(), int(body.size()), SQLITE_TRANSIENT);
-                    bindText(st, 6, now);
-                    bindText(st, 7, now);
-                    sqlite3_bind_int(st, 9, -1);
-                    sqlite3_bind_int(st, 10, 0);
-                    sqlite3_step(st);
-                    sqlite3_reset(st);
-                }
-                sqlite3_finalize(st);
-                sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-            });
+            [&] { openRaw(empty); }, [&] { rawInsertCards(raw, cards); });
         if (stored != count)
             std::fprintf(stderr, "import_crd: %d cards in the file, expected %d\n", stored, count);
+    }
+    if (wanted("import_overwrite")) {
+        // The same Windows 3.0 Cardfile imported again into a file that
+        // holds its cards (a third of them in a group), every clash answered
+        // "Overwrite": each incoming card replaces a stored one. The raw side
+        // inserts the same cards into the same file.
+        const QList<PlainCard> cards = crdCards(count);
+        const QString crd = dir.filePath("again.crd");
+        writeBytes(crd, mgcFile(cards));
+        const QString base = dir.filePath("imported.qvmdb");
+        makeImportedFile(base, cards);
+        reportRuns(
+            "import_overwrite",
+            [&] {
+                openOurs(base);
+                prompts.answer(ScriptedPrompts::duplicateAnswer(Prompts::DuplicateDialog::Overwrite, true));
+            },
+            [&] {
+                importer.ImportFile(crd);
+                stored = session.cardCount();
+            },
+            [&] { openRaw(base); }, [&] { rawInsertCards(raw, cards); });
+        if (stored != count)
+            std::fprintf(stderr, "import_overwrite: %d cards in the file, expected %d\n", stored, count);
     }
     if (wanted("merge_qvmdb")) {
         // One card file merged into another, no title shared. The raw side
@@ -598,7 +649,7 @@ int main(int argc, char** argv)
         if (count > 0)
             return importBench(count, names);
     }
-    std::fputs("usage:\n  brevann-bench generate FILE --cards N\n  brevann-bench run FILE\n  brevann-bench import [--cards N] [import_crd|merge_qvmdb]\n",
+    std::fputs("usage:\n  brevann-bench generate FILE --cards N\n  brevann-bench run FILE\n  brevann-bench import [--cards N] [import_crd|import_overwrite|merge_qvmdb]\n",
                stderr);
     return 2;
 }

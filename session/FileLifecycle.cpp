@@ -13,6 +13,7 @@
 #include "session/SessionContext.h"
 #include "settings/AppFolders.h"
 #include "settings/Options.h"
+#include "store/CardFile.h"
 #include "store/DbError.h"
 #include "store/Folders.h"
 
@@ -153,6 +154,7 @@ bool FileLifecycle::Open_qvmdb(const QString& path, bool isInit, bool checkOpene
             open.create = false;
             open.readOnly = true;
             probe.open(path, open);
+            CardFile(probe).requireCardFile(true);
         } catch (const DbError& e) {
             m_ctx.lastError = e.text();
             m_ctx.prompts.showError("Can not open file " + QFileInfo(path).fileName() + "\r\n" + e.text());

@@ -223,25 +223,37 @@ bool Importer::Import_qvmdb(const QString& path)
     if (!m_session.groupUid().isEmpty())
         m_session.selectAllTab();
 
+    // The open file merged into itself is read through its own connection:
+    // a second one would wait for the lock of the run's own writes.
+    const bool itself = QFileInfo(path).canonicalFilePath() == QFileInfo(m_session.dbFile()).canonicalFilePath();
     Database source;
-    Database::OpenOptions options;
-    options.create = false;
-    options.readOnly = true;
-    source.open(path, options);
+    if (!itself) {
+        Database::OpenOptions options;
+        options.create = false;
+        options.readOnly = true;
+        source.open(path, options);
+    }
+    CardFile sourceFile(itself ? m_session.db() : source);
+    sourceFile.requireCardFile(false);
 
-    CardFile sourceFile(source);
-    std::vector<CardRow> rows;
-    sourceFile.forEachRow([&rows](CardRow& row) { rows.push_back(std::move(row)); });
-    const QList<CardFile::Group> sourceGroups = sourceFile.groups();
+    // Groups and memberships are few: they are read whole. The cards are
+    // read one at a time, so a big file never sits in memory; cards the run
+    // adds to the open file lie above the last row id and are not read again.
+    QList<CardFile::Group> sourceGroups;
+    if (sourceFile.hasTable("groups"))
+        sourceGroups = sourceFile.groups();
     QHash<QString, QString> sourceGroupTitles;  // uid -> stored title
     for (const CardFile::Group& g : sourceGroups)
         sourceGroupTitles.insert(g.uid, g.title);
     QMultiHash<QString, QString> sourceMembers;  // card uid -> group uid
-    sourceFile.forEachMembership(
-        [&sourceMembers](const QString& groupUid, const QString& cardUid) { sourceMembers.insert(cardUid, groupUid); });
+    if (sourceFile.hasTable("groupscards"))
+        sourceFile.forEachMembership([&sourceMembers](const QString& groupUid, const QString& cardUid) {
+            sourceMembers.insert(cardUid, groupUid);
+        });
+    const qint64 lastRowid = sourceFile.lastRowid();
 
     Prompts& prompts = m_session.prompts();
-    prompts.progressOpen("Importing cards", int(rows.size()), 1);
+    prompts.progressOpen("Importing cards", int(sourceFile.cardCount()), 1);
     for (const CardFile::Group& g : sourceGroups)
         groupUidByTitle(shownText(g.title), true);
     if (m_session.AndroidSynchMode()) {
@@ -250,7 +262,8 @@ bool Importer::Import_qvmdb(const QString& path)
     }
 
     bool any = false;
-    for (const CardRow& sourceRow : rows) {
+    CardRow sourceRow;
+    for (qint64 after = 0; sourceFile.readRowAfter(after, lastRowid, sourceRow); after = sourceRow.rowid) {
         QString title = shownText(sourceRow.title);
         bool duplicate = false;
         if (!resolveDuplicateTitle(title, sourceRow.modified, duplicate))
@@ -570,8 +583,8 @@ void Importer::placeInGroup(const QString& groupUid, const QString& cardUid)
 {
     if (groupUid.isEmpty() || cardUid.isEmpty())
         return;
-    // The pairs are read once per run: the table has no index, so asking
-    // the file for every card would scan it each time.
+    // The pairs are read once per run: in a file without the indexes,
+    // asking the file for every card would scan the table each time.
     if (!m_membershipsValid) {
         m_memberships = m_session.file().memberships();
         m_membershipsValid = true;

@@ -17,9 +17,31 @@ const char* const kCreateTableStatements[5] = {
     "CREATE TABLE IF NOT EXISTS fileSettings (key string, value string)",
 };
 
+const char* const kCreateIndexStatements[3] = {
+    "CREATE INDEX IF NOT EXISTS cards_uid ON cards (uid)",
+    "CREATE INDEX IF NOT EXISTS groupscards_cuid ON groupscards (cuid)",
+    "CREATE INDEX IF NOT EXISTS groupscards_guid ON groupscards (guid)",
+};
+
 namespace {
 
 const char* const kTableNames[5] = {"cards", "groups", "groupscards", "bookmarks", "fileSettings"};
+
+// The columns each table must have for the program to use it; a table may
+// have more.
+const QStringList kTableColumns[5] = {
+    {"uid", "title", "cardB", "cardT", "cardX", "created", "modified", "phoneNr", "iconID", "locked", "location",
+     "settings"},
+    {"uid", "title", "notes"},
+    {"cuid", "guid"},
+    {"acNr", "uid", "checkpoint"},
+    {"key", "value"},
+};
+
+// An index that cannot be made now (another process is writing, the
+// folder is read only) is left for a later open: waiting the full busy
+// time for it would hold the open up.
+constexpr int kIndexBusyTimeoutMs = 200;
 
 const QString kCardColumns = QStringLiteral(
     "rowid, uid, title, cardB, cardT, cardX, created, modified, phoneNr, iconID, locked, location, settings");
@@ -37,8 +59,37 @@ void CardFile::requireWritable() const
         throw DbError(m_db.path() + " is read only.");
 }
 
+void CardFile::requireCardFile(bool emptyAllowed)
+{
+    const auto refuse = [this](const QString& reason) {
+        throw DbError(m_db.path() + " is not a card file: " + reason + ".");
+    };
+    if (emptyAllowed && m_db.scalar("SELECT count(*) FROM sqlite_master").toLongLong() == 0)
+        return;
+    for (int i = 0; i < 5; ++i) {
+        const QString table = QString::fromLatin1(kTableNames[i]);
+        QStringList present;
+        // The names are the program's own: no outside text reaches the SQL.
+        Statement info = m_db.prepare("PRAGMA main.table_info(" + table + ")");
+        while (info.step())
+            present.append(info.text(1));
+        if (present.isEmpty()) {
+            // Only the cards make a card file; a missing other table is
+            // made empty on open.
+            if (i == 0)
+                refuse("it has no table \"cards\"");
+            continue;
+        }
+        for (const QString& column : kTableColumns[i])
+            if (!present.contains(column, Qt::CaseInsensitive))
+                refuse("its table \"" + table + "\" has no column \"" + column + "\"");
+    }
+}
+
 void CardFile::createTables()
 {
+    // Nothing is written into a database of another program.
+    requireCardFile(true);
     for (int i = 0; i < 5; ++i) {
         if (!m_readOnly) {
             m_db.exec(QString::fromLatin1(kCreateTableStatements[i]));
@@ -53,6 +104,27 @@ void CardFile::createTables()
             m_db.exec(sql);
         }
     }
+    if (!m_readOnly)
+        createIndexes();
+}
+
+void CardFile::createIndexes()
+{
+    const int busyTimeout = m_db.busyTimeout();
+    m_db.setBusyTimeout(kIndexBusyTimeoutMs);
+    try {
+        for (const char* sql : kCreateIndexStatements)
+            m_db.exec(QString::fromLatin1(sql));
+    } catch (const DbError&) {
+        // The file works without them, only look-ups by uid scan.
+        if (m_db.inTransaction()) {
+            try {
+                m_db.exec("ROLLBACK");
+            } catch (const DbError&) {
+            }
+        }
+    }
+    m_db.setBusyTimeout(busyTimeout);
 }
 
 void CardFile::ensureBookmarks()
@@ -408,6 +480,29 @@ void CardFile::forEachRow(const std::function<void(CardRow&)>& callback)
         readRow(st, row);
         callback(row);
     }
+}
+
+bool CardFile::readRowAfter(qint64 after, qint64 last, CardRow& row)
+{
+    Statement st = m_db.prepareCached("SELECT " + kCardColumns +
+                                      " FROM cards WHERE rowid > ? AND rowid <= ? ORDER BY rowid LIMIT 1");
+    st.bind(1, after).bind(2, last);
+    if (!st.step())
+        return false;
+    readRow(st, row);
+    return true;
+}
+
+qint64 CardFile::lastRowid()
+{
+    return m_db.scalar("SELECT max(rowid) FROM cards").toLongLong();
+}
+
+bool CardFile::hasTable(const QString& name)
+{
+    Statement st = m_db.prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+    st.bind(1, name);
+    return st.step();
 }
 
 void CardFile::forEachMembership(const std::function<void(const QString& groupUid, const QString& cardUid)>& callback)

@@ -15,6 +15,10 @@ namespace brevann {
 // every open, in this order, so a file lacking a table gains an empty one
 // and existing tables are never altered.
 extern const char* const kCreateTableStatements[5];
+// The indexes that keep look-ups by card uid and group memberships from
+// scanning the tables. A file may lack them: they are made when the file is
+// opened writable, and nothing depends on them but speed.
+extern const char* const kCreateIndexStatements[3];
 
 // What the store rule needs to know about the operation in progress.
 struct StoreOptions {
@@ -22,7 +26,7 @@ struct StoreOptions {
     // stays (the current time is used only when it is blank).
     bool keepModified = false;
     // The caller knows that no stored card has the row's uid, so the
-    // look-up (a scan: the column has no index) is left out.
+    // look-up is left out (it scans a file that lacks the indexes).
     bool newUid = false;
     QLocale locale = QLocale();
 };
@@ -49,9 +53,18 @@ public:
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
 
-    // Runs the five CREATE TABLE statements (on a read-only file, a missing
-    // table is made as a temporary one instead, so nothing is written).
+    // Throws DbError ("... is not a card file: ...") unless the database
+    // has a cards table and every one of the five tables it has holds the
+    // columns the program uses. A database without any table passes when
+    // emptyAllowed (it becomes a new card file). Reads only.
+    void requireCardFile(bool emptyAllowed);
+    // Checks the file as requireCardFile(true) does, then runs the five
+    // CREATE TABLE statements (on a read-only file, a missing table is made
+    // as a temporary one instead, so nothing is written) and, on a writable
+    // file, makes the indexes when it can.
     void createTables();
+    // Makes the indexes; one that cannot be made now is left out.
+    void createIndexes();
     // Exactly ten bookmark rows, acNr 0 to 9; anything else is replaced by
     // ten free bookmarks.
     void ensureBookmarks();
@@ -70,7 +83,7 @@ public:
     bool cardExists(const QString& uid) { return rowidOfUid(uid) != 0; }
     qint64 cardCount();
     // Deletes the card and, first, its group memberships. A known rowid
-    // spares the search by uid (a scan: the column has no index).
+    // spares the search by uid.
     void deleteCard(const QString& uid, qint64 rowid = 0);
 
     // Streams the list columns of the cards in view in the engine's order:
@@ -130,6 +143,13 @@ public:
     // Every card row in the engine's order, with the values computed on
     // read; the callback may take the row's contents.
     void forEachRow(const std::function<void(CardRow&)>& callback);
+    // The card with the lowest row id above after and not above last: a
+    // table read row by row, each row in a statement of its own, so no lock
+    // is held between rows. False when there is none.
+    bool readRowAfter(qint64 after, qint64 last, CardRow& row);
+    // The highest row id of the cards, 0 without cards.
+    qint64 lastRowid();
+    bool hasTable(const QString& name);
     // Every membership pair, ordered by group uid, then card uid.
     void forEachMembership(const std::function<void(const QString& groupUid, const QString& cardUid)>& callback);
 

@@ -240,7 +240,7 @@ void Database::open(const QString& path, const OpenOptions& options)
     m_path = path;
     m_readOnly = readOnly;
     sqlite3_extended_result_codes(m_db, 0);
-    sqlite3_busy_timeout(m_db, options.busyTimeoutMs);
+    setBusyTimeout(options.busyTimeoutMs);
     try {
         // Normal locking: other processes may read and copy the file while
         // it is open. The rollback journal keeps a plain copy complete.
@@ -256,15 +256,23 @@ void Database::open(const QString& path, const OpenOptions& options)
     }
 }
 
+void Database::setBusyTimeout(int ms)
+{
+    m_busyTimeoutMs = ms;
+    if (m_db)
+        sqlite3_busy_timeout(m_db, ms);
+}
+
 void Database::close()
 {
-    for (const Cached& cached : std::as_const(m_cache)) {
-        if (cached.inUse)
-            m_orphans.insert(cached.stmt);
+    for (sqlite3_stmt* stmt : std::as_const(m_cache)) {
+        if (m_inUse.contains(stmt))
+            m_orphans.insert(stmt);
         else
-            sqlite3_finalize(cached.stmt);
+            sqlite3_finalize(stmt);
     }
     m_cache.clear();
+    m_inUse.clear();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -294,13 +302,12 @@ Statement Database::prepare(const QString& sql)
 Statement Database::prepareCached(const QString& sql)
 {
     auto it = m_cache.find(sql);
-    if (it == m_cache.end()) {
-        it = m_cache.insert(sql, Cached{compile(sql), false});
-    } else if (it->inUse) {
+    if (it == m_cache.end())
+        it = m_cache.insert(sql, compile(sql));
+    else if (m_inUse.contains(*it))
         return prepare(sql);
-    }
-    it->inUse = true;
-    return Statement(this, it->stmt, true);
+    m_inUse.insert(*it);
+    return Statement(this, *it, true);
 }
 
 void Database::release(sqlite3_stmt* stmt)
@@ -311,9 +318,7 @@ void Database::release(sqlite3_stmt* stmt)
     }
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
-    for (Cached& cached : m_cache)
-        if (cached.stmt == stmt)
-            cached.inUse = false;
+    m_inUse.remove(stmt);
 }
 
 void Database::exec(const QString& sql)

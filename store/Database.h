@@ -90,6 +90,9 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     bool isReadOnly() const { return m_readOnly; }
     const QString& path() const { return m_path; }
+    // How long a statement waits for another process's lock before it fails.
+    int busyTimeout() const { return m_busyTimeoutMs; }
+    void setBusyTimeout(int ms);
 
     Statement prepare(const QString& sql);
     // The same, kept prepared for the next call with the same SQL: for
@@ -142,11 +145,10 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     bool m_readOnly = false;
-    struct Cached {
-        sqlite3_stmt* stmt = nullptr;
-        bool inUse = false;
-    };
-    QHash<QString, Cached> m_cache;
+    int m_busyTimeoutMs = 0;
+    QHash<QString, sqlite3_stmt*> m_cache;
+    // Cached statements handed out and not yet given back.
+    QSet<sqlite3_stmt*> m_inUse;
     // Cached statements still in use when the connection closed.
     QSet<sqlite3_stmt*> m_orphans;
     std::function<void()> m_beforeFirstWrite;

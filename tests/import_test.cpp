@@ -381,6 +381,87 @@ TEST_F(ImportTest, OverwritingFromACopyOfTheFileKeepsTheGroupsOfTheCards)
     EXPECT_EQ(st.int64(0), 2);
 }
 
+TEST_F(ImportTest, ReplacingCardsRemovesExactlyTheReplacedCardsAndTheirMemberships)
+{
+    const QString oldTime = "2021.01.01 10:00:00:000";
+    const QString newTime = "2030.01.01 10:00:00:000";
+    struct Case {
+        const char* name;
+        int choice;
+        QStringList replaced;  // the stored cards that are gone afterwards
+        QStringList home;      // the members of Home afterwards
+    };
+    const Case cases[] = {
+        {"overwrite", Dialog::Overwrite, {"Anna", "Carl", "Emil"}, {"Dora"}},
+        // Only the newer incoming cards win.
+        {"keep most recent", Dialog::KeepMostRecent, {"Anna", "Emil"}, {"Carl", "Dora"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        session.closeFile();
+        const QStringList titles = {"Anna", "Bert", "Carl", "Dora", "Emil"};
+        file = newFile()
+                   .titles(titles)
+                   .groups({"Work", "Home"})
+                   .member("Anna", "Work")
+                   .member("Anna", "Home")
+                   .member("Bert", "Work")
+                   .member("Carl", "Home")
+                   .member("Dora", "Home")
+                   .member("Emil", "Work")
+                   .openIn(session);
+        prompts.clear();
+        QHash<QString, QString> before;  // title -> uid
+        for (const QString& title : titles) {
+            setModified(title, "2025.01.01 10:00:00:000");
+            before.insert(title, uidOf(title));
+        }
+        const QString source = path("again.qvmdb");
+        makeCardFile(source, {{"in-a", "Anna", newTime, "new Anna"},
+                              {"in-c", "Carl", oldTime, "old Carl"},
+                              {"in-e", "Emil", newTime, "new Emil"},
+                              {"in-f", "Fred", oldTime, "Fred"}});
+        prompts.answer(ScriptedPrompts::duplicateAnswer(c.choice, true));
+
+        EXPECT_TRUE(session.importer().ImportFile(source));
+
+        EXPECT_TRUE(prompts.texts("error").isEmpty());
+        for (const QString& title : titles) {
+            SCOPED_TRACE(title.toStdString());
+            EXPECT_EQ(session.file().cardExists(before[title]), !c.replaced.contains(title));
+        }
+        // The replaced cards' memberships went with them; the others stay.
+        EXPECT_EQ(memberTitles("Work"), QStringList({"Bert"}));
+        EXPECT_EQ(memberTitles("Home"), c.home);
+        EXPECT_EQ(session.db().scalar("SELECT count(*) FROM groupscards WHERE cuid NOT IN (SELECT uid FROM cards)").toInt(),
+                  0);
+        EXPECT_EQ(session.cardCount(), 6);
+        CardRow anna;
+        ASSERT_TRUE(session.file().readCardByUid("in-a", anna));
+        EXPECT_EQ(CardDocument::plainTextOf(anna.cardB), "new Anna");
+    }
+}
+
+TEST_F(ImportTest, MergingTheOpenFileIntoItselfReadsEachCardOnce)
+{
+    // Bodies big enough that the run's writes outgrow the engine's page
+    // cache and lock the file before the run ends.
+    QList<test::NewCard> cards;
+    for (int i = 0; i < 30; ++i)
+        cards.append({.title = QString("card %1").arg(i), .body = QString(60000, QChar('a' + i % 26))});
+    file = newFile().cards(cards).groups({"Work"}).member("card 3", "Work").openIn(session);
+    prompts.clear();
+    prompts.answer(ScriptedPrompts::duplicateAnswer(Dialog::AddAsNewCard, true));
+
+    EXPECT_TRUE(session.importer().ImportFile(file));
+
+    EXPECT_TRUE(prompts.texts("error").isEmpty()) << str(prompts.texts("error").join('|'));
+    EXPECT_EQ(prompts.duplicateDialogs().size(), 1);
+    EXPECT_EQ(session.file().cardCount(), 60);
+    EXPECT_EQ(memberTitles("Work"), QStringList({"card 3", "card 3"}));
+    EXPECT_EQ(session.file().groups().size(), 1);
+}
+
 TEST_F(ImportTest, AndroidSynchronisationTakesOnlyNumberAndLocationOfNewerCards)
 {
     openWith({"Anna", "Bert"});

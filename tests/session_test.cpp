@@ -10,10 +10,12 @@
 #include "services/FileHelpers.h"
 #include "session/CardFileSession.h"
 #include "session/FileLifecycle.h"
+#include "session/Importer.h"
 #include "session/ScriptedPrompts.h"
 #include "settings/AppFolders.h"
 #include "settings/Options.h"
 #include "settings/UserSettings.h"
+#include "store/Database.h"
 #include "store/Folders.h"
 #include "support/CardFileBuilder.h"
 #include "support/SessionFixture.h"
@@ -95,6 +97,69 @@ TEST_F(SessionTest, AFileThatIsNotACardFileLeavesEverythingAsItWas)
     EXPECT_EQ(session.dbFile(), file);
     EXPECT_TRUE(session.isOpen());
     EXPECT_EQ(session.currentCard()->phoneNr, "12 34");
+}
+
+TEST_F(SessionTest, ADatabaseOfAnotherProgramIsRefusedAndLeftAsItWas)
+{
+    struct Case {
+        const char* name;
+        QStringList statements;
+        QString reason;
+    };
+    const QList<Case> cases = {
+        {"only a table foo", {"CREATE TABLE foo (a, b)", "INSERT INTO foo VALUES (1, 'x')"},
+         "it has no table \"cards\""},
+        {"cards of other columns", {"CREATE TABLE cards (id integer, name text)", "INSERT INTO cards VALUES (1, 'x')"},
+         "its table \"cards\" has no column \"uid\""},
+    };
+    session.setSampleFallback(false);
+    const QString mine = newFile().titles({"One"}).write();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString other = path("other.qvmdb");
+        QFile::remove(other);
+        {
+            Database db;
+            db.open(other);
+            for (const QString& sql : c.statements)
+                db.exec(sql);
+        }
+        const QByteArray before = test::readAll(other);
+        const QString refusal = other + " is not a card file: " + c.reason + ".";
+
+        // Opened with no file open, or over the open file, which stays.
+        session.closeFile();
+        prompts.clear();
+        EXPECT_FALSE(session.Open_qvmdb(other, true, false));
+        EXPECT_EQ(prompts.texts("error"), QStringList({refusal}));
+        EXPECT_FALSE(session.isOpen());
+        ASSERT_TRUE(session.Open_qvmdb(mine, true, false));
+        prompts.clear();
+        EXPECT_FALSE(session.Open_qvmdb(other, false, false));
+        EXPECT_EQ(prompts.texts("error"), QStringList({"Can not open file other.qvmdb\r\n" + refusal}));
+        EXPECT_EQ(session.dbFile(), mine);
+
+        // Merged into the open file.
+        prompts.clear();
+        EXPECT_FALSE(session.importer().ImportFile(other));
+        EXPECT_EQ(prompts.texts("error"), QStringList({refusal}));
+        EXPECT_EQ(session.cardCount(), 1);
+
+        EXPECT_EQ(test::readAll(other), before);
+    }
+
+    // An empty file becomes a new card file; as a source it holds no cards.
+    const QString empty = path("empty.qvmdb");
+    test::writeAll(empty, {});
+    prompts.clear();
+    EXPECT_FALSE(session.importer().ImportFile(empty));
+    EXPECT_EQ(prompts.texts("error"), QStringList({empty + " is not a card file: it has no table \"cards\"."}));
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+    ASSERT_TRUE(session.Open_qvmdb(empty, false, false));
+    EXPECT_EQ(session.dbFile(), empty);
+    EXPECT_TRUE(session.AddNewCard("First"));
+    session.closeFile();
+    EXPECT_EQ(test::StoredFile(empty).cardCount(), 1);
 }
 
 TEST_F(SessionTest, AFileThatCannotBeOpenedAtStartUpFallsBackToTheSample)

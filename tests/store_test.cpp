@@ -1,6 +1,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -230,7 +231,7 @@ TEST_F(StoreTest, CreateTablesAddsMissingTablesWithTheExactDeclarations)
             EXPECT_EQ(db.scalar("SELECT count(*) FROM " + table).toInt(), 0) << table.toStdString();
         }
     }
-    EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master").toInt(), 5);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table'").toInt(), 5);
 
     EXPECT_EQ(cards.cardCount(), 1);
     Statement row = db.prepare("SELECT uid, title, iconID, locked FROM cards");
@@ -239,6 +240,187 @@ TEST_F(StoreTest, CreateTablesAddsMissingTablesWithTheExactDeclarations)
     EXPECT_EQ(row.text(1), "Kept");
     EXPECT_EQ(row.int64(2), 3);
     EXPECT_EQ(row.int64(3), 1);
+}
+
+// A card file as another program leaves it: the five tables, one card in a
+// group, and no index.
+QString writeFileWithoutIndexes(const QString& file)
+{
+    Database db;
+    db.open(file);
+    for (const char* sql : kCreateTableStatements)
+        db.exec(QString::fromLatin1(sql));
+    db.exec("INSERT INTO cards (uid, title) VALUES ('{C1}', 'One')");
+    db.exec("INSERT INTO groups (uid, title) VALUES ('{G1}', 'Work')");
+    db.exec("INSERT INTO groupscards (cuid, guid) VALUES ('{C1}', '{G1}')");
+    return file;
+}
+
+QStringList indexNames(Database& db)
+{
+    QStringList names;
+    Statement st = db.prepare("SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name");
+    while (st.step())
+        names << st.text(0);
+    return names;
+}
+
+// The engine's plan for sql, its steps joined.
+QString queryPlan(Database& db, const QString& sql)
+{
+    QStringList steps;
+    Statement st = db.prepare("EXPLAIN QUERY PLAN " + sql);
+    while (st.step())
+        steps << st.text(3);
+    return steps.join(" | ");
+}
+
+TEST_F(StoreTest, IndexesAreMadeOnlyWhenTheFileIsWritableAndTheFileWorksWithoutThem)
+{
+    const QStringList all = {"cards_uid", "groupscards_cuid", "groupscards_guid"};
+    // Each look-up the program makes per card, and the index that serves it.
+    const QList<std::pair<QString, QString>> lookUps = {
+        {"DELETE FROM cards WHERE uid = ?", "cards_uid"},
+        {"SELECT rowid FROM cards WHERE uid = ? LIMIT 1", "cards_uid"},
+        {"DELETE FROM groupscards WHERE cuid = ?", "groupscards_cuid"},
+        {"SELECT guid FROM groupscards WHERE cuid = ? ORDER BY guid", "groupscards_cuid"},
+        {"DELETE FROM groupscards WHERE guid = ?", "groupscards_guid"},
+    };
+    {
+        SCOPED_TRACE("writable");
+        const QString file = writeFileWithoutIndexes(path("writable.qvmdb"));
+        Database db;
+        db.open(file, {.create = false});
+        CardFile(db).createTables();
+        EXPECT_EQ(indexNames(db), all);
+        for (const auto& [sql, index] : lookUps)
+            EXPECT_TRUE(queryPlan(db, sql).contains(index)) << sql.toStdString() << ": " << queryPlan(db, sql).toStdString();
+    }
+    {
+        SCOPED_TRACE("read only");
+        const QString file = writeFileWithoutIndexes(path("readonly.qvmdb"));
+        const QByteArray before = test::readAll(file);
+        Database db;
+        db.open(file, {.create = false, .readOnly = true});
+        CardFile cards(db);
+        cards.setReadOnly(true);
+        cards.createTables();
+        EXPECT_TRUE(indexNames(db).isEmpty());
+        CardRow row;
+        ASSERT_TRUE(cards.readCardByUid("{C1}", row));
+        EXPECT_EQ(row.title, "One");
+        EXPECT_EQ(cards.groupsOfCard("{C1}"), QStringList({"{G1}"}));
+        EXPECT_EQ(cards.memberCount("{G1}"), 1);
+        db.close();
+        EXPECT_EQ(test::readAll(file), before);
+    }
+    {
+        SCOPED_TRACE("another connection writing");
+        const QString file = writeFileWithoutIndexes(path("busy.qvmdb"));
+        Database other;
+        other.open(file, {.create = false});
+        other.exec("BEGIN IMMEDIATE");
+        Database db;
+        db.open(file, {.create = false});
+        CardFile cards(db);
+        QElapsedTimer timer;
+        timer.start();
+        cards.createTables();
+        // Not held up for the whole busy time of the connection.
+        EXPECT_LT(timer.elapsed(), 3000);
+        EXPECT_TRUE(indexNames(db).isEmpty());
+        EXPECT_EQ(db.busyTimeout(), 5000);
+        EXPECT_FALSE(db.inTransaction());
+        EXPECT_TRUE(cards.cardExists("{C1}"));
+        other.exec("COMMIT");
+        // The next write works, and the next open makes the indexes.
+        cards.deleteCard("{C1}");
+        EXPECT_EQ(cards.cardCount(), 0);
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM groupscards").toInt(), 0);
+        Database again;
+        again.open(file, {.create = false});
+        CardFile(again).createTables();
+        EXPECT_EQ(indexNames(again), all);
+    }
+}
+
+TEST_F(StoreTest, ADatabaseOfAnotherProgramIsNotACardFileAndIsLeftUntouched)
+{
+    struct Case {
+        const char* name;
+        QStringList statements;  // the database's own tables
+        QString reason;          // empty: it is a card file
+    };
+    const QString cards = QString::fromLatin1(kCardsStatement);
+    const QList<Case> cases = {
+        {"another program's table", {"CREATE TABLE foo (a, b)", "INSERT INTO foo VALUES (1, 2)"},
+         "it has no table \"cards\""},
+        {"cards of other columns", {"CREATE TABLE cards (id integer, name text, body blob)"},
+         "its table \"cards\" has no column \"uid\""},
+        {"cards lacking one column",
+         {QString(cards).replace(", settings string", ""), "CREATE TABLE foo (a)"},
+         "its table \"cards\" has no column \"settings\""},
+        {"groups of other columns", {cards, "CREATE TABLE groups (id integer, name text)"},
+         "its table \"groups\" has no column \"uid\""},
+        {"columns in another case, more columns, other tables missing",
+         {"CREATE TABLE Cards (UID string, TITLE string, cardb blob, cardt string, cardx string, created string, "
+          "modified string, phonenr string, iconid integer, locked integer, location string, settings string, "
+          "extra string)"},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path("other.db");
+        QFile::remove(file);
+        {
+            Database db;
+            db.open(file);
+            for (const QString& sql : c.statements)
+                db.exec(sql);
+        }
+        const QByteArray before = test::readAll(file);
+        for (bool readOnly : {false, true}) {
+            Database db;
+            db.open(file, {.create = false, .readOnly = readOnly});
+            CardFile cardFile(db);
+            cardFile.setReadOnly(readOnly);
+            if (c.reason.isEmpty()) {
+                EXPECT_NO_THROW(cardFile.requireCardFile(false));
+                continue;
+            }
+            for (bool emptyAllowed : {true, false}) {
+                try {
+                    cardFile.requireCardFile(emptyAllowed);
+                    ADD_FAILURE() << "accepted";
+                } catch (const DbError& e) {
+                    EXPECT_EQ(e.text(), file + " is not a card file: " + c.reason + ".");
+                }
+            }
+            EXPECT_THROW(cardFile.createTables(), DbError);
+            db.close();
+            EXPECT_EQ(test::readAll(file), before);
+        }
+    }
+
+    // An empty file, or a database without a table, becomes a new card file.
+    for (const char* name : {"empty.qvmdb", "no-tables.qvmdb"}) {
+        SCOPED_TRACE(name);
+        const QString file = path(name);
+        test::writeAll(file, {});
+        if (QString(name) == "no-tables.qvmdb") {
+            Database db;
+            db.open(file);
+            db.exec("PRAGMA user_version = 7");
+            ASSERT_GT(QFileInfo(file).size(), 0);
+        }
+        Database db;
+        db.open(file, {.create = false});
+        CardFile cardFile(db);
+        EXPECT_THROW(cardFile.requireCardFile(false), DbError);
+        cardFile.createTables();
+        EXPECT_NO_THROW(cardFile.requireCardFile(false));
+        EXPECT_EQ(db.scalar("SELECT count(*) FROM sqlite_master WHERE type = 'table'").toInt(), 5);
+    }
 }
 
 TEST_F(StoreTest, EnsureBookmarksLeavesTenProperRowsAndReplacesAnythingElse)
