@@ -1367,6 +1367,15 @@ TEST_F(CliHostileTest, HostileSourcesSayWhatIsWrongAndExitOne)
         return [this, titles](const QString& dir) { EXPECT_EQ(sortedTitles(dir + "/cards.qvmdb"), titles); };
     };
     const auto import = [&cards](const QString& source) { return QStringList{"import", cards, "{dir}/" + source}; };
+    const auto foreignDatabase = [](const QString& file) {
+        return [file](const QString& dir) {
+            Database db;
+            db.open(QString(file).replace("{dir}", dir));
+            db.exec("CREATE TABLE foo (a, b)");
+            db.exec("INSERT INTO foo VALUES (1, 2)");
+            db.close();
+        };
+    };
     // A version 4 entry of far more than a hundred times its archive.
     const QByteArray flood(4 * 1024 * 1024, 'a');
     const QByteArray v4Bomb = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<brevann version=\"4\" subversion=\"02\">\r\n"
@@ -1414,6 +1423,27 @@ TEST_F(CliHostileTest, HostileSourcesSayWhatIsWrongAndExitOne)
          .out = "0 cards added\n",
          .message = "Invalid password for {dir}/old.qvm.",
          .absent = {"is not Brevann file"},
+         .check = titlesAre({"Mine"})},
+        // Another program's database is not made a card file, neither as
+        // the file nor as a source.
+        {.name = "another program's database as the file",
+         .prepare = foreignDatabase("{dir}/cards.qvmdb"),
+         .args = {"list", cards},
+         .code = 1,
+         .out = "",
+         .message = "{dir}/cards.qvmdb is not a card file: it has no table \"cards\".",
+         .unchanged = {cards}},
+        {.name = "another program's database as a source",
+         .prepare =
+             [this, foreignDatabase](const QString& dir) {
+                 cardFile(dir + "/cards.qvmdb", {"Mine"});
+                 foreignDatabase("{dir}/other.qvmdb")(dir);
+             },
+         .args = import("other.qvmdb"),
+         .code = 1,
+         .out = "0 cards added\n",
+         .message = "{dir}/other.qvmdb is not a card file: it has no table \"cards\".",
+         .unchanged = {"{dir}/other.qvmdb"},
          .check = titlesAre({"Mine"})},
         // A NUL or another control character in a title becomes a blank, and
         // the title is printed whole.
