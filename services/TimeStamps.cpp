@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QTime>
+#include <mutex>
 
 namespace brevann {
 
@@ -110,7 +111,25 @@ QString displayTimestamp(const QString& text)
 
 QString nowTimestamp()
 {
-    return formatTimestamp(QDateTime::currentDateTime());
+    // The C library looks at the zone file each time it is asked for the
+    // local time, and cards are stamped thousands a second in an import. The
+    // offset from UTC is kept until the next whole minute, where every change
+    // of the zone's offset falls; the wall-clock fields are then those of
+    // the UTC date-time moved by the offset.
+    static std::mutex guard;
+    static qint64 validUntil = 0;
+    static qint64 offsetMs = 0;
+    const qint64 utc = QDateTime::currentMSecsSinceEpoch();
+    qint64 offset = 0;
+    {
+        std::lock_guard<std::mutex> lock(guard);
+        if (utc >= validUntil || utc < validUntil - 60000) {
+            offsetMs = qint64(QDateTime::fromMSecsSinceEpoch(utc).offsetFromUtc()) * 1000;
+            validUntil = (utc / 60000 + 1) * 60000;
+        }
+        offset = offsetMs;
+    }
+    return formatTimestamp(QDateTime::fromMSecsSinceEpoch(utc + offset, Qt::UTC));
 }
 
 }  // namespace brevann

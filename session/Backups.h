@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "services/TimeStamps.h"
+
 #include "store/Archives.h"
 
 namespace brevann {
@@ -18,7 +20,9 @@ public:
     explicit Backups(SessionContext& ctx) : m_ctx(ctx) {}
 
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
-    QDateTime now() const { return m_clock(); }
+    QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
+    // now() in the stored form; the system clock's way is the cheap one.
+    QString nowStamp() const { return m_clock ? formatTimestamp(m_clock()) : nowTimestamp(); }
 
     QString getBackupFile(const QString& suffix) const;
     bool Copy_qvmdb(const QString& target, bool overwrite);
@@ -44,7 +48,7 @@ private:
     SessionContext& m_ctx;
     ArchivePeriod m_archPeriod = ArchivePeriod::Never;
     bool m_archTimeEnd = false;
-    std::function<QDateTime()> m_clock = [] { return QDateTime::currentDateTime(); };
+    std::function<QDateTime()> m_clock;  // empty: the system clock
 };
 
 }  // namespace brevann

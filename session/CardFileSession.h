@@ -58,6 +58,7 @@ public:
     // The clock used for backup and archive names (tests set a fixed one).
     void setClock(std::function<QDateTime()> clock) { m_backups.setClock(std::move(clock)); }
     QDateTime now() const { return m_backups.now(); }
+    QString nowStamp() const { return m_backups.nowStamp(); }
 
     // Asked before opening a file at start-up: does another window show it?
     // (path, terminate) -> found. The desktop program installs it.

@@ -509,7 +509,7 @@ bool Importer::importCard(const ImportedCard& card)
 {
     ImportedCard incoming = card;
     if (incoming.modified.isEmpty())
-        incoming.modified = formatTimestamp(m_session.now());
+        incoming.modified = m_session.nowStamp();
     bool duplicate = false;
     if (!resolveDuplicateTitle(incoming.title, incoming.modified, duplicate))
         return false;

@@ -245,6 +245,10 @@ void Database::open(const QString& path, const OpenOptions& options)
         // Normal locking: other processes may read and copy the file while
         // it is open. The rollback journal keeps a plain copy complete.
         exec("PRAGMA locking_mode=NORMAL");
+        // A cache of 32 MB instead of the engine's 2 MB keeps the pages of a
+        // run of thousands of changed cards in memory until the commit,
+        // rather than writing and reading them again in between.
+        exec("PRAGMA cache_size=-32768");
         if (!existed && !readOnly)
             exec("PRAGMA encoding=\"UTF-16\"");
         // Reading the schema proves the file is a database (a wrong file or

@@ -95,6 +95,20 @@ TEST(TimeStamps, DisplayShowsMinutesAndNowForUnreadableText)
     EXPECT_EQ(shown.size(), 16);
 }
 
+// The stamp of "now" keeps the zone's offset for a while: it must still be
+// the local wall clock, also for a zone far from UTC.
+TEST(TimeStamps, NowIsTheLocalWallClock)
+{
+    for (int i = 0; i < 3; ++i) {
+        const QDateTime before = QDateTime::currentDateTime();
+        const QDateTime stamped = parseTimestamp(nowTimestamp(), QDateTime());
+        const QDateTime after = QDateTime::currentDateTime();
+        ASSERT_TRUE(stamped.isValid());
+        EXPECT_GE(stamped, before.addMSecs(-1));
+        EXPECT_LE(stamped, after.addMSecs(1));
+    }
+}
+
 // ---- text helpers ---------------------------------------------------------
 
 TEST(TextHelpers, QuotingDoublesEveryOccurrence)
