@@ -1,5 +1,7 @@
 #include "session/CardRebuild.h"
 
+#include <climits>
+
 #include "session/CardFileSession.h"
 #include "session/Prompts.h"
 #include "settings/Options.h"
