@@ -30,6 +30,7 @@
 #include "gui/commands/RecentFilesMenu.h"
 #include "gui/dialogs/GuiPrompts.h"
 #include "gui/editor/CardEditor.h"
+#include "gui/options/OptionsEffects.h"
 #include "gui/taskpanel/CardIconsPage.h"
 #include "gui/taskpanel/CardPropertiesPage.h"
 #include "gui/taskpanel/FilePropertiesPage.h"
@@ -48,6 +49,7 @@
 #include "services/DesktopServices.h"
 #include "services/FileHelpers.h"
 #include "session/CardFileSession.h"
+#include "session/CardRebuild.h"
 #include "session/ExportRun.h"
 #include "session/Importer.h"
 #include "settings/AppFolders.h"
@@ -93,9 +95,7 @@ Tf_Main::Tf_Main(const QStringList& arguments, QWidget* parent)
     m_filter->clear();
     m_filter->fromStartAction()->setChecked(m_options->chb_filterFromStart);
     applyLooksFromOptions();
-    QDir().mkpath(m_options->backupFolder());
-    QDir().mkpath(m_options->exportFolder());
-    QDir().mkpath(m_options->androidFolder());
+    m_effects->setInitialDirs();
     setTaskPanelVisible(action("ac_show_taskPanel")->isChecked());
     keepOnScreen();
     building.reset();
@@ -219,17 +219,28 @@ void Tf_Main::createWidgets()
                                 {action("ac_show_taskPanel"), action("ac_tasks_close"), action("ac_show_CardIcons")});
     cardAreaLayout->addWidget(m_taskPanel->toggleButton());
 
-    m_splitter->addWidget(m_listPanel);
-    m_splitter->addWidget(cardArea);
+    // The list stands left of the card or above it, as the options say.
+    m_listAndCard = new QSplitter(Qt::Horizontal);
+    m_listAndCard->setObjectName("splitter_listCard");
+    m_listAndCard->setChildrenCollapsible(false);
+    m_listAndCard->addWidget(m_listPanel);
+    m_listAndCard->addWidget(cardArea);
+    m_listAndCard->setStretchFactor(0, 0);
+    m_listAndCard->setStretchFactor(1, 1);
+    m_listAndCard->setSizes({240, 560});
+    m_splitter->addWidget(m_listAndCard);
     m_splitter->addWidget(m_taskPanel);
-    m_splitter->setStretchFactor(0, 0);
-    m_splitter->setStretchFactor(1, 1);
-    m_splitter->setStretchFactor(2, 0);
-    m_splitter->setSizes({240, 560, 260});
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
+    m_splitter->setSizes({800, 260});
     setCentralWidget(m_splitter);
 
     m_statusBar = std::make_unique<MainStatusBar>(statusBar());
     resize(1100, 720);
+    m_effects = std::make_unique<OptionsEffects>(
+        *m_session, *m_options,
+        OptionsEffects::Parts{m_listAndCard, m_filter, m_list, m_groupTabs, m_header, m_editor,
+                              [this](int position) { placeGroupTabs(position); }});
 
     connect(m_emptyCard, &QToolButton::clicked, this, &Tf_Main::cmdNewCard);
     connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
@@ -496,20 +507,29 @@ void Tf_Main::placeGroupTabs(int position)
 
 void Tf_Main::applyLooksFromOptions()
 {
-    m_groupTabs->applyOptions(*m_options);
-    placeGroupTabs(m_groupTabs->position());
-    applyControlLook(m_filter, m_options->e_filter_sample, QPalette::Base);
-    // The hint text must stay readable on whatever colour the box has.
-    QPalette filterPalette = m_filter->palette();
-    QColor hint = filterPalette.color(QPalette::Text);
-    hint.setAlpha(150);
-    filterPalette.setColor(QPalette::PlaceholderText, hint);
-    m_filter->setPalette(filterPalette);
-    applyControlLook(m_list, m_options->lv_sample, QPalette::Base);
-    m_list->setProperty("gridLines", m_options->chb_list_grid);
-    // Columns: entries flow top to bottom and wrap into further columns.
-    m_list->setWrapping(m_options->chb_list_columns);
+    m_effects->setTabsFromOptions();
+    m_effects->setFilterLookFromOptions();
+    m_effects->setLvStyleFromOptions();
+    m_effects->setListAlignFromOptions();
+    m_effects->setBiDiFromOptions();
+    m_effects->setRulerUnitsFromOptions();
     m_taskPanel->cardIcons()->setListBackground(m_list->palette().color(QPalette::Base));
+}
+
+void Tf_Main::UpdateFromOptions(const Options& before)
+{
+    m_session->storeSelectedCards();
+    applyLooksFromOptions();
+    m_effects->setSortingFromOptions();
+    m_effects->setInitialDirs();
+    defaultColor = m_effects->defaultColorFromOptions(defaultColor);
+    m_filter->fromStartAction()->setChecked(m_options->chb_filterFromStart);
+    m_session->applyTitleFilter();
+    m_session->refreshCardList();
+    m_session->restoreSelectedCards();
+    applyCardColour();
+    updateHeader();
+    CardRebuild(*m_session).runIfNeeded(before);
 }
 
 // ----------------------------------------------------------- task panel

@@ -28,6 +28,7 @@ class HeaderStyles;
 class MainSettings;
 class MainStatusBar;
 class Options;
+class OptionsEffects;
 class RecentFilesMenu;
 class SingleInstance;
 class TaskPanel;
@@ -90,6 +91,11 @@ public:
     void setTaskPanelVisible(bool visible);
     // Sets every command's enabled and visible state from its rule.
     void updateCommands();
+    // Applies the options to the window after the options dialog closed
+    // with OK; before: the options as they were when it opened. Rebuilds the
+    // stored cards when an option that shapes them changed.
+    void UpdateFromOptions(const Options& before);
+    OptionsEffects& optionsEffects() { return *m_effects; }
 
     // Asks for a title and adds the card.
     void cmdNewCard();
@@ -134,6 +140,7 @@ private:
     std::unique_ptr<FileCommands> m_fileCommands;
     std::unique_ptr<MainSettings> m_settings;
     std::unique_ptr<MainStatusBar> m_statusBar;
+    std::unique_ptr<OptionsEffects> m_effects;
     QString m_lastUsedFile;
     bool m_startupDone = false;
     bool m_startupOpened = false;
@@ -141,6 +148,7 @@ private:
     bool m_busyOnce = false;
 
     QSplitter* m_splitter = nullptr;
+    QSplitter* m_listAndCard = nullptr;
     QWidget* m_listPanel = nullptr;
     FilterBox* m_filter = nullptr;
     CardList* m_list = nullptr;

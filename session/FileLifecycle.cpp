@@ -86,6 +86,8 @@ bool FileLifecycle::initConnection(const QString& path)
 {
     CardFileSession& front = m_ctx.front;
     m_ctx.lastError.clear();
+    // The copy-size option is taken when a file opens, as its hint says.
+    m_ctx.file.setMaxCopyLength(qsizetype(m_ctx.options.se_MaxStringSize) * 1000);
     try {
         connectTo(path);
         // A folder that refuses the journal makes the file as read-only as

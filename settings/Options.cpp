@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "services/FileHelpers.h"
+#include "settings/OptionFields.h"
 #include "settings/AppFolders.h"
 #include "settings/UserSettings.h"
 
@@ -17,85 +18,10 @@ QString section(const char* kind)
     return QLatin1String(Options::formName) + QLatin1Char('.') + QLatin1String(kind);
 }
 
-struct CheckBox {
-    const char* name;
-    bool Options::*member;
-};
-
-struct Choice {
-    const char* name;
-    int Options::*member;
-    int count;  // number of items
-};
-
-struct Spin {
-    const char* name;
-    int Options::*member;
-    int min;
-    int max;  // min == max: no range
-};
-
-struct Text {
-    const char* name;
-    QString Options::*member;
-};
-
-const CheckBox checkBoxes[] = {
-    {"chb_sortDescending", &Options::chb_sortDescending},
-    {"chb_fileMode", &Options::chb_fileMode},
-    {"chb_CheckUpdates", &Options::chb_CheckUpdates},
-    {"chb_goToLastUsedCard", &Options::chb_goToLastUsedCard},
-    {"chb_cleanClipboard", &Options::chb_cleanClipboard},
-    {"chb_filterFromStart", &Options::chb_filterFromStart},
-    {"chb_default_dbdir", &Options::chb_default_dbdir},
-    {"chb_default_backupdir", &Options::chb_default_backupdir},
-    {"chb_default_exportDir", &Options::chb_default_exportDir},
-    {"chb_default_androidDir", &Options::chb_default_androidDir},
-    {"chb_list_grid", &Options::chb_list_grid},
-    {"chb_list_columns", &Options::chb_list_columns},
-    {"chb_header_unlockButton", &Options::chb_header_unlockButton},
-    {"chb_groups_rectangleTabs", &Options::chb_groups_rectangleTabs},
-    {"chb_groups_sort", &Options::chb_groups_sort},
-    {"chb_defaultCard_transparent", &Options::chb_defaultCard_transparent},
-    {"chb_maxPicWidth", &Options::chb_maxPicWidth},
-    {"chb_compressPic", &Options::chb_compressPic},
-    {"chb_MarkersAsText", &Options::chb_MarkersAsText},
-    {"chb_UseCSS", &Options::chb_UseCSS},
-    {"chb_RemovePictures", &Options::chb_RemovePictures},
-    {"chb_KeepHTML", &Options::chb_KeepHTML},
-};
-
-const Choice comboBoxes[] = {
-    {"cb_SortCards", &Options::cb_SortCards, 4},
-    {"cb_bidi", &Options::cb_bidi, 4},
-    {"cb_openAtStartup", &Options::cb_openAtStartup, 3},
-    {"cb_groups_position", &Options::cb_groups_position, 4},
-    {"cb_RulerUnits", &Options::cb_RulerUnits, 6},
-};
-
-const Choice listBoxes[] = {
-    {"lb_view", &Options::lb_view, 6},
-};
-
-const Choice radioGroups[] = {
-    {"rg_list_align", &Options::rg_list_align, 2},
-};
-
-const Spin spinEdits[] = {
-    {"se_MRUcount", &Options::se_MRUcount, 2, 16},
-    {"se_maxPicWidth", &Options::se_maxPicWidth, 10, 5000},
-    {"se_compressPic", &Options::se_compressPic, 1, 100},
-    {"se_largefilesize", &Options::se_largefilesize, 0, 0},
-    {"se_MaxStringSize", &Options::se_MaxStringSize, 30, 1000},
-};
-
-const Text editBoxes[] = {
-    {"e_dbdir", &Options::e_dbdir},
-    {"e_backupDir", &Options::e_backupDir},
-    {"e_exportDir", &Options::e_exportDir},
-    {"e_androiddir", &Options::e_androiddir},
-    {"e_customdt", &Options::e_customdt},
-};
+using CheckBox = OptionFields::CheckBox;
+using Choice = OptionFields::Choice;
+using Spin = OptionFields::Spin;
+using Text = OptionFields::Text;
 
 // One section's pairs, read once, looked up without regard to case.
 class SectionValues {
@@ -217,12 +143,12 @@ void Options::load(const IniFile& ini)
         if (values.findInteger(QStringLiteral("notebook"), &page))
             notebook = page >= 0 && page < notebookPageCount ? page : -1;
     }
-    readChoices("ComboBoxes", comboBoxes, false);
-    readChoices("ListBoxes", listBoxes, false);
-    readChoices("RadioGroups", radioGroups, true);
+    readChoices("ComboBoxes", OptionFields::comboBoxes(), false);
+    readChoices("ListBoxes", OptionFields::listBoxes(), false);
+    readChoices("RadioGroups", OptionFields::radioGroups(), true);
     {
         const SectionValues values(ini, section("SpinEdits"));
-        for (const Spin& s : spinEdits) {
+        for (const Spin& s : OptionFields::spinEdits()) {
             int value = this->*s.member;
             if (!values.findInteger(key(s.name), &value))
                 continue;
@@ -231,7 +157,7 @@ void Options::load(const IniFile& ini)
     }
     {
         const SectionValues values(ini, section("CheckBoxes"));
-        for (const CheckBox& c : checkBoxes) {
+        for (const CheckBox& c : OptionFields::checkBoxes()) {
             int value = 0;
             if (values.findInteger(key(c.name, ".checked"), &value))
                 this->*c.member = value != 0;
@@ -245,7 +171,7 @@ void Options::load(const IniFile& ini)
     }
     {
         const SectionValues values(ini, section("EditBoxes"));
-        for (const Text& t : editBoxes) {
+        for (const Text& t : OptionFields::editBoxes()) {
             QString text;
             if (values.find(key(t.name, ".text"), &text))
                 this->*t.member = text;
@@ -289,16 +215,16 @@ void Options::save(IniFile& ini) const
         ini.writeSection(section("PageControls"), {{QStringLiteral("notebook"), number(notebook)}});
     {
         IniFile::Pairs pairs;
-        for (const CheckBox& c : checkBoxes)
+        for (const CheckBox& c : OptionFields::checkBoxes())
             pairs.append({key(c.name, ".checked"), flag(this->*c.member)});
         ini.writeSection(section("CheckBoxes"), pairs);
     }
-    writeChoices("ComboBoxes", comboBoxes);
-    writeChoices("ListBoxes", listBoxes);
-    writeChoices("RadioGroups", radioGroups);
+    writeChoices("ComboBoxes", OptionFields::comboBoxes());
+    writeChoices("ListBoxes", OptionFields::listBoxes());
+    writeChoices("RadioGroups", OptionFields::radioGroups());
     {
         IniFile::Pairs pairs;
-        for (const Spin& s : spinEdits)
+        for (const Spin& s : OptionFields::spinEdits())
             pairs.append({key(s.name), number(this->*s.member)});
         ini.writeSection(section("SpinEdits"), pairs);
     }
@@ -311,7 +237,7 @@ void Options::save(IniFile& ini) const
     }
     {
         IniFile::Pairs pairs;
-        for (const Text& t : editBoxes)
+        for (const Text& t : OptionFields::editBoxes())
             pairs.append({key(t.name, ".text"), this->*t.member});
         const QString filter = QStringLiteral("e_filter_sample");
         pairs.append({filter + QStringLiteral(".color"), number(e_filter_sample.color)});

@@ -1,5 +1,7 @@
 #include "store/CardFile.h"
 
+#include <utility>
+
 #include "services/TextHelpers.h"
 #include "services/TimeStamps.h"
 #include "store/CommaText.h"
@@ -169,6 +171,7 @@ void CardFile::applyStoreRule(CardRow& row, const StoreOptions& options)
 void CardFile::storeCard(CardRow& row, const StoreOptions& options)
 {
     requireWritable();
+    requireCopiesWithinLimit(row);
     // A row that brings its own uid may already be stored; a fresh one is not.
     const bool broughtUid = !isBlank(row.uid);
     applyStoreRule(row, options);
@@ -199,6 +202,19 @@ void CardFile::storeCard(CardRow& row, const StoreOptions& options)
         size += text->size();
     size += QString::number(*row.iconID).size() + QString::number(*row.locked).size();
     row.c_size = size;
+}
+
+void CardFile::requireCopiesWithinLimit(const CardRow& row) const
+{
+    if (m_maxCopyLength <= 0)
+        return;
+    for (const auto& [text, what] : {std::pair{&row.cardT, "plain-text copy"}, std::pair{&row.cardX, "HTML copy"}}) {
+        if (text->size() <= m_maxCopyLength)
+            continue;
+        throw DbError("Card \"" + row.title + "\" was not stored: its " + QLatin1String(what) + " has " +
+                      QString::number(text->size()) + " characters, more than the " + QString::number(m_maxCopyLength) +
+                      " that \"Max String Size (KB)\" in Options allows.");
+    }
 }
 
 void CardFile::readRow(const Statement& st, CardRow& row)
@@ -521,6 +537,7 @@ void CardFile::createTransferTables()
 void CardFile::insertRowAsIs(const CardRow& row)
 {
     requireWritable();
+    requireCopiesWithinLimit(row);
     Statement st = m_db.prepareCached("INSERT INTO cards (uid, title, cardB, cardT, cardX, created, modified, "
                                       "phoneNr, iconID, locked, location, settings) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)");
     st.bind(1, row.uid).bind(2, row.title).bind(3, row.cardB).bind(4, row.cardT);

@@ -52,6 +52,15 @@ public:
     Database& db() { return m_db; }
     bool isReadOnly() const { return m_readOnly; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    // The longest plain-text (cardT) or HTML (cardX) copy a write accepts,
+    // in characters; 0: no limit. A longer copy is refused with a message
+    // rather than cut, since a cut copy would silently lose the card's end.
+    // Reads are never cut.
+    void setMaxCopyLength(qsizetype characters) { m_maxCopyLength = characters; }
+    qsizetype maxCopyLength() const { return m_maxCopyLength; }
+    // Throws DbError naming the card when its cardT or cardX is longer than
+    // the limit.
+    void requireCopiesWithinLimit(const CardRow& row) const;
 
     // Throws DbError ("... is not a card file: ...") unless the database
     // has a cards table and every one of the five tables it has holds the
@@ -172,6 +181,7 @@ private:
 
     Database& m_db;
     bool m_readOnly = false;
+    qsizetype m_maxCopyLength = 0;
 };
 
 }  // namespace brevann

@@ -1826,3 +1826,65 @@ TEST_F(CliTest, ListWritesTitlesWithControlCharactersWhole)
 }
 
 }  // namespace
+
+// ---- options -----------------------------------------------------------------
+
+namespace {
+
+TEST_F(CliTest, OptionsSetWritesWhatTheProgramReadsBack)
+{
+    struct Case {
+        QStringList set;
+        QString line;  // what get prints afterwards (control name as the catalogue spells it)
+    };
+    const QList<Case> cases = {
+        {{"se_mrucount", "4"}, "se_MRUcount=4\tRecenty used file list entries:"},
+        {{"cb_SortCards", "modified"}, "cb_SortCards=2\tSort Cards by:"},
+        {{"chb_fileMode", "on"}, "chb_fileMode=1\tFile mode"},
+        {{"e_customdt", "yyyy-MM-dd"}, "e_customdt=yyyy-MM-dd\tCustom date time format"},
+        // A folder of one's own turns its "Default" box off, or the next
+        // start would put the default back.
+        {{"e_exportDir", "/srv/out"}, "e_exportDir=/srv/out/\tExport files folder:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.set.join(' ')));
+        const Result r = cli(QStringList{"options", "set"} + c.set);
+        ASSERT_EQ(r.code, 0) << r;
+        EXPECT_EQ(r.out, c.line + "\n");
+        EXPECT_EQ(ok({"options", "get", c.set[0]}), QStringList{c.line});
+    }
+    EXPECT_EQ(ok({"options", "get", "chb_default_exportDir"}),
+              QStringList{"chb_default_exportDir=0\tDefault (Export files folder:)"});
+    const QStringList all = ok({"options", "get"});
+    EXPECT_TRUE(all.contains("se_MaxStringSize=500\tMax String Size (KB)")) << str(all.join('\n'));
+    EXPECT_TRUE(all.contains("se_MRUcount=4\tRecenty used file list entries:"));
+}
+
+TEST_F(CliTest, OptionsSetRefusesUnknownKeysAndValuesTheControlWouldNotTake)
+{
+    struct Case {
+        QStringList words;
+        QString error;
+    };
+    const QList<Case> cases = {
+        {{"set", "no_such", "1"}, "unknown option no_such"},
+        {{"get", "no_such"}, "unknown option no_such"},
+        {{"set", "se_MRUcount", "17"}, "se_MRUcount takes a whole number from 2 to 16, not \"17\""},
+        {{"set", "se_MaxStringSize", "big"}, "se_MaxStringSize takes a whole number from 30 to 1000, not \"big\""},
+        {{"set", "cb_bidi", "4"},
+         "cb_bidi takes one of 0 Left To Right, 1 Right To Left, 2 Right To Left No Align, "
+         "3 Right To Left Reading Only, not \"4\""},
+        {{"set", "chb_UseCSS", "maybe"}, "chb_UseCSS takes 1 or 0, not \"maybe\""},
+        {{"set", "se_largefilesize", "70"}, "se_largefilesize is shown for information only"},
+        {{"set", "se_MRUcount"}, "options set needs a KEY and a VALUE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(str(c.words.join(' ')));
+        const Result r = cli(QStringList{"options"} + c.words);
+        EXPECT_EQ(r.code, 2) << r;
+        EXPECT_TRUE(r.err.contains(c.error)) << r;
+    }
+    EXPECT_EQ(ok({"options", "get", "se_MRUcount"}), QStringList{"se_MRUcount=10\tRecenty used file list entries:"});
+}
+
+}  // namespace

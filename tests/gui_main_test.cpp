@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSplitter>
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
@@ -36,6 +37,7 @@
 #include "gui/widgets/CardHeader.h"
 #include "gui/widgets/CardList.h"
 #include "gui/widgets/FilterBox.h"
+#include "gui/widgets/GroupTabs.h"
 #include "gui/Tf_Main.h"
 #include "gui/Version.h"
 #include "services/FileHelpers.h"
@@ -840,4 +842,46 @@ TEST_F(MainWindowTest, AFileOfAnotherFormatOnTheCommandLineBecomesACardFileOfIts
     EXPECT_EQ(test::StoredFile(getDefaultDataFolder() + "contacts.qvmdb").cardCount(), 2);
     // The vCard itself is left as it was.
     EXPECT_TRUE(QFileInfo(contacts).isFile());
+}
+
+// ------------------------------------------------------------- options
+
+TEST_F(MainWindowTest, UpdateFromOptionsGivesTheWindowTheLooksAndPlacesSet)
+{
+    Tf_Main& window = start({standardFile()});
+    Options& options = window.options();
+    const Options before = options;
+    options.e_filter_sample.color = 255;     // red, as a Windows colour
+    options.lv_sample.color = 0xFF0000;      // blue
+    options.chb_list_columns = true;
+    options.rg_list_align = 1;               // the list above the card
+    options.cb_groups_position = GroupTabs::Top;
+    options.chb_groups_rectangleTabs = true;
+    options.cb_bidi = 1;
+    window.UpdateFromOptions(before);
+    QApplication::processEvents();
+
+    EXPECT_EQ(window.filterBox()->palette().color(QPalette::Base), QColor(255, 0, 0));
+    EXPECT_EQ(window.cardList()->palette().color(QPalette::Base), QColor(0, 0, 255));
+    EXPECT_TRUE(window.cardList()->isWrapping());
+    EXPECT_EQ(window.cardList()->layoutDirection(), Qt::RightToLeft);
+    EXPECT_EQ(window.filterBox()->layoutDirection(), Qt::RightToLeft);
+    auto* listAndCard = window.findChild<QSplitter*>("splitter_listCard");
+    ASSERT_NE(listAndCard, nullptr);
+    EXPECT_EQ(listAndCard->orientation(), Qt::Vertical);
+    // The tabs stand above the list, the list above the card.
+    const auto top = [&](QWidget* w) { return w->mapTo(&window, QPoint(0, 0)).y(); };
+    EXPECT_EQ(window.groupTabs()->position(), GroupTabs::Top);
+    EXPECT_LT(top(window.groupTabs()), top(window.cardList()));
+    EXPECT_LT(top(window.cardList()), top(window.editor()->parentWidget()->parentWidget()));
+    // None of these options changes what a stored card holds: no rebuild.
+    EXPECT_EQ(dialogs.seen(), QStringList());
+
+    // And back: the list returns beside the card, left to right.
+    const Options changed = options;
+    options.rg_list_align = 0;
+    options.cb_bidi = 0;
+    window.UpdateFromOptions(changed);
+    EXPECT_EQ(listAndCard->orientation(), Qt::Horizontal);
+    EXPECT_EQ(window.cardList()->layoutDirection(), Qt::LeftToRight);
 }

@@ -6,6 +6,7 @@
 #include "app/cli/CliFileCommands.h"
 #include "app/cli/CliGroupCommands.h"
 #include "app/cli/CliImport.h"
+#include "app/cli/CliOptions.h"
 
 namespace brevann {
 
@@ -23,6 +24,7 @@ QList<CliCommand> fileCommands()
          .run = [](CliContext& c) { return CliFileCommands(c).create(); }},
         {.word = "sample-path",
          .takesFile = false,
+         .words = Words::None,
          .usage = {"sample-path"},
          .run = [](CliContext& c) { return CliFileCommands(c).samplePath(); }},
         {.word = "add",
@@ -165,12 +167,27 @@ QList<CliCommand> transferCommands()
     };
 }
 
+// The user's options, without a card file: the words are the key and value.
+QList<CliCommand> optionCommands()
+{
+    return {
+        {.word = "options get",
+         .takesFile = false,
+         .usage = {"options get [KEY]"},
+         .run = [](CliContext& c) { return CliOptions(c).get(); }},
+        {.word = "options set",
+         .takesFile = false,
+         .usage = {"options set KEY VALUE"},
+         .run = [](CliContext& c) { return CliOptions(c).set(); }},
+    };
+}
+
 }  // namespace
 
 const QList<CliCommand>& cliCommands()
 {
     static const QList<CliCommand> rows =
-        fileCommands() + cardCommands() + groupCommands() + transferCommands();
+        fileCommands() + cardCommands() + groupCommands() + transferCommands() + optionCommands();
     return rows;
 }
 

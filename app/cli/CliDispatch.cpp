@@ -64,8 +64,8 @@ int runCli(const QStringList& words)
     const qsizetype fileAt = hasSubCommands(pos[0]) ? 2 : 1;
     const QString command = pos.mid(0, fileAt).join(' ');
     const CliCommand* row = findCommand(command);
-    if (row && !row->takesFile && pos.size() == fileAt) {
-        cli.setCommand(*row, {}, {});
+    if (row && !row->takesFile) {
+        cli.setCommand(*row, {}, pos.mid(fileAt));
         return runRow(cli, *row);
     }
     if (pos.size() <= fileAt)
