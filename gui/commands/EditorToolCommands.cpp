@@ -32,7 +32,9 @@ const auto whenCardEditable = [](const CommandState& s) { return s.cardEditable;
 void insertDateTime(Tf_Main& w)
 {
     const QString text = dateTimeText(QDateTime::currentDateTime(), w.options().e_customdt);
-    QWidget* focus = QApplication::focusWidget();
+    // The window's own focus widget: the command may come from a menu or a
+    // toolbar, which leave it where the user was working.
+    QWidget* focus = w.focusWidget();
     if (focus && (focus == w.editor() || w.editor()->isAncestorOf(focus))) {
         w.editor()->tools().insertText(text);
     } else if (focus && focus == w.filterBox()) {

@@ -184,8 +184,13 @@ void EditorTools::onSelectionChanged()
 {
     if (!m_painterOn || m_session.state_current() != Activity::Idle || !m_session.CanEditCard())
         return;
-    if (m_editor.textCursor().hasSelection())
-        pasteTextStyle();
+    // Painting changes the document, and the editor reports that as a
+    // selection change of its own.
+    if (m_painting || !m_editor.textCursor().hasSelection())
+        return;
+    m_painting = true;
+    pasteTextStyle();
+    m_painting = false;
 }
 
 // ------------------------------------------------------- inserted content

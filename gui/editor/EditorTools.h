@@ -74,6 +74,7 @@ private:
     FormatPainter m_painter;
     bool m_painterOn = false;
     bool m_pressedOnLink = false;
+    bool m_painting = false;
     std::unique_ptr<QTemporaryDir> m_openedFiles;
 };
 
