@@ -47,7 +47,7 @@ void insertDateTime(Tf_Main& w)
 void addEditorToolCommands(QList<Command>& rows)
 {
     rows << Command{.name = "ac_zoom_in",
-                    .caption = "Zoom &In",
+                    .caption = "Zoom I&n",
                     .category = "View",
                     .shortcuts = keys({"Ctrl++", "Ctrl+="}),
                     .run = [](Tf_Main& w, bool) { w.editor()->tools().zoomBy(10); }};
@@ -95,7 +95,7 @@ void addEditorToolCommands(QList<Command>& rows)
                     .run = [](Tf_Main& w, bool) { w.editor()->tools().scanHyperlinks(); },
                     .enabled = whenCardEditable};
     rows << Command{.name = "ac_format_painter",
-                    .caption = "F. P.",
+                    .caption = "&F. P.",
                     .category = "Tools",
                     .hint = "Format painter: selected text takes the style at the caret",
                     .checkable = true,
