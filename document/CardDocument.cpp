@@ -1,5 +1,7 @@
 #include "document/CardDocument.h"
 
+#include "document/CardAttachment.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -346,8 +348,13 @@ bool CardDocument::looksLikeStream(const QByteArray& stream)
 
 void CardDocument::addPicture(QTextDocument& document, const CardPicture& picture)
 {
-    // Qt decodes a byte resource itself when the picture is laid out.
-    document.addResource(QTextDocument::ImageResource, QUrl(picture.name), picture.bytes);
+    // Qt decodes a byte resource itself when the picture is laid out; an
+    // embedded file is shown by its icon instead.
+    if (CardAttachment::isAttachment(picture))
+        document.addResource(QTextDocument::ImageResource, QUrl(picture.name),
+                             CardAttachment::iconFor(CardAttachment::fileNameOf(picture.name)));
+    else
+        document.addResource(QTextDocument::ImageResource, QUrl(picture.name), picture.bytes);
     QVariantHash registered = registeredPictures(document);
     registered.insert(picture.name, QVariantList{picture.format, picture.bytes});
     document.setProperty(kPictureProperty, registered);

@@ -30,6 +30,7 @@
 #include "gui/commands/RecentFilesMenu.h"
 #include "gui/dialogs/GuiPrompts.h"
 #include "gui/editor/CardEditor.h"
+#include "gui/editor/EditorTools.h"
 #include "gui/options/OptionsEffects.h"
 #include "gui/taskpanel/CardIconsPage.h"
 #include "gui/taskpanel/CardPropertiesPage.h"
@@ -271,6 +272,7 @@ void Tf_Main::createWidgets()
             m_session->recordVisit();
     });
     connect(m_editor, &CardEditor::focusFilterRequested, this, [this] { m_filter->setFocus(); });
+    connect(&m_editor->tools(), &EditorTools::zoomChanged, this, [this](const QString& text) { m_statusBar->setZoomText(text); });
     connect(m_editor, &CardEditor::focusListRequested, this, [this] { m_list->setFocus(); });
     // A double click on the header runs "Rename".
     connect(m_header, &CardHeader::renameRequested, this, [this] { action("ac_cards_rename")->trigger(); });

@@ -53,7 +53,12 @@ QList<MenuEntry> mainMenuBarLayout()
                                               "ac_groups_goToAll", "ac_cards_remove"}) +
                                     QList<MenuEntry>{E::separator(), E::command("ac_groups_sort")};
     const QList<MenuEntry> view = commands({"ac_show_taskPanel", "ac_show_groups", "ac_show_CardIcons",
-                                            "ac_show_title", "ac_show_statusbar", "ac_show_toolbar"});
+                                            "ac_show_title", "ac_show_statusbar", "ac_show_toolbar"}) +
+                                    QList<MenuEntry>{E::command("ac_show_wordwrap"), E::separator()} +
+                                    commands({"ac_zoom_in", "ac_zoom_out", "ac_zoom_100"});
+    const QList<MenuEntry> tools = commands({"ac_insert_datetime", "ac_insert_object"}) +
+                                   QList<MenuEntry>{E::separator(), E::command("ac_scanHyperlinks"), E::separator()} +
+                                   commands({"ac_format_painter", "ac_copy_style", "ac_paste_style"});
     const QList<MenuEntry> tasks =
         commands({"ac_tasks_gettingStarted", "ac_tasks_cardProperties", "ac_tasks_groupProperties",
                   "ac_tasks_fileProperties", "ac_tasks_search", "ac_tasks_history", "ac_tasks_bookmarks",
@@ -65,6 +70,7 @@ QList<MenuEntry> mainMenuBarLayout()
             E::submenu("&View", view),
             E::submenu("N&avigation", navigation),
             E::submenu("&Tasks", tasks),
+            E::submenu("T&ools", tools),
             E::submenu("&Help", commands({"ac_help_sample"}))};
 }
 

@@ -1,6 +1,7 @@
 #include "gui/editor/CardEditor.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 
 #include "document/CardDocument.h"
 #include "document/PictureRule.h"
+#include "gui/editor/EditorTools.h"
 #include "session/CardFileSession.h"
 #include "session/Prompts.h"
 
@@ -47,9 +49,12 @@ bool isEditingKey(QKeyEvent* event)
            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
+// By content, or by a picture extension: a damaged picture file must reach
+// the picture rule and its message, not become a line of text.
 bool isPictureFile(const QString& path)
 {
-    return !QImageReader::imageFormat(path).isEmpty();
+    return !QImageReader::imageFormat(path).isEmpty() ||
+           QImageReader::supportedImageFormats().contains(QFileInfo(path).suffix().toLower().toLatin1());
 }
 
 }  // namespace
@@ -62,6 +67,7 @@ CardEditor::CardEditor(CardFileSession& session, Prompts& prompts, QWidget* pare
     setAutoFormatting(QTextEdit::AutoNone);
     connect(document(), &QTextDocument::contentsChanged, this, &CardEditor::onContentsChanged);
     m_session.setEditFlusher([this](CardRow& row) { writeInto(row); });
+    m_tools = new EditorTools(*this, session, prompts);
 }
 
 void CardEditor::setPictureOptions(const PictureOptions& options)
@@ -190,16 +196,23 @@ void CardEditor::insertFromMimeData(const QMimeData* source)
 {
     if (refuseIfLocked())
         return;
-    bool inserted = false;
+    bool tried = false;
     if (source->hasUrls()) {
         for (const QUrl& url : source->urls()) {
             if (!url.isLocalFile() || !isPictureFile(url.toLocalFile()))
                 continue;
+            tried = true;
             QFile file(url.toLocalFile());
-            if (file.open(QIODevice::ReadOnly))
-                inserted |= insertPicture(file.readAll(), QFileInfo(file).suffix());
+            if (!file.open(QIODevice::ReadOnly)) {
+                m_prompts.showError(QStringLiteral("The picture %1 could not be read: %2")
+                                        .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
+                continue;
+            }
+            insertPicture(file.readAll(), QFileInfo(file).suffix());
         }
-        if (inserted)
+        // A picture that failed has had its message; it never falls back to
+        // being inserted as its file name.
+        if (tried)
             return;
     }
     if (source->hasImage() && !source->hasHtml()) {

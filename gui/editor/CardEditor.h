@@ -6,6 +6,7 @@
 namespace brevann {
 
 class CardFileSession;
+class EditorTools;
 class Prompts;
 struct CardRow;
 struct PictureOptions;
@@ -34,6 +35,8 @@ public:
     // Puts an invisible named position marker at the caret (a bookmark's
     // checkpoint) and the document into row.
     void insertMarker(CardRow& row, const QString& name);
+    // Links, zoom, style copying and embedded files.
+    EditorTools& tools() { return *m_tools; }
 
 signals:
     void focusEntered();
@@ -57,6 +60,7 @@ private:
     Prompts& m_prompts;
     bool m_loading = false;
     std::shared_ptr<PictureOptions> m_pictureOptions;
+    EditorTools* m_tools = nullptr;
 };
 
 }  // namespace brevann

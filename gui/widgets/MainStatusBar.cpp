@@ -26,6 +26,13 @@ QString MainStatusBar::text(int panel) const
     return m_panels.value(panel) ? m_panels[panel]->text() : QString();
 }
 
+void MainStatusBar::setZoomText(const QString& text)
+{
+    m_zoomText = text;
+    if (!m_panels[0]->text().isEmpty())
+        m_panels[5]->setText(text);
+}
+
 void MainStatusBar::update(const CardFileSession& session)
 {
     if (!session.isOpen()) {
@@ -40,7 +47,7 @@ void MainStatusBar::update(const CardFileSession& session)
     m_panels[3]->setText(card && !card->modified.isNull() ? "Modified: " + displayTimestamp(card->modified)
                                                           : QString());
     m_panels[4]->setText(card ? "Size: " + formatThousands(card->c_size) : QString());
-    m_panels[5]->setText("Zoom: 100%");
+    m_panels[5]->setText(m_zoomText);
 }
 
 }  // namespace brevann

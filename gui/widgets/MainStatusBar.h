@@ -19,9 +19,12 @@ public:
     // Shows the open file's counts and the current card; empty without a file.
     void update(const CardFileSession& session);
     QString text(int panel) const;
+    // The editor's zoom, "Zoom: N%"; kept across card and file changes.
+    void setZoomText(const QString& text);
 
 private:
     QList<QLabel*> m_panels;
+    QString m_zoomText = QStringLiteral("Zoom: 100%");
 };
 
 }  // namespace brevann
