@@ -30,6 +30,7 @@
 #include "gui/commands/RecentFilesMenu.h"
 #include "gui/dialogs/GuiPrompts.h"
 #include "gui/editor/CardEditor.h"
+#include "gui/options/RunOptionsDialog.h"
 #include "gui/taskpanel/CardIconsPage.h"
 #include "gui/taskpanel/CardPropertiesPage.h"
 #include "gui/taskpanel/FilePropertiesPage.h"
@@ -126,6 +127,18 @@ QAction* Tf_Main::action(const QString& name) const
 void Tf_Main::updateCommands()
 {
     m_commands->updateStates(*m_session, *m_options);
+}
+
+void Tf_Main::OptionsExecute(int subPage)
+{
+    runOptionsDialog(*this, subPage);
+}
+
+// MERGE: placeholder so this branch builds; the body that applies the
+// options to the window comes from the branch that writes it and wins.
+void Tf_Main::UpdateFromOptions(const Options& before)
+{
+    Q_UNUSED(before);
 }
 
 void Tf_Main::cmdExport(const QString& filter, const QString& suffix)
@@ -294,6 +307,7 @@ void Tf_Main::connectTaskPanel()
     connect(m_groupTabs, &GroupTabs::newGroupRequested, action("ac_groups_new"), &QAction::trigger);
     connect(m_groupTabs, &GroupTabs::deleteGroupRequested, action("ac_groups_delete"), &QAction::trigger);
     connect(m_groupTabs, &GroupTabs::groupPropertiesRequested, action("ac_groups_properties"), &QAction::trigger);
+    connect(m_groupTabs, &GroupTabs::customizeRequested, action("ac_customize_groups"), &QAction::trigger);
     connect(m_taskPanel->cardProperties(), &CardPropertiesPage::lockedClicked, this, [this] { showCurrentCard(); });
     connect(m_taskPanel->cardIcons(), &CardIconsPage::setIconRequested, this,
             [this](int icon) { m_session->setCardsIcon(icon); });

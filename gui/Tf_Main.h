@@ -91,6 +91,13 @@ public:
     // Sets every command's enabled and visible state from its rule.
     void updateCommands();
 
+    // The options dialog on the page shown last, or on the View page at
+    // subPage; OK stores and applies the options.
+    void OptionsExecute(int subPage = -1);
+    // Makes the window follow the options after the dialog's OK; before
+    // holds the options as they were.
+    void UpdateFromOptions(const Options& before);
+
     // Asks for a title and adds the card.
     void cmdNewCard();
     // Asks for a target in the export folder, the open file's name preset,

@@ -8,6 +8,7 @@
 #include "gui/FormState.h"
 #include "gui/Tf_Main.h"
 #include "gui/commands/FileCommands.h"
+#include "gui/commands/OptionsCommands.h"
 #include "gui/commands/RecentFilesMenu.h"
 #include "gui/dialogs/GuiPrompts.h"
 #include "gui/editor/CardEditor.h"
@@ -450,6 +451,7 @@ QList<Command> mainCommands()
     addNavigationCommands(rows);
     addImportCommands(rows);
     addExportCommands(rows);
+    addOptionsCommands(rows);
     return rows;
 }
 

@@ -59,12 +59,17 @@ QList<MenuEntry> mainMenuBarLayout()
                   "ac_tasks_fileProperties", "ac_tasks_search", "ac_tasks_history", "ac_tasks_bookmarks",
                   "ac_tasks_styles", "ac_tasks_headerStyle", "ac_tasks_cardIcons"}) +
         QList<MenuEntry>{E::separator(), E::command("ac_tasks_close")};
+    const QList<MenuEntry> tools =
+        commands({"ac_customize_header", "ac_customize_list", "ac_customize_filter", "ac_customize_groups",
+                  "ac_customize_statusbar", "ac_customize_taskpanel"}) +
+        QList<MenuEntry>{E::separator()} + commands({"ac_dictionaries", "ac_Options"});
     return {E::submenu("&File", file),
             E::submenu("&Cards", cards),
             E::submenu("&Groups", groups),
             E::submenu("&View", view),
             E::submenu("N&avigation", navigation),
             E::submenu("&Tasks", tasks),
+            E::submenu("&Tools", tools),
             E::submenu("&Help", commands({"ac_help_sample"}))};
 }
 
@@ -84,7 +89,7 @@ QList<MenuEntry> cardListMenuLayout()
                             E::separator()} +
            commands({"ac_cards_selectall", "ac_cards_copy", "ac_cards_cut", "ac_cards_paste"}) +
            QList<MenuEntry>{E::separator(), E::command("ac_cards_lock"), E::command("ac_cards_unlock"),
-                            E::separator(), E::command("ac_cards_properties")};
+                            E::separator(), E::command("ac_cards_properties"), E::command("ac_customize_list")};
 }
 
 }  // namespace brevann
