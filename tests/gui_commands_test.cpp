@@ -170,7 +170,7 @@ TEST_F(CommandWindowTest, ActionsAreBuiltFromTheRowsAndTheMenusShowThem)
         titles << top->text();
         walk(top->menu());
     }
-    EXPECT_EQ(titles, QStringList({"&File", "&Cards", "&Groups", "&View", "N&avigation", "&Tasks", "&Tools", "&Help"}));
+    EXPECT_EQ(titles, QStringList({"&File", "&Cards", "&Groups", "&View", "N&avigation", "&Tasks", "T&ools", "&Help"}));
     EXPECT_EQ(inMenus, commandNames(mainMenuBarLayout()));
 
     QToolBar* bar = w.mainToolBar();

@@ -69,7 +69,7 @@ QList<MenuEntry> mainMenuBarLayout()
             E::submenu("&View", view),
             E::submenu("N&avigation", navigation),
             E::submenu("&Tasks", tasks),
-            E::submenu("&Tools", tools),
+            E::submenu("T&ools", tools),
             E::submenu("&Help", commands({"ac_help_sample"}))};
 }
 

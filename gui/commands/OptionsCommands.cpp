@@ -9,8 +9,9 @@ namespace brevann {
 
 void addOptionsCommands(QList<Command>& rows)
 {
+    // The access keys spread over the Tools menu, where all of them stand.
     rows << Command{.name = "ac_Options",
-                    .caption = "Op&tions...",
+                    .caption = "O&ptions...",
                     .category = "Tools",
                     .shortcuts = {QKeySequence(QStringLiteral("Ctrl+F12"))},
                     .run = [](Tf_Main& w, bool) { w.OptionsExecute(); }};
@@ -20,11 +21,11 @@ void addOptionsCommands(QList<Command>& rows)
         int subPage;
     };
     const Customize customize[] = {
-        {"ac_customize_list", "Customize List ...", OptionsViewPage::List},
-        {"ac_customize_filter", "Customize Filter ...", OptionsViewPage::Filter},
-        {"ac_customize_header", "Customize Header ...", OptionsViewPage::Header},
-        {"ac_customize_groups", "Customize Groups ...", OptionsViewPage::Groups},
-        {"ac_customize_statusbar", "Customize Status Bar ...", OptionsViewPage::StatusBar},
+        {"ac_customize_list", "Cu&stomize List ...", OptionsViewPage::List},
+        {"ac_customize_filter", "Cus&tomize Filter ...", OptionsViewPage::Filter},
+        {"ac_customize_header", "C&ustomize Header ...", OptionsViewPage::Header},
+        {"ac_customize_groups", "Cust&omize Groups ...", OptionsViewPage::Groups},
+        {"ac_customize_statusbar", "Custo&mize Status Bar ...", OptionsViewPage::StatusBar},
     };
     for (const Customize& c : customize) {
         const int subPage = c.subPage;
@@ -34,9 +35,9 @@ void addOptionsCommands(QList<Command>& rows)
                         .run = [subPage](Tf_Main& w, bool) { w.OptionsExecute(subPage); }};
     }
     // The task panel has nothing to customise in the options.
-    rows << Command{.name = "ac_customize_taskpanel", .caption = "Customize Task Panel ...", .category = "Tools"};
+    rows << Command{.name = "ac_customize_taskpanel", .caption = "Custom&ize Task Panel ...", .category = "Tools"};
     rows << Command{.name = "ac_dictionaries",
-                    .caption = "Dictionaries",
+                    .caption = "&Dictionaries",
                     .category = "Tools",
                     .run = [](Tf_Main& w, bool) { runOptionsDialog(w, -1, Tdlg_Options::Dictionaries); }};
 }
