@@ -32,6 +32,7 @@
 #include "gui/editor/CardEditor.h"
 #include "gui/editor/EditorTools.h"
 #include "gui/options/OptionsEffects.h"
+#include "gui/options/RunOptionsDialog.h"
 #include "gui/taskpanel/CardIconsPage.h"
 #include "gui/taskpanel/CardPropertiesPage.h"
 #include "gui/taskpanel/FilePropertiesPage.h"
@@ -127,6 +128,11 @@ QAction* Tf_Main::action(const QString& name) const
 void Tf_Main::updateCommands()
 {
     m_commands->updateStates(*m_session, *m_options);
+}
+
+void Tf_Main::OptionsExecute(int subPage)
+{
+    runOptionsDialog(*this, subPage);
 }
 
 void Tf_Main::cmdExport(const QString& filter, const QString& suffix)
@@ -307,6 +313,7 @@ void Tf_Main::connectTaskPanel()
     connect(m_groupTabs, &GroupTabs::newGroupRequested, action("ac_groups_new"), &QAction::trigger);
     connect(m_groupTabs, &GroupTabs::deleteGroupRequested, action("ac_groups_delete"), &QAction::trigger);
     connect(m_groupTabs, &GroupTabs::groupPropertiesRequested, action("ac_groups_properties"), &QAction::trigger);
+    connect(m_groupTabs, &GroupTabs::customizeRequested, action("ac_customize_groups"), &QAction::trigger);
     connect(m_taskPanel->cardProperties(), &CardPropertiesPage::lockedClicked, this, [this] { showCurrentCard(); });
     connect(m_taskPanel->cardIcons(), &CardIconsPage::setIconRequested, this,
             [this](int icon) { m_session->setCardsIcon(icon); });

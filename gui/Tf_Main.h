@@ -97,6 +97,10 @@ public:
     void UpdateFromOptions(const Options& before);
     OptionsEffects& optionsEffects() { return *m_effects; }
 
+    // The options dialog on the page shown last, or on the View page at
+    // subPage; OK stores and applies the options.
+    void OptionsExecute(int subPage = -1);
+
     // Asks for a title and adds the card.
     void cmdNewCard();
     // Asks for a target in the export folder, the open file's name preset,

@@ -9,6 +9,7 @@
 #include "gui/Tf_Main.h"
 #include "gui/commands/EditorToolCommands.h"
 #include "gui/commands/FileCommands.h"
+#include "gui/commands/OptionsCommands.h"
 #include "gui/commands/RecentFilesMenu.h"
 #include "gui/dialogs/GuiPrompts.h"
 #include "gui/editor/CardEditor.h"
@@ -452,6 +453,7 @@ QList<Command> mainCommands()
     addImportCommands(rows);
     addExportCommands(rows);
     addEditorToolCommands(rows);
+    addOptionsCommands(rows);
     return rows;
 }
 

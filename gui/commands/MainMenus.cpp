@@ -56,14 +56,18 @@ QList<MenuEntry> mainMenuBarLayout()
                                             "ac_show_title", "ac_show_statusbar", "ac_show_toolbar"}) +
                                     QList<MenuEntry>{E::command("ac_show_wordwrap"), E::separator()} +
                                     commands({"ac_zoom_in", "ac_zoom_out", "ac_zoom_100"});
-    const QList<MenuEntry> tools = commands({"ac_insert_datetime", "ac_insert_object"}) +
-                                   QList<MenuEntry>{E::separator(), E::command("ac_scanHyperlinks"), E::separator()} +
-                                   commands({"ac_format_painter", "ac_copy_style", "ac_paste_style"});
     const QList<MenuEntry> tasks =
         commands({"ac_tasks_gettingStarted", "ac_tasks_cardProperties", "ac_tasks_groupProperties",
                   "ac_tasks_fileProperties", "ac_tasks_search", "ac_tasks_history", "ac_tasks_bookmarks",
                   "ac_tasks_styles", "ac_tasks_headerStyle", "ac_tasks_cardIcons"}) +
         QList<MenuEntry>{E::separator(), E::command("ac_tasks_close")};
+    const QList<MenuEntry> tools =
+        commands({"ac_customize_header", "ac_customize_list", "ac_customize_filter", "ac_customize_groups",
+                  "ac_customize_statusbar", "ac_customize_taskpanel"}) +
+        QList<MenuEntry>{E::separator()} + commands({"ac_insert_datetime", "ac_insert_object"}) +
+        QList<MenuEntry>{E::separator(), E::command("ac_scanHyperlinks"), E::separator()} +
+        commands({"ac_format_painter", "ac_copy_style", "ac_paste_style"}) + QList<MenuEntry>{E::separator()} +
+        commands({"ac_dictionaries", "ac_Options"});
     return {E::submenu("&File", file),
             E::submenu("&Cards", cards),
             E::submenu("&Groups", groups),
@@ -90,7 +94,7 @@ QList<MenuEntry> cardListMenuLayout()
                             E::separator()} +
            commands({"ac_cards_selectall", "ac_cards_copy", "ac_cards_cut", "ac_cards_paste"}) +
            QList<MenuEntry>{E::separator(), E::command("ac_cards_lock"), E::command("ac_cards_unlock"),
-                            E::separator(), E::command("ac_cards_properties")};
+                            E::separator(), E::command("ac_cards_properties"), E::command("ac_customize_list")};
 }
 
 }  // namespace brevann

@@ -1,0 +1,90 @@
+#include "gui/options/RunOptionsDialog.h"
+
+#include <QAction>
+#include <QCheckBox>
+
+#include "gui/Tf_Main.h"
+#include "gui/commands/RecentFilesMenu.h"
+#include "gui/dialogs/GuiPrompts.h"
+#include "gui/options/MissingFolders.h"
+#include "gui/options/OptionsAdvancedPage.h"
+#include "gui/options/OptionsDictionariesPage.h"
+#include "gui/options/OptionsViewPage.h"
+#include "gui/options/Tdlg_Options.h"
+#include "settings/IniFile.h"
+#include "settings/Options.h"
+#include "settings/SettingsError.h"
+#include "settings/UserSettings.h"
+
+namespace brevann {
+
+namespace {
+
+struct BoundBox {
+    QCheckBox* box;
+    const char* command;
+};
+
+}  // namespace
+
+bool runOptionsDialog(Tf_Main& window, int subPage, int page)
+{
+    const Options before = window.options();
+    Options edited = before;
+    const QStringList missing = fallBackFromMissingFolders(edited);
+    if (!missing.isEmpty())
+        window.prompts().showOnce("show_once_missing_folder", "Brevann Options",
+                                  missing.join(QStringLiteral("\r\n")));
+
+    Tdlg_Options dialog(edited, &window.prompts(), &window);
+    OptionsViewPage* view = dialog.viewPage();
+    // These boxes show and change main-window commands; a command this
+    // window lacks leaves its box disabled rather than pretending.
+    const BoundBox bound[] = {
+        {view->groupsShowBox(), "ac_show_groups"},
+        {view->groupsSortBox(), "ac_groups_sort"},
+        {view->showRulerBox(), "ac_show_ruler"},
+        {view->showStatusBarBox(), "ac_show_statusbar"},
+        {dialog.dictionariesPage()->spellcheckLiveBox(), "ac_spellcheck_live"},
+    };
+    for (const BoundBox& b : bound) {
+        QAction* action = window.action(QLatin1String(b.command));
+        b.box->setEnabled(action != nullptr);
+        if (action)
+            b.box->setChecked(action->isChecked());
+    }
+    view->setDefaultColor(window.defaultColor);
+    view->fillListSample();
+    dialog.dictionariesPage()->uncheckAvailable();
+    dialog.advancedPage()->refreshDateTimeSample();
+    if (subPage >= 0)
+        dialog.showViewPage(subPage);
+    else if (page >= 0)
+        dialog.showPage(page);
+
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+
+    Options after = dialog.options();
+    if (page >= 0 && subPage < 0)
+        after.notebook = before.notebook;
+    try {
+        IniFile ini(getUserIniFile(true));
+        after.save(ini);
+    } catch (const SettingsError& e) {
+        // The options still apply to this run; only keeping them failed.
+        window.prompts().showError(e.text());
+    }
+    window.options() = after;
+    window.defaultColor = view->defaultColor();
+    for (const BoundBox& b : bound) {
+        if (QAction* action = window.action(QLatin1String(b.command)); action && action->isCheckable())
+            action->setChecked(b.box->isChecked());
+    }
+    window.recentFiles().refresh();
+    window.UpdateFromOptions(before);
+    window.updateCommands();
+    return true;
+}
+
+}  // namespace brevann
