@@ -70,14 +70,14 @@ void addEditorToolCommands(QList<Command>& rows)
                         w.editor()->setLineWrapMode(on ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
                     }};
     rows << Command{.name = "ac_insert_datetime",
-                    .caption = "&Date and Time",
+                    .caption = "Dat&e and Time",
                     .category = "Insert",
                     .hint = "Insert the current date and time",
                     .run = [](Tf_Main& w, bool) { insertDateTime(w); }};
     // Linux has no system-wide object embedding: any file is embedded as it
     // is and opened with the desktop's handler.
     rows << Command{.name = "ac_insert_object",
-                    .caption = "&Object...",
+                    .caption = "O&bject...",
                     .category = "Insert",
                     .hint = "Embed a file in the card; double-click it to open it",
                     .run =
@@ -106,7 +106,7 @@ void addEditorToolCommands(QList<Command>& rows)
                     .hint = "Copy the text style at the caret (Ctrl+Alt+C in the editor)",
                     .run = [](Tf_Main& w, bool) { w.editor()->tools().copyStyleWithNotice(); }};
     rows << Command{.name = "ac_paste_style",
-                    .caption = "&Paste style",
+                    .caption = "P&aste style",
                     .category = "Tools",
                     .hint = "Give the selection the copied style (Ctrl+Alt+V in the editor)",
                     .run = [](Tf_Main& w, bool) { w.editor()->tools().pasteTextStyle(); },
