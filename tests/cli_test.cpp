@@ -1369,11 +1369,8 @@ TEST_F(CliHostileTest, HostileSourcesSayWhatIsWrongAndExitOne)
     const auto import = [&cards](const QString& source) { return QStringList{"import", cards, "{dir}/" + source}; };
     const auto foreignDatabase = [](const QString& file) {
         return [file](const QString& dir) {
-            Database db;
-            db.open(QString(file).replace("{dir}", dir));
-            db.exec("CREATE TABLE foo (a, b)");
-            db.exec("INSERT INTO foo VALUES (1, 2)");
-            db.close();
+            test::writeDatabase(QString(file).replace("{dir}", dir),
+                                {"CREATE TABLE foo (a, b)", "INSERT INTO foo VALUES (1, 2)"});
         };
     };
     // A version 4 entry of far more than a hundred times its archive.

@@ -117,13 +117,7 @@ TEST_F(SessionTest, ADatabaseOfAnotherProgramIsRefusedAndLeftAsItWas)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString other = path("other.qvmdb");
-        QFile::remove(other);
-        {
-            Database db;
-            db.open(other);
-            for (const QString& sql : c.statements)
-                db.exec(sql);
-        }
+        test::writeDatabase(other, c.statements);
         const QByteArray before = test::readAll(other);
         const QString refusal = other + " is not a card file: " + c.reason + ".";
 

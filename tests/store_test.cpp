@@ -371,13 +371,7 @@ TEST_F(StoreTest, ADatabaseOfAnotherProgramIsNotACardFileAndIsLeftUntouched)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString file = path("other.db");
-        QFile::remove(file);
-        {
-            Database db;
-            db.open(file);
-            for (const QString& sql : c.statements)
-                db.exec(sql);
-        }
+        test::writeDatabase(file, c.statements);
         const QByteArray before = test::readAll(file);
         for (bool readOnly : {false, true}) {
             Database db;

@@ -99,4 +99,13 @@ QStringList titlesInStorageOrder(Database& db)
     return list;
 }
 
+void writeDatabase(const QString& path, const QStringList& statements)
+{
+    QFile::remove(path);
+    Database db;
+    db.open(path);
+    for (const QString& sql : statements)
+        db.exec(sql);
+}
+
 }  // namespace brevann::test

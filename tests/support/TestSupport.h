@@ -40,6 +40,10 @@ QByteArray pngBytes(int width = 4, int height = 3);
 // the file has none.
 CardRow cardByTitle(CardFile& file, const QString& title);
 
+// A new database file (replacing one there) made by running statements:
+// another program's database, or a card file as another program left it.
+void writeDatabase(const QString& path, const QStringList& statements);
+
 // Every card's title as the list shows it, in storage order.
 QStringList titlesInStorageOrder(Database& db);
 
