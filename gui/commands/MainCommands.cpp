@@ -7,6 +7,7 @@
 
 #include "gui/FormState.h"
 #include "gui/Tf_Main.h"
+#include "gui/commands/EditorCommands.h"
 #include "gui/commands/FileCommands.h"
 #include "gui/commands/RecentFilesMenu.h"
 #include "gui/dialogs/GuiPrompts.h"
@@ -450,6 +451,7 @@ QList<Command> mainCommands()
     addNavigationCommands(rows);
     addImportCommands(rows);
     addExportCommands(rows);
+    addEditorCommands(rows);
     return rows;
 }
 

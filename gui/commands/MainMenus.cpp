@@ -1,5 +1,7 @@
 #include "gui/commands/MainMenus.h"
 
+#include "gui/commands/EditorCommands.h"
+
 namespace brevann {
 
 namespace {
@@ -59,13 +61,10 @@ QList<MenuEntry> mainMenuBarLayout()
                   "ac_tasks_fileProperties", "ac_tasks_search", "ac_tasks_history", "ac_tasks_bookmarks",
                   "ac_tasks_styles", "ac_tasks_headerStyle", "ac_tasks_cardIcons"}) +
         QList<MenuEntry>{E::separator(), E::command("ac_tasks_close")};
-    return {E::submenu("&File", file),
-            E::submenu("&Cards", cards),
-            E::submenu("&Groups", groups),
-            E::submenu("&View", view),
-            E::submenu("N&avigation", navigation),
-            E::submenu("&Tasks", tasks),
-            E::submenu("&Help", commands({"ac_help_sample"}))};
+    return QList<MenuEntry>{E::submenu("&File", file), E::submenu("&Cards", cards)} + editorMenus() +
+           QList<MenuEntry>{E::submenu("&Groups", groups), E::submenu("&View", view),
+                            E::submenu("N&avigation", navigation), E::submenu("&Tasks", tasks),
+                            E::submenu("&Help", commands({"ac_help_sample"}))};
 }
 
 QList<MenuEntry> mainToolBarLayout()

@@ -136,6 +136,18 @@ bool CardEditor::refuseIfLocked()
     return true;
 }
 
+bool CardEditor::edit(const std::function<void(QTextCursor&)>& change)
+{
+    if (refuseIfLocked())
+        return false;
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    change(cursor);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    return true;
+}
+
 void CardEditor::focusInEvent(QFocusEvent* event)
 {
     QTextEdit::focusInEvent(event);

@@ -289,8 +289,13 @@ void TextFormatting::setParagraphBackground(QTextCursor& cursor, const QColor& c
 
 void TextFormatting::toggleList(QTextCursor& cursor, QTextListFormat::Style style)
 {
+    setList(cursor, listStyle(cursor) == style ? QTextListFormat::ListStyleUndefined : style);
+}
+
+void TextFormatting::setList(QTextCursor& cursor, QTextListFormat::Style style)
+{
     cursor.beginEditBlock();
-    if (QTextList* list = cursor.currentList(); list && list->format().style() == style) {
+    if (style == QTextListFormat::ListStyleUndefined) {
         QTextDocument* document = cursor.document();
         const QTextBlock first = document->findBlock(cursor.selectionStart());
         const QTextBlock last = document->findBlock(cursor.selectionEnd());
@@ -369,6 +374,25 @@ void TextFormatting::insertHyperlink(QTextCursor& cursor, const QString& target,
     after.clearForeground();
     cursor.clearSelection();
     cursor.setCharFormat(after);
+    cursor.endEditBlock();
+}
+
+QString TextFormatting::fieldTarget(Field field)
+{
+    return field == Field::PageNumber ? QStringLiteral("field:page") : QStringLiteral("field:pages");
+}
+
+void TextFormatting::insertField(QTextCursor& cursor, Field field)
+{
+    const QTextCharFormat before = cursor.charFormat();
+    QTextCharFormat f = before;
+    f.setAnchor(true);
+    f.setAnchorHref(fieldTarget(field));
+    f.setBackground(QColor(0xE0, 0xE0, 0xE0));
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    cursor.insertText(field == Field::PageNumber ? QStringLiteral("[Page]") : QStringLiteral("[Pages]"), f);
+    cursor.setCharFormat(before);
     cursor.endEditBlock();
 }
 

@@ -48,6 +48,8 @@ public:
     // Makes the touched paragraphs a list of this style, or plain paragraphs
     // again when they already are one of it.
     static void toggleList(QTextCursor& cursor, QTextListFormat::Style style);
+    // ListStyleUndefined makes them plain paragraphs.
+    static void setList(QTextCursor& cursor, QTextListFormat::Style style);
     static QTextListFormat::Style listStyle(const QTextCursor& cursor);
 
     // A paragraph of its own holding only a rule.
@@ -57,6 +59,13 @@ public:
     // The selection becomes the link text; without one, text (or the
     // target itself) is inserted.
     static void insertHyperlink(QTextCursor& cursor, const QString& target, const QString& text);
+
+    // A place the printout fills with the page's number or the number of
+    // pages; on screen it shows its name. It is a link to "field:page" or
+    // "field:pages", which the card body keeps like any link.
+    enum class Field { PageNumber, PageCount };
+    static void insertField(QTextCursor& cursor, Field field);
+    static QString fieldTarget(Field field);
 };
 
 }  // namespace brevann
