@@ -25,6 +25,7 @@
 #include "settings/Options.h"
 #include "store/CardFile.h"
 #include "support/TestSupport.h"
+#include "support/UserInput.h"
 #include "support/WhenModal.h"
 
 using namespace brevann;
@@ -206,6 +207,40 @@ TEST_F(EditorCommandsTest, CommandsOnASelectionReachTheStoredCard)
     at.setPosition(8);
     EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold);
     EXPECT_TRUE(stored.toHtml().contains("<hr")) << stored.toHtml().toStdString();
+}
+
+// The format keys reach their commands while the editor has the focus,
+// also those Qt's text editing would take for itself on some desktops.
+TEST_F(EditorCommandsTest, FormatKeysInTheEditorRunTheirCommands)
+{
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        std::function<bool(const QTextCursor&)> has;
+    };
+    const Case cases[] = {
+        {"bold", Qt::Key_B, [](const QTextCursor& c) { return c.charFormat().fontWeight() == QFont::Bold; }},
+        {"italic", Qt::Key_I, [](const QTextCursor& c) { return c.charFormat().fontItalic(); }},
+        {"underline", Qt::Key_U, [](const QTextCursor& c) { return c.charFormat().fontUnderline(); }},
+        {"centre", Qt::Key_E, [](const QTextCursor& c) { return (c.blockFormat().alignment() & Qt::AlignHCenter) != 0; }},
+    };
+    ASSERT_TRUE(w().session().goToCardByTitle("Open"));
+    w().activateWindow();
+    editor().setFocus();
+    QApplication::processEvents();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextCursor all(editor().document());
+        all.setPosition(0);
+        all.setPosition(4, QTextCursor::KeepAnchor);
+        editor().setTextCursor(all);
+        test::pressKey(&editor(), c.key, Qt::ControlModifier);
+        QApplication::processEvents();
+        QTextCursor inside(editor().document());
+        inside.setPosition(2);
+        EXPECT_TRUE(c.has(inside));
+        EXPECT_EQ(editor().toPlainText(), "free to change") << "the key changed the text";
+    }
 }
 
 }  // namespace

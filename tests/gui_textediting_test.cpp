@@ -366,6 +366,27 @@ TEST(TableEditingTest, RowsAndColumnsGoWhereTheCommandSays)
     }
 }
 
+TEST(TableEditingTest, TabWalksTheCellsAndAddsARowAtTheEnd)
+{
+    QTextDocument doc;
+    QTextCursor cursor;
+    QTextTable* table = filledTable(doc, cursor);  // in r1c0
+    ASSERT_TRUE(TableEditing::moveToCell(cursor, true));
+    EXPECT_EQ(cursor.selectedText(), "r1c1") << "the next cell's text is selected";
+    ASSERT_TRUE(TableEditing::moveToCell(cursor, true));
+    EXPECT_EQ(cursor.selectedText(), "r2c0") << "on to the next row";
+    ASSERT_TRUE(TableEditing::moveToCell(cursor, false));
+    EXPECT_EQ(cursor.selectedText(), "r1c1") << "and back";
+    cursor = table->cellAt(2, 1).firstCursorPosition();
+    ASSERT_TRUE(TableEditing::moveToCell(cursor, true));
+    EXPECT_EQ(table->rows(), 4);
+    EXPECT_EQ(table->cellAt(cursor).row(), 3);
+    cursor = table->cellAt(0, 0).firstCursorPosition();
+    ASSERT_TRUE(TableEditing::moveToCell(cursor, false));
+    EXPECT_EQ(table->cellAt(cursor).row(), 0) << "the first cell has nothing before it";
+    EXPECT_EQ(table->cellAt(cursor).column(), 0);
+}
+
 TEST(TableEditingTest, CommandsOutsideATableDoNothing)
 {
     QTextDocument doc;

@@ -14,6 +14,7 @@
 
 #include "document/CardDocument.h"
 #include "document/PictureRule.h"
+#include "gui/editor/TableEditing.h"
 #include "session/CardFileSession.h"
 #include "session/Prompts.h"
 
@@ -169,6 +170,21 @@ void CardEditor::insertMarker(CardRow& row, const QString& name)
     writeInto(row);
 }
 
+bool CardEditor::event(QEvent* event)
+{
+    // On X11 Qt's text editing takes Ctrl+K (delete to the end of the line)
+    // and Ctrl+U (delete the line); here they are the hyperlink and
+    // underline commands, so the editor lets them pass to the window.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::ControlModifier && (key->key() == Qt::Key_K || key->key() == Qt::Key_U)) {
+            event->ignore();
+            return false;
+        }
+    }
+    return QTextEdit::event(event);
+}
+
 void CardEditor::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F6) {
@@ -182,6 +198,14 @@ void CardEditor::keyPressEvent(QKeyEvent* event)
     }
     if (isEditingKey(event) && refuseIfLocked()) {
         event->accept();
+        return;
+    }
+    // Tab moves between the cells of a table (and adds a row at its end).
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        !(event->modifiers() & ~Qt::ShiftModifier) && textCursor().currentTable()) {
+        QTextCursor cursor = textCursor();
+        TableEditing::moveToCell(cursor, event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        setTextCursor(cursor);
         return;
     }
     QTextEdit::keyPressEvent(event);

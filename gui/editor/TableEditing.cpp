@@ -104,6 +104,31 @@ QTextTable* TableEditing::tableAt(const QTextCursor& cursor)
     return cursor.currentTable();
 }
 
+bool TableEditing::moveToCell(QTextCursor& cursor, bool forward)
+{
+    QTextTable* table = tableAt(cursor);
+    if (!table)
+        return false;
+    const QTextTableCell cell = table->cellAt(cursor);
+    int row = cell.row();
+    int column = forward ? cell.column() + cell.columnSpan() : cell.column() - 1;
+    if (column >= table->columns()) {
+        column = 0;
+        ++row;
+    } else if (column < 0) {
+        column = table->columns() - 1;
+        --row;
+    }
+    if (row < 0)
+        return true;  // the first cell stays where it is
+    if (row >= table->rows())
+        table->appendRows(1);
+    const QTextTableCell next = table->cellAt(row, column);
+    cursor = next.firstCursorPosition();
+    cursor.setPosition(next.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return true;
+}
+
 QTextTable* TableEditing::insertTable(QTextCursor& cursor, int rows, int columns, const TableLook& look)
 {
     QTextTableFormat format;

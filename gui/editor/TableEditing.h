@@ -27,6 +27,10 @@ class TableEditing {
 public:
     static QTextTable* tableAt(const QTextCursor& cursor);
 
+    // Tab and Shift+Tab in a table: the next or previous cell, its text
+    // selected; Tab in the last cell adds a row. False outside a table.
+    static bool moveToCell(QTextCursor& cursor, bool forward);
+
     static QTextTable* insertTable(QTextCursor& cursor, int rows, int columns, const TableLook& look = {});
     static bool insertRows(QTextCursor& cursor, bool below);
     static bool insertColumns(QTextCursor& cursor, bool right);
