@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
 #include <gtest/gtest.h>
@@ -87,6 +88,7 @@ TEST_F(EditorCommandsTest, ALockedCardRefusesEveryCommandThatWouldChangeIt)
     const QString before = editor().document()->toHtml();
     const QByteArray stored = storedBody("Shut");
 
+    const CommandTable table(mainCommands());
     const QStringList names = editorChangingCommands();
     ASSERT_TRUE(names.contains("ac_format_bold"));
     ASSERT_TRUE(names.contains("ac_table_merge"));
@@ -106,13 +108,9 @@ TEST_F(EditorCommandsTest, ALockedCardRefusesEveryCommandThatWouldChangeIt)
                 modal->close();
             },
             test::WhenModal::Every);
-        const Command* row = nullptr;
-        for (const Command& c : mainCommands())
-            if (c.name == name)
-                row = new Command(c);
+        const Command* row = table.row(name);
         ASSERT_NE(row, nullptr);
         row->run(w(), true);
-        delete row;
         EXPECT_EQ(shown, QStringList({"Card locked"}));
         EXPECT_EQ(editor().document()->toHtml(), before);
     }
@@ -241,6 +239,23 @@ TEST_F(EditorCommandsTest, FormatKeysInTheEditorRunTheirCommands)
         EXPECT_TRUE(c.has(inside));
         EXPECT_EQ(editor().toPlainText(), "free to change") << "the key changed the text";
     }
+}
+
+// Enter after a page break starts a paragraph on the same page.
+TEST_F(EditorCommandsTest, EnterAfterAPageBreakDoesNotBreakThePageAgain)
+{
+    ASSERT_TRUE(w().session().goToCardByTitle("Open"));
+    editor().setFocus();
+    editor().moveCursor(QTextCursor::End);
+    w().action("ac_insert_pageBreak")->trigger();
+    test::sendKey(&editor(), Qt::Key_A, Qt::NoModifier, "a");
+    test::sendKey(&editor(), Qt::Key_Return);
+    test::sendKey(&editor(), Qt::Key_B, Qt::NoModifier, "b");
+    const QTextDocument* doc = editor().document();
+    ASSERT_EQ(doc->blockCount(), 3);
+    EXPECT_EQ(doc->findBlockByNumber(1).text(), "a");
+    EXPECT_TRUE(doc->findBlockByNumber(1).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    EXPECT_FALSE(doc->findBlockByNumber(2).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
 }
 
 }  // namespace

@@ -304,6 +304,29 @@ TEST(TextFormattingTest, InsertionsSurviveTheCardBody)
     EXPECT_FALSE(formatAt(reopened, last.position() + 13).isAnchor()) << "text after the link is no link";
 }
 
+TEST(TextFormattingTest, APageBreakIsNotCopiedIntoTheParagraphsTypedAfterIt)
+{
+    QTextDocument doc;
+    doc.setPlainText("before");
+    QTextCursor cursor(&doc);
+    cursor.movePosition(QTextCursor::End);
+    TextFormatting::insertPageBreak(cursor);
+    cursor.insertText("new page");
+    cursor.insertBlock();  // Enter copies the paragraph's format
+    TextFormatting::dropCopiedPageBreak(cursor);
+    cursor.insertText("same page");
+    const auto breaks = [&](int block) {
+        return bool(doc.findBlockByNumber(block).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+    };
+    EXPECT_FALSE(breaks(0));
+    EXPECT_TRUE(breaks(1));
+    EXPECT_FALSE(breaks(2));
+    // A paragraph that only follows an ordinary one keeps its own break.
+    QTextCursor first(doc.findBlockByNumber(1));
+    TextFormatting::dropCopiedPageBreak(first);
+    EXPECT_TRUE(breaks(1));
+}
+
 // ---------------------------------------------------------------- tables
 
 QStringList cellTexts(QTextTable* table)

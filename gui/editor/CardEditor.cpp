@@ -15,6 +15,7 @@
 #include "document/CardDocument.h"
 #include "document/PictureRule.h"
 #include "gui/editor/TableEditing.h"
+#include "gui/editor/TextFormatting.h"
 #include "session/CardFileSession.h"
 #include "session/Prompts.h"
 
@@ -208,7 +209,12 @@ void CardEditor::keyPressEvent(QKeyEvent* event)
         setTextCursor(cursor);
         return;
     }
+    const int blocks = document()->blockCount();
     QTextEdit::keyPressEvent(event);
+    if (document()->blockCount() == blocks + 1) {
+        QTextCursor cursor = textCursor();
+        TextFormatting::dropCopiedPageBreak(cursor);
+    }
 }
 
 bool CardEditor::canInsertFromMimeData(const QMimeData* source) const

@@ -353,6 +353,18 @@ void TextFormatting::insertPageBreak(QTextCursor& cursor)
     cursor.endEditBlock();
 }
 
+void TextFormatting::dropCopiedPageBreak(QTextCursor& cursor)
+{
+    const QTextBlock block = cursor.block();
+    const QTextBlock before = block.previous();
+    if (!before.isValid() || !(block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) ||
+        !(before.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+        return;
+    QTextBlockFormat f = block.blockFormat();
+    f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);
+    QTextCursor(block).setBlockFormat(f);
+}
+
 void TextFormatting::insertHyperlink(QTextCursor& cursor, const QString& target, const QString& text)
 {
     QTextCharFormat f = cursor.charFormat();

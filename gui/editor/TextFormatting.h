@@ -56,6 +56,9 @@ public:
     static void insertHorizontalLine(QTextCursor& cursor);
     // What follows the caret starts on a new page when printed.
     static void insertPageBreak(QTextCursor& cursor);
+    // A paragraph begun with Enter copies the one before it; a page break
+    // must not be copied with it, or every new paragraph starts a page.
+    static void dropCopiedPageBreak(QTextCursor& cursor);
     // The selection becomes the link text; without one, text (or the
     // target itself) is inserted.
     static void insertHyperlink(QTextCursor& cursor, const QString& target, const QString& text);
