@@ -24,6 +24,7 @@
 #include "gui/Version.h"
 #include "gui/commands/CardListMenu.h"
 #include "gui/commands/CommandTable.h"
+#include "gui/commands/EditorCommands.h"
 #include "gui/commands/FileCommands.h"
 #include "gui/commands/MainCommands.h"
 #include "gui/commands/MainMenus.h"
@@ -127,7 +128,9 @@ QAction* Tf_Main::action(const QString& name) const
 
 void Tf_Main::updateCommands()
 {
-    m_commands->updateStates(*m_session, *m_options);
+    m_commands->updateStates(*m_session, *m_options, m_editor ? editorState(*m_editor) : EditorState{});
+    if (m_editor)
+        updateEditorChecks(*this);
 }
 
 void Tf_Main::OptionsExecute(int subPage)
@@ -280,6 +283,12 @@ void Tf_Main::createWidgets()
     connect(m_editor, &CardEditor::focusFilterRequested, this, [this] { m_filter->setFocus(); });
     connect(&m_editor->tools(), &EditorTools::zoomChanged, this, [this](const QString& text) { m_statusBar->setZoomText(text); });
     connect(m_editor, &CardEditor::focusListRequested, this, [this] { m_list->setFocus(); });
+    // The editor's commands follow the caret: table commands inside a table,
+    // the format toggles show the caret's format.
+    for (auto signal : {&QTextEdit::cursorPositionChanged, &QTextEdit::selectionChanged})
+        connect(m_editor, signal, this, &Tf_Main::updateCommands);
+    connect(m_editor, &QTextEdit::undoAvailable, this, &Tf_Main::updateCommands);
+    connect(m_editor, &QTextEdit::redoAvailable, this, &Tf_Main::updateCommands);
     // A double click on the header runs "Rename".
     connect(m_header, &CardHeader::renameRequested, this, [this] { action("ac_cards_rename")->trigger(); });
     connect(m_header, &CardHeader::unlockClicked, this, [this] {

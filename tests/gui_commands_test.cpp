@@ -170,7 +170,8 @@ TEST_F(CommandWindowTest, ActionsAreBuiltFromTheRowsAndTheMenusShowThem)
         titles << top->text();
         walk(top->menu());
     }
-    EXPECT_EQ(titles, QStringList({"&File", "&Cards", "&Groups", "&View", "N&avigation", "&Tasks", "T&ools", "&Help"}));
+    EXPECT_EQ(titles, QStringList({"&File", "&Cards", "E&dit", "F&ormat", "&Insert", "Ta&ble", "&Groups", "&View",
+                                    "N&avigation", "&Tasks", "Too&ls", "&Help"}));
     EXPECT_EQ(inMenus, commandNames(mainMenuBarLayout()));
 
     QToolBar* bar = w.mainToolBar();

@@ -13,6 +13,16 @@ class CardFileSession;
 class Options;
 class Tf_Main;
 
+// Where the card editor's caret is: what the editor's commands ask.
+struct EditorState {
+    bool selection = false;     // text is selected
+    bool inTable = false;       // the caret is in a table
+    bool cellSelection = false; // several table cells are selected
+    bool mergedCell = false;    // the caret's cell spans several
+    bool canUndo = false;
+    bool canRedo = false;
+};
+
 // What an enable rule may look at: the session, the options, and the
 // answers most rules need, worked out once per pass.
 struct CommandState {
@@ -23,6 +33,7 @@ struct CommandState {
     bool card = false;          // a card is current
     bool cardEditable = false;  // the current card may be changed
     bool inGroup = false;       // a group tab is shown, not "all cards"
+    EditorState editor{};
 
     CommandState(const CardFileSession& session, const Options& options);
 };

@@ -61,9 +61,10 @@ void CommandTable::createActions(Tf_Main& window)
     }
 }
 
-void CommandTable::updateStates(const CardFileSession& session, const Options& options) const
+void CommandTable::updateStates(const CardFileSession& session, const Options& options, const EditorState& editor) const
 {
-    const CommandState state(session, options);
+    CommandState state(session, options);
+    state.editor = editor;
     for (const Command& c : m_rows) {
         QAction* a = m_actions.value(c.name);
         if (!a)

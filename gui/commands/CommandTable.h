@@ -27,7 +27,7 @@ public:
     QAction* action(const QString& name) const { return m_actions.value(name); }
 
     // Asks every row's rules and sets its action accordingly.
-    void updateStates(const CardFileSession& session, const Options& options) const;
+    void updateStates(const CardFileSession& session, const Options& options, const EditorState& editor = {}) const;
 
     // The category an action was built with ("File", "Cards", ...).
     static QString categoryOf(const QAction* action);

@@ -7,6 +7,7 @@
 
 #include "gui/FormState.h"
 #include "gui/Tf_Main.h"
+#include "gui/commands/EditorCommands.h"
 #include "gui/commands/EditorToolCommands.h"
 #include "gui/commands/FileCommands.h"
 #include "gui/commands/OptionsCommands.h"
@@ -452,6 +453,7 @@ QList<Command> mainCommands()
     addNavigationCommands(rows);
     addImportCommands(rows);
     addExportCommands(rows);
+    addEditorCommands(rows);
     addEditorToolCommands(rows);
     addOptionsCommands(rows);
     return rows;

@@ -1,5 +1,7 @@
 #include "gui/commands/MainMenus.h"
 
+#include "gui/commands/EditorCommands.h"
+
 namespace brevann {
 
 namespace {
@@ -64,18 +66,13 @@ QList<MenuEntry> mainMenuBarLayout()
     const QList<MenuEntry> tools =
         commands({"ac_customize_header", "ac_customize_list", "ac_customize_filter", "ac_customize_groups",
                   "ac_customize_statusbar", "ac_customize_taskpanel"}) +
-        QList<MenuEntry>{E::separator()} + commands({"ac_insert_datetime", "ac_insert_object"}) +
         QList<MenuEntry>{E::separator(), E::command("ac_scanHyperlinks"), E::separator()} +
         commands({"ac_format_painter", "ac_copy_style", "ac_paste_style"}) + QList<MenuEntry>{E::separator()} +
         commands({"ac_dictionaries", "ac_Options"});
-    return {E::submenu("&File", file),
-            E::submenu("&Cards", cards),
-            E::submenu("&Groups", groups),
-            E::submenu("&View", view),
-            E::submenu("N&avigation", navigation),
-            E::submenu("&Tasks", tasks),
-            E::submenu("T&ools", tools),
-            E::submenu("&Help", commands({"ac_help_sample"}))};
+    return QList<MenuEntry>{E::submenu("&File", file), E::submenu("&Cards", cards)} + editorMenus() +
+           QList<MenuEntry>{E::submenu("&Groups", groups), E::submenu("&View", view),
+                            E::submenu("N&avigation", navigation), E::submenu("&Tasks", tasks),
+                            E::submenu("Too&ls", tools), E::submenu("&Help", commands({"ac_help_sample"}))};
 }
 
 QList<MenuEntry> mainToolBarLayout()

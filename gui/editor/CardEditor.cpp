@@ -16,6 +16,8 @@
 #include "document/CardDocument.h"
 #include "document/PictureRule.h"
 #include "gui/editor/EditorTools.h"
+#include "gui/editor/TableEditing.h"
+#include "gui/editor/TextFormatting.h"
 #include "session/CardFileSession.h"
 #include "session/Prompts.h"
 
@@ -142,6 +144,18 @@ bool CardEditor::refuseIfLocked()
     return true;
 }
 
+bool CardEditor::edit(const std::function<void(QTextCursor&)>& change)
+{
+    if (refuseIfLocked())
+        return false;
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    change(cursor);
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    return true;
+}
+
 void CardEditor::focusInEvent(QFocusEvent* event)
 {
     QTextEdit::focusInEvent(event);
@@ -163,6 +177,21 @@ void CardEditor::insertMarker(CardRow& row, const QString& name)
     writeInto(row);
 }
 
+bool CardEditor::event(QEvent* event)
+{
+    // On X11 Qt's text editing takes Ctrl+K (delete to the end of the line)
+    // and Ctrl+U (delete the line); here they are the hyperlink and
+    // underline commands, so the editor lets them pass to the window.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::ControlModifier && (key->key() == Qt::Key_K || key->key() == Qt::Key_U)) {
+            event->ignore();
+            return false;
+        }
+    }
+    return QTextEdit::event(event);
+}
+
 void CardEditor::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F6) {
@@ -178,7 +207,20 @@ void CardEditor::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
+    // Tab moves between the cells of a table (and adds a row at its end).
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+        !(event->modifiers() & ~Qt::ShiftModifier) && textCursor().currentTable()) {
+        QTextCursor cursor = textCursor();
+        TableEditing::moveToCell(cursor, event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        setTextCursor(cursor);
+        return;
+    }
+    const int blocks = document()->blockCount();
     QTextEdit::keyPressEvent(event);
+    if (document()->blockCount() == blocks + 1) {
+        QTextCursor cursor = textCursor();
+        TextFormatting::dropCopiedPageBreak(cursor);
+    }
 }
 
 bool CardEditor::canInsertFromMimeData(const QMimeData* source) const

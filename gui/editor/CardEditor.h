@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QTextEdit>
+#include <functional>
 #include <memory>
 
 namespace brevann {
@@ -38,12 +39,23 @@ public:
     // Links, zoom, style copying and embedded files.
     EditorTools& tools() { return *m_tools; }
 
+    // Shows "Card locked" and answers true when the card may not change;
+    // a command asks before it opens a dialog.
+    bool refuseIfLocked();
+    // Runs change on the caret as one undo step, unless the card is locked.
+    bool edit(const std::function<void(QTextCursor&)>& change);
+    // Inserts a picture at the caret through the picture rule (the
+    // options' size and compression); a bad one shows why and changes nothing.
+    bool insertPicture(const QByteArray& bytes, const QString& formatHint);
+    void insertPicture(const QImage& image);
+
 signals:
     void focusEntered();
     void focusFilterRequested();
     void focusListRequested();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -51,9 +63,6 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    bool refuseIfLocked();
-    bool insertPicture(const QByteArray& bytes, const QString& formatHint);
-    void insertPicture(const QImage& image);
     void onContentsChanged();
 
     CardFileSession& m_session;
