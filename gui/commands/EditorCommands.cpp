@@ -302,7 +302,7 @@ void addEditCommands(QList<Command>& rows)
                 w.editor()->edit([&](QTextCursor& c) { c.insertText(text); });
         },
         editable, keys({"Ctrl+Alt+Shift+V"}));
-    rows << ask("ac_edit_pasteSpecial", "Paste &Special...", "Editing", pasteSpecial, editable, keys({"Ctrl+Alt+V"}));
+    rows << ask("ac_edit_pasteSpecial", "Paste &Special...", "Editing", pasteSpecial, editable, {});
     // Ctrl+A stays with the card commands' Select All, which selects the
     // editor's text when the editor has the focus.
     rows << Command{.name = "ac_edit_selectAll",

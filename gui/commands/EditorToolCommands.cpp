@@ -49,7 +49,7 @@ void addEditorToolCommands(QList<Command>& rows)
     rows << Command{.name = "ac_zoom_in",
                     .caption = "Zoom I&n",
                     .category = "View",
-                    .shortcuts = keys({"Ctrl++", "Ctrl+="}),
+                    .shortcuts = keys({"Ctrl++"}),
                     .run = [](Tf_Main& w, bool) { w.editor()->tools().zoomBy(10); }};
     rows << Command{.name = "ac_zoom_out",
                     .caption = "Zoom &Out",
@@ -77,7 +77,7 @@ void addEditorToolCommands(QList<Command>& rows)
     // Linux has no system-wide object embedding: any file is embedded as it
     // is and opened with the desktop's handler.
     rows << Command{.name = "ac_insert_object",
-                    .caption = "O&bject...",
+                    .caption = "Ob&ject...",
                     .category = "Insert",
                     .hint = "Embed a file in the card; double-click it to open it",
                     .run =
