@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QWidget>
+#include <optional>
+
+#include "gui/editor/RulerGeometry.h"
+
+namespace brevann {
+
+class CardEditor;
+
+// The ruler above the card editor: a scale in the chosen units over the
+// text area, and the indent markers of the paragraph at the caret. It
+// follows the caret, the zoom and horizontal scrolling; dropping a marker
+// changes the indents of the selected paragraphs as one undo step. The
+// window disables it while the card may not change.
+class Ruler : public QWidget {
+    Q_OBJECT
+    // The measuring units kept with the window's state: the scale is drawn
+    // in the display units; the program's units are only kept.
+    Q_PROPERTY(int unitsDisplay READ unitsDisplay WRITE setUnitsDisplay)
+    Q_PROPERTY(int unitsProgram READ unitsProgram WRITE setUnitsProgram)
+
+public:
+    explicit Ruler(CardEditor& editor, QWidget* parent = nullptr);
+
+    int unitsDisplay() const { return m_unitsDisplay; }
+    void setUnitsDisplay(int unit);
+    int unitsProgram() const { return m_unitsProgram; }
+    void setUnitsProgram(int unit) { m_unitsProgram = unit; }
+
+    // The indents the markers show: the caret paragraph's.
+    ParagraphIndents indents() const;
+    // The width of the text area in document pixels.
+    double textWidth() const;
+    // A marker's x in this widget's coordinates.
+    int markerX(RulerMarker marker) const;
+    // Drops marker at x (this widget's coordinates), snapped to the scale,
+    // onto the selected paragraphs. False when the card refused the change.
+    bool dropMarker(RulerMarker marker, int x);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Screen pixels per document pixel at the current zoom.
+    double scale() const;
+    // x in this widget of the text area's left edge.
+    double textLeftX() const;
+    double documentDpi() const;
+    // The marker under a point, if any.
+    std::optional<RulerMarker> markerAt(const QPoint& point) const;
+    // The document position x stands for, snapped to the scale.
+    double positionAt(int x) const;
+
+    CardEditor& m_editor;
+    int m_unitsDisplay = 1;
+    int m_unitsProgram = 1;
+    std::optional<RulerMarker> m_dragged;
+    // While a marker is dragged: the indents it would give.
+    std::optional<ParagraphIndents> m_preview;
+};
+
+}  // namespace brevann
