@@ -175,7 +175,12 @@ void Tf_Main::createMenus()
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolBar->setIconSize(QSize(16, 16));
     fillToolBar(m_toolBar, mainToolBarLayout(), *m_commands);
+    // "Toolbar" in the View menu shows or hides it; the toolbar area's menu
+    // offers only the tables toolbar.
+    m_toolBar->toggleViewAction()->setVisible(false);
     // Hidden at start; the toolbar area's context menu shows it.
+    // A row of its own: beside the main toolbar it would not fit.
+    addToolBarBreak();
     m_tablesToolBar = addToolBar("Tables");
     m_tablesToolBar->setObjectName("tb_tables");
     m_tablesToolBar->setMovable(false);

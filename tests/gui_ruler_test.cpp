@@ -98,7 +98,7 @@ TEST(RulerGeometryTest, ADroppedMarkerGivesTheIndents)
     }
 }
 
-TEST(RulerGeometryTest, IndentStepsCountIntoTheLeftIndentAndStayWhileTheyFit)
+TEST(RulerGeometryTest, IndentStepsAndAListsIndentCountIntoTheLeftIndent)
 {
     QTextBlockFormat format;
     format.setIndent(2);
@@ -106,21 +106,26 @@ TEST(RulerGeometryTest, IndentStepsCountIntoTheLeftIndentAndStayWhileTheyFit)
     format.setTextIndent(-5);
     format.setRightMargin(7);
     EXPECT_EQ(RulerGeometry::indentsOf(format, 40), (ParagraphIndents{-5, 90, 7}));
+    EXPECT_EQ(RulerGeometry::indentsOf(format, 80, 25), (ParagraphIndents{-5, 195, 7}));
 
+    // Steps stay while they fit; what a list adds stays outside the margin.
     const struct {
         double left;
+        double fixedLeft;
         int steps;
         double margin;
-    } cases[] = {{130, 2, 50}, {50, 1, 10}, {20, 0, 20}, {0, 0, 0}};
+    } cases[] = {{130, 0, 2, 50}, {50, 0, 1, 10}, {20, 0, 0, 20}, {0, 0, 0, 0}, {75, 25, 1, 10}, {10, 25, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.left);
         QTextBlockFormat f = format;
-        RulerGeometry::apply(f, {12, c.left, 3}, 40);
+        RulerGeometry::apply(f, {12, c.left, 3}, 40, c.fixedLeft);
         EXPECT_EQ(f.indent(), c.steps);
         EXPECT_DOUBLE_EQ(f.leftMargin(), c.margin);
         EXPECT_DOUBLE_EQ(f.textIndent(), 12);
         EXPECT_DOUBLE_EQ(f.rightMargin(), 3);
-        EXPECT_EQ(RulerGeometry::indentsOf(f, 40), (ParagraphIndents{12, c.left, 3}));
+        if (c.left >= c.fixedLeft) {
+            EXPECT_EQ(RulerGeometry::indentsOf(f, 40, c.fixedLeft), (ParagraphIndents{12, c.left, 3}));
+        }
     }
 }
 
@@ -284,36 +289,71 @@ TEST_F(RulerWindowTest, DraggingAMarkerIndentsTheSelectedParagraphsInOneUndoStep
     }
 }
 
-TEST_F(RulerWindowTest, MarkersFollowTheCaretTheZoomAndScrolling)
+// The markers stand where the editor puts the text, whatever shapes the
+// paragraph and at any zoom: a paragraph's margins keep their size when
+// zoomed, the page margin and indent steps grow.
+TEST_F(RulerWindowTest, MarkersStandWhereTheTextIsAndFollowTheCaretZoomAndScrolling)
 {
     start();
     w().action("ac_show_ruler")->trigger();
-    twoParagraphsSelected();
-    // The second paragraph indented by 100 pixels, the first not.
-    ASSERT_TRUE(editor().edit([](QTextCursor& c) {
+    ASSERT_TRUE(w().session().goToCardByTitle("Open"));
+    const QString longText = QString("words that wrap ").repeated(30);
+    ASSERT_TRUE(editor().edit([&](QTextCursor& c) {
         c.movePosition(QTextCursor::End);
-        QTextBlockFormat f = c.blockFormat();
+        QTextBlockFormat f;
         f.setLeftMargin(100);
-        c.setBlockFormat(f);
+        f.setTextIndent(30);
+        c.insertBlock(f);
+        c.insertText("margins " + longText);
+        f = QTextBlockFormat();
+        f.setIndent(1);
+        f.setTextIndent(-20);
+        c.insertBlock(f);
+        c.insertText("a step " + longText);
+        c.insertBlock(QTextBlockFormat());
+        c.createList(QTextListFormat::ListDisc);
+        c.insertText("a list " + longText);
+        c.insertBlock(QTextBlockFormat());
+        c.insertTable(1, 2);
+        c.movePosition(QTextCursor::NextCell);
+        c.insertText("second cell " + longText);
     }));
-    const auto leftAt = [&](QTextCursor::MoveOperation where) {
-        editor().moveCursor(where);
-        return ruler().markerX(RulerMarker::Left);
-    };
-    const int zero = leftAt(QTextCursor::Start);
-    EXPECT_EQ(leftAt(QTextCursor::End) - zero, 100);
 
-    // Twice the resolution: twice the distance.
-    ZoomControl& zoom = editor().tools().zoom();
-    editor().tools().zoomBy(zoom.basePpi());
-    QApplication::processEvents();
-    EXPECT_NEAR(leftAt(QTextCursor::End) - leftAt(QTextCursor::Start), 200, 1);
+    // The caret's x in the ruler's coordinates at a position.
+    const auto caretX = [&](int position) {
+        QTextCursor c(editor().document());
+        c.setPosition(position);
+        const QPoint inViewport = editor().cursorRect(c).topLeft();
+        return editor().viewport()->mapTo(&w(), inViewport).x() - ruler().mapTo(&w(), QPoint(0, 0)).x();
+    };
+    for (int ppiStep : {0, editor().tools().zoom().basePpi()}) {
+        SCOPED_TRACE(ppiStep);
+        editor().tools().zoomBy(ppiStep);
+        QApplication::processEvents();
+        QStringList checked;
+        for (QTextBlock b = editor().document()->begin(); b.isValid(); b = b.next()) {
+            // The long paragraphs, whose second line shows the left indent.
+            if (b.layout()->lineCount() < 2)
+                continue;
+            checked << b.text().section(' ', 0, 1);
+            SCOPED_TRACE(b.text().left(12).toStdString());
+            QTextCursor at(b);
+            editor().setTextCursor(at);
+            EXPECT_NEAR(ruler().markerX(RulerMarker::FirstLine), caretX(b.position()), 2);
+            EXPECT_NEAR(ruler().markerX(RulerMarker::Left), caretX(b.position() + b.layout()->lineAt(1).textStart()),
+                        2);
+            const QTextLine line = b.layout()->lineAt(0);
+            const int lineEnd = caretX(b.position()) + int(line.width());
+            EXPECT_NEAR(ruler().markerX(RulerMarker::Right), lineEnd, 2);
+        }
+        EXPECT_EQ(checked, QStringList({"margins words", "a step", "a list", "second cell"}));
+    }
 
     // Without word wrap a long line scrolls; the scale scrolls with it.
     w().action("ac_show_wordwrap")->trigger();
-    ASSERT_TRUE(editor().edit([](QTextCursor& c) { c.insertText(QString(400, QLatin1Char('x'))); }));
+    editor().moveCursor(QTextCursor::Start);
     QApplication::processEvents();
-    const int before = leftAt(QTextCursor::Start) + editor().horizontalScrollBar()->value();
+    const int before = ruler().markerX(RulerMarker::Left) + editor().horizontalScrollBar()->value();
     editor().horizontalScrollBar()->setValue(50);
     ASSERT_EQ(editor().horizontalScrollBar()->value(), 50);
     EXPECT_EQ(ruler().markerX(RulerMarker::Left), before - 50);

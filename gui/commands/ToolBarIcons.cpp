@@ -69,19 +69,23 @@ const Picture* pictureOf(const QString& command)
 }
 
 // A desktop without a theme of its own (a bare window manager) names none
-// or only the base theme; the full theme the program installs stands in.
-void useInstalledThemeAsFallback()
+// or only the base theme: the full theme the program installs stands in for
+// it. A desktop theme keeps the first say, the installed one fills its gaps.
+void useInstalledTheme()
 {
     static const char* const installed[] = {"oxygen", "breeze", "Adwaita"};
-    const QString fallback = QIcon::fallbackThemeName();
-    if (!fallback.isEmpty() && fallback != QLatin1String("hicolor"))
-        return;
+    QString found;
     for (const QString& path : QIcon::themeSearchPaths())
         for (const char* theme : installed)
-            if (QDir(path).exists(QLatin1String(theme) + QLatin1String("/index.theme"))) {
-                QIcon::setFallbackThemeName(QLatin1String(theme));
-                return;
-            }
+            if (found.isEmpty() && QDir(path).exists(QLatin1String(theme) + QLatin1String("/index.theme")))
+                found = QLatin1String(theme);
+    if (found.isEmpty())
+        return;
+    const auto unset = [](const QString& name) { return name.isEmpty() || name == QLatin1String("hicolor"); };
+    if (unset(QIcon::themeName()))
+        QIcon::setThemeName(found);
+    else if (unset(QIcon::fallbackThemeName()))
+        QIcon::setFallbackThemeName(found);
 }
 
 }  // namespace
@@ -100,7 +104,7 @@ QString ToolBarIcons::shortText(const QString& command)
 
 void ToolBarIcons::apply(const CommandTable& commands)
 {
-    useInstalledThemeAsFallback();
+    useInstalledTheme();
     for (const Picture& p : kPictures) {
         QAction* action = commands.action(QLatin1String(p.command));
         if (!action)

@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -52,58 +54,72 @@ QSize Ruler::sizeHint() const
     return {100, fontMetrics().height() + 2 * kMarkerHeight + 4};
 }
 
-double Ruler::scale() const
-{
-    const ZoomControl& zoom = m_editor.tools().zoom();
-    return double(zoom.ppi()) / double(zoom.basePpi());
-}
-
-double Ruler::documentDpi() const
+double Ruler::dpi() const
 {
     return m_editor.tools().zoom().basePpi();
 }
 
-double Ruler::textLeftX() const
-{
-    const QPoint viewport = m_editor.viewport()->mapTo(window(), QPoint(0, 0));
-    const QPoint self = mapTo(window(), QPoint(0, 0));
-    const double margin = m_editor.document()->documentMargin() * scale();
-    return viewport.x() - self.x() + margin - m_editor.horizontalScrollBar()->value();
-}
-
-double Ruler::textWidth() const
+Ruler::Place Ruler::place() const
 {
     const QTextDocument* doc = m_editor.document();
-    const double s = scale();
-    const double layoutWidth = doc->documentLayout()->documentSize().width();
-    return std::max(0.0, (layoutWidth - 2 * doc->documentMargin() * s) / s);
+    QAbstractTextDocumentLayout* layout = doc->documentLayout();
+    const ZoomControl& zoom = m_editor.tools().zoom();
+    const double scale = double(zoom.ppi()) / double(zoom.basePpi());
+    const QTextBlock block = m_editor.textCursor().block();
+    const QTextBlockFormat format = block.blockFormat();
+
+    Place p;
+    // The block's box starts at the left edge of the frame or table cell
+    // that holds it; the page margin is already in it.
+    const QPoint viewport = m_editor.viewport()->mapTo(window(), QPoint(0, 0));
+    const double origin = viewport.x() - mapTo(window(), QPoint(0, 0)).x() - m_editor.horizontalScrollBar()->value();
+    p.textLeft = origin + layout->blockBoundingRect(block).x();
+    p.stepWidth = doc->indentWidth() * scale;
+    p.textWidth = std::max(0.0, layout->documentSize().width() - 2 * doc->documentMargin() * scale);
+    const QTextLayout* lines = block.layout();
+    if (lines && lines->lineCount() > 0) {
+        // The first line starts after the margins, the steps, a list's own
+        // indent and the first-line indent, and ends at the right margin.
+        const QTextLine first = lines->lineAt(0);
+        const double own = format.leftMargin() + format.indent() * p.stepWidth + format.textIndent();
+        p.fixedLeft = std::max(0.0, first.x() - own);
+        if (m_editor.lineWrapMode() != QTextEdit::NoWrap)
+            p.textWidth = first.x() + first.width() + format.rightMargin();
+    }
+    p.indents = RulerGeometry::indentsOf(format, p.stepWidth, p.fixedLeft);
+    return p;
 }
 
 ParagraphIndents Ruler::indents() const
 {
-    const QTextCursor caret = m_editor.textCursor();
-    return RulerGeometry::indentsOf(caret.blockFormat(), m_editor.document()->indentWidth());
+    return place().indents;
+}
+
+double Ruler::textWidth() const
+{
+    return place().textWidth;
 }
 
 int Ruler::markerX(RulerMarker marker) const
 {
-    const ParagraphIndents shown = m_preview.value_or(indents());
-    return int(std::lround(textLeftX() + RulerGeometry::markerPosition(shown, marker, textWidth()) * scale()));
+    const Place p = place();
+    const ParagraphIndents shown = m_preview.value_or(p.indents);
+    return int(std::lround(p.textLeft + RulerGeometry::markerPosition(shown, marker, p.textWidth)));
 }
 
-double Ruler::positionAt(int x) const
+double Ruler::positionAt(const Place& at, int x) const
 {
-    return RulerGeometry::snap((x - textLeftX()) / scale(), m_unitsDisplay, documentDpi());
+    return RulerGeometry::snap(x - at.textLeft, m_unitsDisplay, dpi());
 }
 
 bool Ruler::dropMarker(RulerMarker marker, int x)
 {
-    const ParagraphIndents wanted = RulerGeometry::moved(indents(), marker, positionAt(x), textWidth());
-    const double indentWidth = m_editor.document()->indentWidth();
+    const Place p = place();
+    const ParagraphIndents wanted = RulerGeometry::moved(p.indents, marker, positionAt(p, x), p.textWidth);
     // Every selected paragraph takes the caret paragraph's indents.
     const bool done = m_editor.edit([&](QTextCursor& cursor) {
-        TextFormatting::changeParagraphs(cursor,
-                                         [&](QTextBlockFormat& f) { RulerGeometry::apply(f, wanted, indentWidth); });
+        TextFormatting::changeParagraphs(
+            cursor, [&](QTextBlockFormat& f) { RulerGeometry::apply(f, wanted, p.stepWidth, p.fixedLeft); });
     });
     update();
     return done;
@@ -143,7 +159,8 @@ void Ruler::mousePressEvent(QMouseEvent* event)
     m_dragged = markerAt(event->position().toPoint());
     if (!m_dragged)
         return;
-    m_preview = RulerGeometry::moved(indents(), *m_dragged, positionAt(event->position().toPoint().x()), textWidth());
+    const Place p = place();
+    m_preview = RulerGeometry::moved(p.indents, *m_dragged, positionAt(p, event->position().toPoint().x()), p.textWidth);
     update();
 }
 
@@ -153,7 +170,8 @@ void Ruler::mouseMoveEvent(QMouseEvent* event)
         setCursor(markerAt(event->position().toPoint()) ? Qt::SizeHorCursor : Qt::ArrowCursor);
         return;
     }
-    m_preview = RulerGeometry::moved(indents(), *m_dragged, positionAt(event->position().toPoint().x()), textWidth());
+    const Place p = place();
+    m_preview = RulerGeometry::moved(p.indents, *m_dragged, positionAt(p, event->position().toPoint().x()), p.textWidth);
     update();
 }
 
@@ -179,9 +197,9 @@ void Ruler::paintEvent(QPaintEvent*)
     QPainter p(this);
     const QPalette pal = palette();
     p.fillRect(rect(), pal.color(QPalette::Window));
-    const double s = scale();
-    const double left = textLeftX();
-    const double width = textWidth() * s;
+    const Place at = place();
+    const double left = at.textLeft;
+    const double width = at.textWidth;
     const QRectF band(left, kMarkerHeight, width, height() - 2 * kMarkerHeight);
     p.fillRect(band, isEnabled() ? pal.color(QPalette::Base) : pal.color(QPalette::Window));
     p.setPen(pal.color(QPalette::Mid));
@@ -189,7 +207,7 @@ void Ruler::paintEvent(QPaintEvent*)
 
     // The scale: numbers and ticks from the text area's left edge.
     const RulerGeometry::Ticks ticks = RulerGeometry::ticks(m_unitsDisplay);
-    const double unitPx = RulerGeometry::pixelsPerUnit(m_unitsDisplay, documentDpi()) * s;
+    const double unitPx = RulerGeometry::pixelsPerUnit(m_unitsDisplay, dpi());
     const double step = unitPx * ticks.labelEvery / ticks.subdivisions;
     const QColor ink = pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText);
     p.setPen(ink);
@@ -215,7 +233,7 @@ void Ruler::paintEvent(QPaintEvent*)
     // Tab stops of the caret paragraph.
     const double textLeft = left;
     for (const QTextOption::Tab& tab : m_editor.textCursor().blockFormat().tabPositions()) {
-        const double x = textLeft + tab.position * s;
+        const double x = textLeft + tab.position;
         p.drawLine(QPointF(x, band.bottom() - 4), QPointF(x, band.bottom()));
         p.drawLine(QPointF(x, band.bottom()), QPointF(x + 4, band.bottom()));
     }

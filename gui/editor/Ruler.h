@@ -29,9 +29,10 @@ public:
     int unitsProgram() const { return m_unitsProgram; }
     void setUnitsProgram(int unit) { m_unitsProgram = unit; }
 
-    // The indents the markers show: the caret paragraph's.
+    // The indents the markers show: the caret paragraph's, in pixels.
     ParagraphIndents indents() const;
-    // The width of the text area in document pixels.
+    // The width of the text area the caret is in (the page, or a table
+    // cell), in pixels.
     double textWidth() const;
     // A marker's x in this widget's coordinates.
     int markerX(RulerMarker marker) const;
@@ -50,15 +51,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Screen pixels per document pixel at the current zoom.
-    double scale() const;
-    // x in this widget of the text area's left edge.
-    double textLeftX() const;
-    double documentDpi() const;
+    // Where the caret paragraph stands, as the editor laid it out: a
+    // paragraph's margins keep their size at any zoom, while the page
+    // margin and the indent steps grow with it.
+    struct Place {
+        double textLeft = 0;   // x in this widget of the text area's left edge
+        double textWidth = 0;
+        double stepWidth = 0;  // one indent step at this zoom
+        double fixedLeft = 0;  // what a list adds to the left indent
+        ParagraphIndents indents;
+    };
+    Place place() const;
+    // The scale's pixels per inch: the editor's at 100%.
+    double dpi() const;
     // The marker under a point, if any.
     std::optional<RulerMarker> markerAt(const QPoint& point) const;
-    // The document position x stands for, snapped to the scale.
-    double positionAt(int x) const;
+    // The position x stands for, from the text area's left, on the scale.
+    double positionAt(const Place& at, int x) const;
 
     CardEditor& m_editor;
     int m_unitsDisplay = 1;

@@ -111,21 +111,20 @@ ParagraphIndents RulerGeometry::moved(const ParagraphIndents& indents, RulerMark
     return result;
 }
 
-ParagraphIndents RulerGeometry::indentsOf(const QTextBlockFormat& format, double indentWidth)
+ParagraphIndents RulerGeometry::indentsOf(const QTextBlockFormat& format, double stepWidth, double fixedLeft)
 {
-    return {format.textIndent(), format.leftMargin() + format.indent() * indentWidth, format.rightMargin()};
+    return {format.textIndent(), fixedLeft + format.leftMargin() + format.indent() * stepWidth, format.rightMargin()};
 }
 
-void RulerGeometry::apply(QTextBlockFormat& format, const ParagraphIndents& indents, double indentWidth)
+void RulerGeometry::apply(QTextBlockFormat& format, const ParagraphIndents& indents, double stepWidth,
+                          double fixedLeft)
 {
-    int steps = format.indent();
-    if (indentWidth > 0)
-        steps = std::min(steps, int(std::floor(indents.left / indentWidth + 1e-9)));
-    else
-        steps = 0;
-    steps = std::max(0, steps);
+    const double own = indents.left - fixedLeft;
+    int steps = 0;
+    if (stepWidth > 0)
+        steps = std::max(0, std::min(format.indent(), int(std::floor(own / stepWidth + 1e-9))));
     format.setIndent(steps);
-    format.setLeftMargin(std::max(0.0, indents.left - steps * indentWidth));
+    format.setLeftMargin(std::max(0.0, own - steps * stepWidth));
     format.setTextIndent(indents.firstLine);
     format.setRightMargin(indents.right);
 }

@@ -14,8 +14,8 @@ enum class RulerUnit { Inches = 0, Centimetres = 1, Millimetres = 2, Picas = 3, 
 // left indent that carries the first line along, and the right indent.
 enum class RulerMarker { FirstLine, Hanging, Left, Right };
 
-// A paragraph's indents in document pixels: left and right from the text
-// area's edges, the first line relative to the left indent (negative for a
+// A paragraph's indents in pixels: left and right from the text area's
+// edges, the first line relative to the left indent (negative for a
 // hanging paragraph).
 struct ParagraphIndents {
     double firstLine = 0;
@@ -26,8 +26,9 @@ struct ParagraphIndents {
 };
 
 // The arithmetic behind the ruler, kept apart from the widget so that it can
-// be checked without a window. A document pixel is one pixel at 100% zoom;
-// dpi is the document pixels per inch.
+// be checked without a window. Indents are pixels as the editor lays them
+// out (a paragraph's margins do not grow with the zoom); dpi is the pixels
+// per inch of the scale.
 class RulerGeometry {
 public:
     // The smallest gap kept between the left-side markers and the right one.
@@ -56,12 +57,13 @@ public:
     static ParagraphIndents moved(const ParagraphIndents& indents, RulerMarker marker, double position,
                                   double textWidth);
 
-    // A block's indents; the indent steps of the indent commands (indentWidth
-    // each) count into the left indent.
-    static ParagraphIndents indentsOf(const QTextBlockFormat& format, double indentWidth);
+    // A block's indents. The steps of the indent commands count into the
+    // left indent at stepWidth each; fixedLeft is what a list adds to it.
+    static ParagraphIndents indentsOf(const QTextBlockFormat& format, double stepWidth, double fixedLeft = 0);
     // Sets format's indents; indent steps stay while they fit into the left
     // indent, the rest is the left margin.
-    static void apply(QTextBlockFormat& format, const ParagraphIndents& indents, double indentWidth);
+    static void apply(QTextBlockFormat& format, const ParagraphIndents& indents, double stepWidth,
+                      double fixedLeft = 0);
 };
 
 }  // namespace brevann
