@@ -6,6 +6,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -241,6 +244,38 @@ TEST_F(RulerWindowTest, TheRulerIsOffByDefaultAndItsToggleAndUnitsAreKept)
     restart();
     EXPECT_FALSE(w().action("ac_show_ruler")->isChecked());
     EXPECT_FALSE(ruler().isVisible());
+}
+
+// The options dialog's "Ruler" box is the View toggle, and its units reach
+// the scale when the dialog closes with OK.
+TEST_F(RulerWindowTest, TheOptionsShowTheRulerAndChooseItsUnits)
+{
+    start();
+    bool boxWasFree = false;
+    bool boxWasChecked = true;
+    {
+        test::WhenModal edit([&](QWidget* d) {
+            auto* box = d->findChild<QCheckBox*>("chb_showRuler");
+            auto* units = d->findChild<QComboBox*>("cb_RulerUnits");
+            auto* ok = d->findChild<QPushButton*>("b_ok");
+            if (!box || !units || !ok) {
+                d->close();
+                return;
+            }
+            boxWasFree = box->isEnabled();
+            boxWasChecked = box->isChecked();
+            box->setChecked(true);
+            units->setCurrentIndex(0);
+            ok->click();
+        });
+        w().OptionsExecute();
+        ASSERT_TRUE(edit.fired());
+    }
+    EXPECT_TRUE(boxWasFree);
+    EXPECT_FALSE(boxWasChecked);
+    EXPECT_TRUE(w().action("ac_show_ruler")->isChecked());
+    EXPECT_TRUE(ruler().isVisible());
+    EXPECT_EQ(ruler().unitsDisplay(), 0);
 }
 
 TEST_F(RulerWindowTest, DraggingAMarkerIndentsTheSelectedParagraphsInOneUndoStep)
