@@ -138,10 +138,13 @@ TEST_F(ToolBarsTest, TheTablesToolbarStartsHiddenEvenWhenTheToolbarIsSavedShown)
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(tables->isVisible());
 
-    // The toolbar area's context menu offers the tables toolbar.
-    std::unique_ptr<QMenu> areaMenu(w.createPopupMenu());
-    ASSERT_NE(areaMenu, nullptr);
-    EXPECT_TRUE(areaMenu->actions().contains(tables->toggleViewAction()));
+    // The toolbar area's context menu offers the tables toolbar (the
+    // window owns the menu it makes).
+    {
+        std::unique_ptr<QMenu> areaMenu(w.createPopupMenu());
+        ASSERT_NE(areaMenu, nullptr);
+        EXPECT_TRUE(areaMenu->actions().contains(tables->toggleViewAction()));
+    }
     tables->toggleViewAction()->trigger();
     EXPECT_TRUE(tables->isVisible());
 
