@@ -29,9 +29,11 @@
 #include "gui/commands/MainCommands.h"
 #include "gui/commands/MainMenus.h"
 #include "gui/commands/RecentFilesMenu.h"
+#include "gui/commands/ToolBarIcons.h"
 #include "gui/dialogs/GuiPrompts.h"
 #include "gui/editor/CardEditor.h"
 #include "gui/editor/EditorTools.h"
+#include "gui/editor/Ruler.h"
 #include "gui/options/OptionsEffects.h"
 #include "gui/options/RunOptionsDialog.h"
 #include "gui/taskpanel/CardIconsPage.h"
@@ -91,6 +93,8 @@ Tf_Main::Tf_Main(const QStringList& arguments, QWidget* parent)
     connectSession();
 
     loadMainSettings();
+    // Whatever the saved state, the tables toolbar starts hidden.
+    m_tablesToolBar->hide();
     QString why;
     if (!m_headerStyles->load(&why) && !why.isEmpty())
         m_prompts->showError(why);
@@ -163,12 +167,27 @@ void Tf_Main::exportFile(const QString& path)
 void Tf_Main::createMenus()
 {
     fillMenuBar(menuBar(), mainMenuBarLayout(), *m_commands);
+    ToolBarIcons::apply(*m_commands);
+    // Captions hidden: a button without an icon shows its short text.
     m_toolBar = addToolBar("Toolbar");
     m_toolBar->setObjectName("tb_main");
     m_toolBar->setMovable(false);
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolBar->setIconSize(QSize(16, 16));
     fillToolBar(m_toolBar, mainToolBarLayout(), *m_commands);
+    // "Toolbar" in the View menu shows or hides it; the toolbar area's menu
+    // offers only the tables toolbar.
+    m_toolBar->toggleViewAction()->setVisible(false);
+    // Hidden at start; the toolbar area's context menu shows it.
+    // A row of its own: beside the main toolbar it would not fit.
+    addToolBarBreak();
+    m_tablesToolBar = addToolBar("Tables");
+    m_tablesToolBar->setObjectName("tb_tables");
+    m_tablesToolBar->setMovable(false);
+    m_tablesToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_tablesToolBar->setIconSize(QSize(16, 16));
+    fillToolBar(m_tablesToolBar, tablesToolBarLayout(), *m_commands);
+    m_tablesToolBar->hide();
 
     m_cardListMenu = new CardListMenu(this, *m_session, *m_options, *m_commands, m_list);
     m_recentFiles = new RecentFilesMenu(this, *m_session, *m_commands,
@@ -211,7 +230,12 @@ void Tf_Main::createWidgets()
     cardLayout->setSpacing(0);
     m_header = new CardHeader;
     m_editor = new CardEditor(*m_session, *m_prompts);
+    m_ruler = new Ruler(*m_editor);
+    m_ruler->hide();
+    setPersistTag(m_ruler);
+    m_ruler->setProperty(persistKindProperty, QStringLiteral("ruler"));
     cardLayout->addWidget(m_header);
+    cardLayout->addWidget(m_ruler);
     cardLayout->addWidget(m_editor, 1);
     m_waitLabel = new QLabel("wait...");
     m_waitLabel->setAlignment(Qt::AlignCenter);
@@ -449,6 +473,7 @@ void Tf_Main::disableControlsIfLocked()
 {
     updateCommands();
     m_editor->updateEditable();
+    m_ruler->setEnabled(m_session->CanEditCard());
     m_header->setUnlockVisible(m_session->IscardLocked() && !m_session->temporaryUnlocked() &&
                                m_options->chb_header_unlockButton);
 }
@@ -531,6 +556,8 @@ void Tf_Main::applyLooksFromOptions()
     m_effects->setListAlignFromOptions();
     m_effects->setBiDiFromOptions();
     m_effects->setRulerUnitsFromOptions();
+    m_ruler->setUnitsDisplay(m_effects->rulerUnits());
+    m_ruler->setUnitsProgram(m_effects->rulerUnits());
     m_taskPanel->cardIcons()->setListBackground(m_list->palette().color(QPalette::Base));
 }
 
@@ -572,6 +599,12 @@ void Tf_Main::Open_file(const QString& path)
 void Tf_Main::Open_qvmdb_dlg(const QString& path)
 {
     m_session->Open_qvmdb(path, false, false);
+}
+
+void Tf_Main::showAbout()
+{
+    m_prompts->showInfo(QStringLiteral("Brevann %1\nA card-file notebook: cards with rich text, kept in one file.")
+                            .arg(BREVANN_VERSION));
 }
 
 void Tf_Main::cmdNewCard()

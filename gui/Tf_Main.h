@@ -30,6 +30,7 @@ class MainStatusBar;
 class Options;
 class OptionsEffects;
 class RecentFilesMenu;
+class Ruler;
 class SingleInstance;
 class TaskPanel;
 
@@ -83,6 +84,8 @@ public:
     CardHeader* header() const { return m_header; }
     GroupTabs* groupTabs() const { return m_groupTabs; }
     QToolBar* mainToolBar() const { return m_toolBar; }
+    QToolBar* tablesToolBar() const { return m_tablesToolBar; }
+    Ruler* ruler() const { return m_ruler; }
     FileCommands& fileCommands() { return *m_fileCommands; }
     RecentFilesMenu& recentFiles() { return *m_recentFiles; }
 
@@ -100,6 +103,9 @@ public:
     // The options dialog on the page shown last, or on the View page at
     // subPage; OK stores and applies the options.
     void OptionsExecute(int subPage = -1);
+
+    // The program's name, version and purpose.
+    void showAbout();
 
     // Asks for a title and adds the card.
     void cmdNewCard();
@@ -166,6 +172,8 @@ private:
     CardEditor* m_editor = nullptr;
     TaskPanel* m_taskPanel = nullptr;
     QToolBar* m_toolBar = nullptr;
+    QToolBar* m_tablesToolBar = nullptr;
+    Ruler* m_ruler = nullptr;
     CardListMenu* m_cardListMenu = nullptr;
     RecentFilesMenu* m_recentFiles = nullptr;
     SingleInstance* m_instance = nullptr;

@@ -14,6 +14,7 @@ packages=(
   googletest libgtest-dev
   xvfb xauth x11-utils imagemagick
   fonts-dejavu-core
+  oxygen-icon-theme
 )
 if [ "${1:-}" = --fuzz ]; then
   packages+=(clang libclang-rt-dev)

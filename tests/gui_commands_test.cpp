@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
@@ -22,6 +23,7 @@
 #include "gui/commands/CommandTable.h"
 #include "gui/commands/MainCommands.h"
 #include "gui/commands/MainMenus.h"
+#include "gui/commands/ToolBarIcons.h"
 #include "gui/taskpanel/GroupPropertiesPage.h"
 #include "gui/widgets/CardList.h"
 #include "services/FileHelpers.h"
@@ -149,7 +151,9 @@ TEST_F(CommandWindowTest, ActionsAreBuiltFromTheRowsAndTheMenusShowThem)
         EXPECT_EQ(CommandTable::categoryOf(a), row.category);
         EXPECT_EQ(a->isCheckable(), row.checkable);
         EXPECT_EQ(a->isChecked(), row.checked);
-        EXPECT_EQ(a->icon().isNull(), !row.icon.has_value());
+        // A command of the toolbars may take its picture from the icon theme.
+        const QString themed = ToolBarIcons::themeName(row.name);
+        EXPECT_EQ(a->icon().isNull(), !row.icon.has_value() && !(!themed.isEmpty() && QIcon::hasThemeIcon(themed)));
         EXPECT_EQ(a->property(persistTagProperty).toInt(), row.persistTag);
     }
 

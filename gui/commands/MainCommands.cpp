@@ -14,6 +14,7 @@
 #include "gui/commands/RecentFilesMenu.h"
 #include "gui/dialogs/GuiPrompts.h"
 #include "gui/editor/CardEditor.h"
+#include "gui/editor/Ruler.h"
 #include "gui/widgets/CardHeader.h"
 #include "gui/widgets/CardList.h"
 #include "gui/widgets/CardListModel.h"
@@ -76,6 +77,10 @@ void addFileCommands(QList<Command>& rows)
                     .category = "File",
                     .run = [](Tf_Main& w, bool) { w.close(); }};
     rows << Command{.name = "ac_file_reopen", .caption = "Reopen", .category = "MRU"};
+    rows << Command{.name = "ac_help_about",
+                    .caption = "&About",
+                    .category = "Help",
+                    .run = [](Tf_Main& w, bool) { w.showAbout(); }};
     rows << Command{.name = "ac_help_sample",
                     .caption = "&Sample tutorial",
                     .category = "Help",
@@ -150,9 +155,15 @@ void addViewCommands(QList<Command>& rows)
     rows << viewToggle("ac_show_statusbar", "&Status Bar", true,
                        [](Tf_Main& w, bool on) { w.statusBar()->setVisible(on); });
     rows << viewToggle("ac_show_title", "&Card Title", true, [](Tf_Main& w, bool on) { w.header()->setVisible(on); });
+    // Both toolbars; the tables toolbar is hidden again at every start.
     rows << viewToggle("ac_show_toolbar", "&Toolbar", true, [](Tf_Main& w, bool on) {
-        if (QToolBar* bar = w.mainToolBar())
-            bar->setVisible(on);
+        for (QToolBar* bar : {w.mainToolBar(), w.tablesToolBar()})
+            if (bar)
+                bar->setVisible(on);
+    });
+    rows << viewToggle("ac_show_ruler", "&Ruler", false, [](Tf_Main& w, bool on) {
+        if (Ruler* ruler = w.ruler())
+            ruler->setVisible(on);
     });
     rows << viewToggle("ac_show_menu", "&Menu", true, [](Tf_Main& w, bool on) { w.menuBar()->setVisible(on); });
 }

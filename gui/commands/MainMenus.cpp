@@ -55,7 +55,7 @@ QList<MenuEntry> mainMenuBarLayout()
                                               "ac_groups_goToAll", "ac_cards_remove"}) +
                                     QList<MenuEntry>{E::separator(), E::command("ac_groups_sort")};
     const QList<MenuEntry> view = commands({"ac_show_taskPanel", "ac_show_groups", "ac_show_CardIcons",
-                                            "ac_show_title", "ac_show_statusbar", "ac_show_toolbar"}) +
+                                            "ac_show_title", "ac_show_ruler", "ac_show_statusbar", "ac_show_toolbar"}) +
                                     QList<MenuEntry>{E::command("ac_show_wordwrap"), E::separator()} +
                                     commands({"ac_zoom_in", "ac_zoom_out", "ac_zoom_100"});
     const QList<MenuEntry> tasks =
@@ -72,15 +72,41 @@ QList<MenuEntry> mainMenuBarLayout()
     return QList<MenuEntry>{E::submenu("&File", file), E::submenu("&Cards", cards)} + editorMenus() +
            QList<MenuEntry>{E::submenu("&Groups", groups), E::submenu("&View", view),
                             E::submenu("N&avigation", navigation), E::submenu("&Tasks", tasks),
-                            E::submenu("Too&ls", tools), E::submenu("&Help", commands({"ac_help_sample"}))};
+                            E::submenu("Too&ls", tools), E::submenu("&Help", commands({"ac_help_about", "ac_help_sample"}))};
 }
 
 QList<MenuEntry> mainToolBarLayout()
 {
-    return {E::command("ac_FileNew"), E::dropDown("ac_FileOpen", kOpenDropDownName),
-            E::command("ac_FileSave"), E::separator(),
-            E::command("ac_cards_new"), E::separator(),
-            E::command("ac_show_taskPanel")};
+    const QList<MenuEntry> file = QList<MenuEntry>{E::command("ac_FileSave"),
+                                                   E::dropDown("ac_FileOpen", kOpenDropDownName)};
+    return file + commands({"ac_cards_new", "ac_cards_delete", "ac_cards_properties"}) +
+           QList<MenuEntry>{E::separator()} +
+           commands({"ac_format_font", "ac_format_bold", "ac_format_italic", "ac_format_textColor",
+                     "ac_format_growFontPoint", "ac_format_shrinkFontPoint"}) +
+           QList<MenuEntry>{E::separator()} +
+           commands({"ac_show_ruler", "ac_para_dialog", "ac_para_alignLeft", "ac_para_alignCenter",
+                     "ac_para_alignRight", "ac_para_bullets", "ac_para_numbering"}) +
+           QList<MenuEntry>{E::separator()} + commands({"ac_show_wordwrap", "ac_view_nonprinting"}) +
+           QList<MenuEntry>{E::separator()} +
+           commands({"ac_insert_picture", "ac_insert_horizontalLine", "ac_insert_hyperlink", "ac_insert_table"}) +
+           QList<MenuEntry>{E::separator()} + commands({"ac_Options", "ac_help_about"});
+}
+
+QList<MenuEntry> tablesToolBarLayout()
+{
+    const QList<MenuEntry> borders = commands({"ac_table_borderAll", "ac_table_borderNone", "ac_table_borderLeft",
+                                               "ac_table_borderRight", "ac_table_borderTop", "ac_table_borderBottom"});
+    return commands({"ac_insert_table"}) + QList<MenuEntry>{E::separator()} +
+           commands({"ac_table_insertAbove", "ac_table_insertBelow", "ac_table_insertLeft", "ac_table_insertRight"}) +
+           QList<MenuEntry>{E::separator()} +
+           commands({"ac_table_deleteRows", "ac_table_deleteColumns", "ac_table_deleteTable"}) +
+           QList<MenuEntry>{E::separator()} + commands({"ac_table_merge", "ac_table_split"}) +
+           QList<MenuEntry>{E::separator()} +
+           commands({"ac_table_alignTop", "ac_table_alignMiddle", "ac_table_alignBottom"}) +
+           QList<MenuEntry>{E::submenu("Cell B&orders", borders, kCellBordersMenuName), E::separator()} +
+           // The grid-lines toggle belongs here, after the properties, once
+           // the editor has it.
+           commands({"ac_table_properties"});
 }
 
 QList<MenuEntry> cardListMenuLayout()

@@ -10,12 +10,16 @@ namespace brevann {
 // the recent-file list fills.
 inline constexpr char kReopenMenuName[] = "mi_reopen";
 inline constexpr char kOpenDropDownName[] = "mi_openDropDown";
+// The tables toolbar's drop-down of cell borders.
+inline constexpr char kCellBordersMenuName[] = "mi_cellBorders";
 // The slots of the card list's context menu.
 inline constexpr char kSortBySlot[] = "sortBy";
 inline constexpr char kAssignToGroupSlot[] = "assignToGroup";
 
 QList<MenuEntry> mainMenuBarLayout();
+// The main toolbar; the tables toolbar with the table commands.
 QList<MenuEntry> mainToolBarLayout();
+QList<MenuEntry> tablesToolBarLayout();
 QList<MenuEntry> cardListMenuLayout();
 
 }  // namespace brevann

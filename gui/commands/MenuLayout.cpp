@@ -65,6 +65,21 @@ void fillToolBar(QToolBar* bar, const QList<MenuEntry>& entries, const CommandTa
             bar->addWidget(button);
             break;
         }
+        case MenuEntry::Kind::Submenu: {
+            // A button that only drops down its commands.
+            auto* button = new QToolButton(bar);
+            button->setText(QString(e.name).remove(QLatin1Char('&')));
+            button->setToolTip(button->text());
+            button->setToolButtonStyle(bar->toolButtonStyle());
+            auto* menu = new QMenu(button);
+            if (!e.objectName.isEmpty())
+                menu->setObjectName(e.objectName);
+            fillMenu(menu, e.items, commands);
+            button->setMenu(menu);
+            button->setPopupMode(QToolButton::InstantPopup);
+            bar->addWidget(button);
+            break;
+        }
         default:
             bar->addAction(commands.action(e.name));
             break;

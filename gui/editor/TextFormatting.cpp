@@ -249,6 +249,11 @@ Qt::Alignment TextFormatting::alignment(const QTextCursor& cursor)
     return cursor.blockFormat().alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
 }
 
+void TextFormatting::changeParagraphs(QTextCursor& cursor, const std::function<void(QTextBlockFormat&)>& change)
+{
+    mergeBlocks(cursor, change);
+}
+
 void TextFormatting::indent(QTextCursor& cursor, int steps)
 {
     mergeBlocks(cursor, [&](QTextBlockFormat& f) { f.setIndent(std::max(0, f.indent() + steps)); });

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QTextCursor>
 #include <QTextListFormat>
+#include <functional>
 
 namespace brevann {
 
@@ -44,6 +45,8 @@ public:
     static LineSpacing lineSpacing(const QTextCursor& cursor);
     static void setDirection(QTextCursor& cursor, Qt::LayoutDirection direction);
     static void setParagraphBackground(QTextCursor& cursor, const QColor& color);
+    // Runs change on the format of every paragraph the cursor touches.
+    static void changeParagraphs(QTextCursor& cursor, const std::function<void(QTextBlockFormat&)>& change);
 
     // Makes the touched paragraphs a list of this style, or plain paragraphs
     // again when they already are one of it.

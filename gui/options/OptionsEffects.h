@@ -46,7 +46,7 @@ public:
     void setLvStyleFromOptions();
     void setBiDiFromOptions();
     void setSortingFromOptions();
-    // There is no ruler yet: the units are kept for the editor's ruler.
+    // The units the window gives the editor's ruler.
     void setRulerUnitsFromOptions();
     int rulerUnits() const { return m_rulerUnits; }
     // Creates the backup, export and Android folders, so the file dialogs
