@@ -33,6 +33,7 @@
 #include "gui/editor/CardEditor.h"
 #include "gui/editor/EditorTools.h"
 #include "gui/options/OptionsEffects.h"
+#include "gui/options/MissingFolders.h"
 #include "gui/options/RunOptionsDialog.h"
 #include "gui/taskpanel/CardIconsPage.h"
 #include "gui/taskpanel/CardPropertiesPage.h"
@@ -98,6 +99,10 @@ Tf_Main::Tf_Main(const QStringList& arguments, QWidget* parent)
     m_filter->clear();
     m_filter->fromStartAction()->setChecked(m_options->chb_filterFromStart);
     applyLooksFromOptions();
+    // A custom folder that is gone (an unplugged drive) gives way to its
+    // default before anything is created in it; the notice waits for the
+    // window to show.
+    m_missingFolders = fallBackFromMissingFolders(*m_options);
     m_effects->setInitialDirs();
     setTaskPanelVisible(action("ac_show_taskPanel")->isChecked());
     keepOnScreen();
@@ -641,6 +646,7 @@ void Tf_Main::openStartupFile()
     if (m_startupOpened)
         return;
     m_startupOpened = true;
+    noticeMissingFolders(m_missingFolders, *m_prompts);
     m_session->openStartupFile(m_arguments.value(1), m_lastUsedFile);
 }
 

@@ -110,6 +110,8 @@ void CardEditor::updateEditable()
     // A locked card can still be read, selected and copied.
     setTextInteractionFlags(editable ? Qt::TextEditorInteraction
                                      : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // The painter's cursor only while painting is possible.
+    m_tools->updatePainterCursor();
 }
 
 void CardEditor::setGridLines(bool on)

@@ -31,10 +31,7 @@ bool runOptionsDialog(Tf_Main& window, int subPage, int page)
 {
     const Options before = window.options();
     Options edited = before;
-    const QStringList missing = fallBackFromMissingFolders(edited);
-    if (!missing.isEmpty())
-        window.prompts().showOnce("show_once_missing_folder", "Brevann Options",
-                                  missing.join(QStringLiteral("\r\n")));
+    noticeMissingFolders(fallBackFromMissingFolders(edited), window.prompts());
 
     Tdlg_Options dialog(edited, &window.prompts(), &window);
     OptionsViewPage* view = dialog.viewPage();
