@@ -35,6 +35,7 @@
 #include "gui/options/OptionsEffects.h"
 #include "gui/options/MissingFolders.h"
 #include "gui/options/RunOptionsDialog.h"
+#include "gui/options/StoreOptions.h"
 #include "gui/taskpanel/CardIconsPage.h"
 #include "gui/taskpanel/CardPropertiesPage.h"
 #include "gui/taskpanel/FilePropertiesPage.h"
@@ -271,6 +272,7 @@ void Tf_Main::createWidgets()
     connect(m_filter, &FilterBox::taskPanelRequested, this, [this] { action("ac_show_taskPanel")->toggle(); });
     connect(m_filter->fromStartAction(), &QAction::triggered, this, [this](bool on) {
         m_options->chb_filterFromStart = on;
+        storeUserOptions(*m_options, *m_prompts);
         m_session->applyTitleFilter();
     });
     connect(m_list, &CardList::focusEditorRequested, this, [this] {
