@@ -247,6 +247,12 @@ TEST_F(SplitTableTest, TheLowerRowsBecomeASecondTableThatSurvivesStoreAndReopen)
         ASSERT_EQ(tables.size(), 2);
         EXPECT_EQ(cellTexts(tables[0]), QStringList({"r0c0|r0c1|r0c2"}));
         EXPECT_EQ(cellTexts(tables[1]), QStringList({"r1c0|r1c1|r1c2", "^|r2c1|r2c2", "|wide|^"}));
+        // An empty paragraph between them, outside both, to type into.
+        QTextCursor between(&d);
+        between.setPosition(tables[0]->lastPosition() + 1);
+        EXPECT_EQ(between.currentTable(), nullptr);
+        EXPECT_TRUE(between.block().text().isEmpty());
+        EXPECT_LT(between.position(), tables[1]->firstPosition() - 1);
         EXPECT_EQ(tables[1]->cellAt(2, 1).format().verticalAlignment(), QTextCharFormat::AlignBottom);
         EXPECT_EQ(tables[1]->format().cellPadding(), 7);
         EXPECT_EQ(d.begin().text(), "above");
@@ -256,6 +262,9 @@ TEST_F(SplitTableTest, TheLowerRowsBecomeASecondTableThatSurvivesStoreAndReopen)
         SCOPED_TRACE("as split");
         expectSplit(doc);
         EXPECT_EQ(TableEditing::tableAt(cursor), tablesOf(doc).value(1)) << "the caret goes with its row";
+        QTextCursor next(&doc);
+        next.setPosition(tablesOf(doc).value(1)->lastPosition() + 1);
+        EXPECT_EQ(next.block().text(), "below") << "the text after the table follows the second one";
     }
 
     const QString path = options.e_dbdir + "split.qvmdb";

@@ -321,7 +321,18 @@ bool TableEditing::splitTable(QTextCursor& cursor)
     cursor.beginEditBlock();
     QTextCursor after(table->document());
     after.setPosition(table->lastPosition() + 1);
+    // A paragraph of its own between the two, where the user can type.
+    after.insertBlock();
     QTextTable* lower = after.insertTable(rows, columns, table->format());
+    // Qt adds an empty paragraph behind a table it inserts at the start of
+    // one: the paragraph that followed the table follows it again.
+    QTextCursor tail(table->document());
+    tail.setPosition(lower->lastPosition() + 1);
+    if (tail.block().text().isEmpty() && tail.block().next().isValid()) {
+        const QTextBlockFormat following = tail.block().next().blockFormat();
+        tail.deleteChar();
+        tail.setBlockFormat(following);
+    }
     for (const Cell& c : moved)
         if (c.rowSpan > 1 || c.columnSpan > 1)
             lower->mergeCells(c.row, c.column, c.rowSpan, c.columnSpan);
