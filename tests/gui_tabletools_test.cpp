@@ -283,6 +283,25 @@ TEST_F(SplitTableTest, TheLowerRowsBecomeASecondTableThatSurvivesStoreAndReopen)
     }
 }
 
+TEST(SplitTableAtTheEndTest, ATableThatEndsTheCardSplitsInPlace)
+{
+    QTextDocument doc;
+    doc.setPlainText("text");
+    QTextCursor cursor(&doc);
+    cursor.movePosition(QTextCursor::End);
+    QTextTable* table = TableEditing::insertTable(cursor, 3, 1);
+    for (int r = 0; r < 3; ++r)
+        table->cellAt(r, 0).firstCursorPosition().insertText(QString("r%1").arg(r));
+    cursor = table->cellAt(2, 0).firstCursorPosition();
+    ASSERT_TRUE(TableEditing::splitTable(cursor));
+    const QList<QTextTable*> tables = tablesOf(doc);
+    ASSERT_EQ(tables.size(), 2);
+    EXPECT_EQ(cellTexts(tables[0]), QStringList({"r0", "r1"}));
+    EXPECT_EQ(cellTexts(tables[1]), QStringList({"r2"}));
+    EXPECT_EQ(doc.begin().text(), "text");
+    EXPECT_LT(tables[0]->lastPosition(), tables[1]->firstPosition());
+}
+
 // ----------------------------------------------------------- grid lines
 
 TEST(TableGridLinesTest, OnlyBorderlessTablesGetOutlinesOneForEachCell)

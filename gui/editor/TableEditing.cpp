@@ -319,20 +319,15 @@ bool TableEditing::splitTable(QTextCursor& cursor)
                           cellContent(cell)};
         }
     cursor.beginEditBlock();
-    QTextCursor after(table->document());
-    after.setPosition(table->lastPosition() + 1);
+    const QTextTableFormat format = table->format();
+    removeRows(table, at, rows);
+    // The paragraph after the table: Qt keeps the table's end in a block
+    // of its own, which is no paragraph to type into.
+    const QTextBlock end = table->document()->findBlock(table->lastPosition() + 1);
+    QTextCursor after(end.next().isValid() ? end.next() : end);
     // A paragraph of its own between the two, where the user can type.
     after.insertBlock();
-    QTextTable* lower = after.insertTable(rows, columns, table->format());
-    // Qt adds an empty paragraph behind a table it inserts at the start of
-    // one: the paragraph that followed the table follows it again.
-    QTextCursor tail(table->document());
-    tail.setPosition(lower->lastPosition() + 1);
-    if (tail.block().text().isEmpty() && tail.block().next().isValid()) {
-        const QTextBlockFormat following = tail.block().next().blockFormat();
-        tail.deleteChar();
-        tail.setBlockFormat(following);
-    }
+    QTextTable* lower = after.insertTable(rows, columns, format);
     for (const Cell& c : moved)
         if (c.rowSpan > 1 || c.columnSpan > 1)
             lower->mergeCells(c.row, c.column, c.rowSpan, c.columnSpan);
@@ -342,7 +337,6 @@ bool TableEditing::splitTable(QTextCursor& cursor)
         QTextCursor into = cell.firstCursorPosition();
         into.insertFragment(c.content);
     }
-    removeRows(table, at, rows);
     cursor.endEditBlock();
     cursor = lower->cellAt(0, 0).firstCursorPosition();
     return true;
