@@ -35,7 +35,9 @@
 #include "gui/editor/EditorTools.h"
 #include "gui/editor/Ruler.h"
 #include "gui/options/OptionsEffects.h"
+#include "gui/options/MissingFolders.h"
 #include "gui/options/RunOptionsDialog.h"
+#include "gui/options/StoreOptions.h"
 #include "gui/taskpanel/CardIconsPage.h"
 #include "gui/taskpanel/CardPropertiesPage.h"
 #include "gui/taskpanel/FilePropertiesPage.h"
@@ -102,6 +104,10 @@ Tf_Main::Tf_Main(const QStringList& arguments, QWidget* parent)
     m_filter->clear();
     m_filter->fromStartAction()->setChecked(m_options->chb_filterFromStart);
     applyLooksFromOptions();
+    // A custom folder that is gone (an unplugged drive) gives way to its
+    // default before anything is created in it; the notice waits for the
+    // window to show.
+    m_missingFolders = fallBackFromMissingFolders(*m_options);
     m_effects->setInitialDirs();
     setTaskPanelVisible(action("ac_show_taskPanel")->isChecked());
     keepOnScreen();
@@ -290,6 +296,7 @@ void Tf_Main::createWidgets()
     connect(m_filter, &FilterBox::taskPanelRequested, this, [this] { action("ac_show_taskPanel")->toggle(); });
     connect(m_filter->fromStartAction(), &QAction::triggered, this, [this](bool on) {
         m_options->chb_filterFromStart = on;
+        storeUserOptions(*m_options, *m_prompts);
         m_session->applyTitleFilter();
     });
     connect(m_list, &CardList::focusEditorRequested, this, [this] {
@@ -674,6 +681,7 @@ void Tf_Main::openStartupFile()
     if (m_startupOpened)
         return;
     m_startupOpened = true;
+    noticeMissingFolders(m_missingFolders, *m_prompts);
     m_session->openStartupFile(m_arguments.value(1), m_lastUsedFile);
 }
 

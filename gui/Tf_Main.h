@@ -152,6 +152,7 @@ private:
     std::unique_ptr<MainStatusBar> m_statusBar;
     std::unique_ptr<OptionsEffects> m_effects;
     QString m_lastUsedFile;
+    QStringList m_missingFolders;  // given up at start, told once shown
     bool m_startupDone = false;
     bool m_startupOpened = false;
     bool m_closed = false;

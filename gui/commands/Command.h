@@ -19,6 +19,7 @@ struct EditorState {
     bool inTable = false;       // the caret is in a table
     bool cellSelection = false; // several table cells are selected
     bool mergedCell = false;    // the caret's cell spans several
+    bool belowFirstRow = false; // the caret is in a table row below the first
     bool canUndo = false;
     bool canRedo = false;
 };

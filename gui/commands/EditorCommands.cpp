@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <QTextTable>
 
+#include "gui/FormState.h"
 #include "gui/Tf_Main.h"
 #include "gui/dialogs/GuiPrompts.h"
 #include "gui/editor/CardEditor.h"
@@ -481,7 +482,44 @@ void addTableCommands(QList<Command>& rows)
                    [](const CommandState& s) { return s.cardEditable && s.editor.cellSelection; });
     rows << change("ac_table_split", "S&plit Cell", "Editing", [](QTextCursor& c) { TableEditing::splitCell(c); },
                    [](const CommandState& s) { return s.cardEditable && s.editor.mergedCell; });
+    rows << change("ac_table_splitTable", "Split T&able", "Editing", [](QTextCursor& c) { TableEditing::splitTable(c); },
+                   [](const CommandState& s) { return s.cardEditable && s.editor.belowFirstRow; });
     rows << ask("ac_table_properties", "Table P&roperties...", "Editing", tableProperties, inTable);
+
+    // Selecting changes nothing: a locked card may be selected in too.
+    const struct {
+        const char* name;
+        const char* caption;
+        bool (*select)(QTextCursor&);
+    } selections[] = {
+        {"ac_table_selectCell", "Select &Cell", &TableEditing::selectCell},
+        {"ac_table_selectRow", "Select &Row", &TableEditing::selectRow},
+        {"ac_table_selectColumn", "Select C&olumn", &TableEditing::selectColumn},
+        {"ac_table_selectTable", "Select &Table", &TableEditing::selectTable},
+    };
+    for (const auto& t : selections) {
+        const auto select = t.select;
+        rows << Command{.name = t.name,
+                        .caption = t.caption,
+                        .category = "Editing",
+                        .run =
+                            [select](Tf_Main& w, bool) {
+                                QTextCursor c = caret(w);
+                                if (select(c))
+                                    w.editor()->setTextCursor(c);
+                                w.editor()->setFocus();
+                            },
+                        .enabled = [](const CommandState& s) { return s.card && s.editor.inTable; }};
+    }
+    // Outlines of tables drawn without borders: a view of the editor only,
+    // never part of the card, kept with the window like the other views.
+    rows << Command{.name = "ac_table_gridLines",
+                    .caption = "Grid Li&nes",
+                    .category = "View",
+                    .checkable = true,
+                    .checked = true,
+                    .persistTag = persistTagUpdated,
+                    .toggled = [](Tf_Main& w, bool on) { w.editor()->setGridLines(on); }};
 }
 
 }  // namespace
@@ -511,6 +549,7 @@ EditorState editorState(const QTextEdit& editor)
     s.cellSelection = c.hasComplexSelection();
     s.inTable = c.currentTable() != nullptr;
     s.mergedCell = TableEditing::canSplitCell(c);
+    s.belowFirstRow = s.inTable && c.currentTable()->cellAt(c).row() > 0;
     s.canUndo = editor.document()->isUndoAvailable();
     s.canRedo = editor.document()->isRedoAvailable();
     return s;
@@ -592,14 +631,17 @@ QList<MenuEntry> editorMenus()
             E::submenu("&Insert", commands({"ac_table_insertAbove", "ac_table_insertBelow", "ac_table_insertLeft",
                                             "ac_table_insertRight"})),
             E::submenu("&Delete", commands({"ac_table_deleteRows", "ac_table_deleteColumns", "ac_table_deleteTable"}))} +
-        commands({"ac_table_merge", "ac_table_split", "-"}) +
+        QList<MenuEntry>{E::submenu("Se&lect", commands({"ac_table_selectCell", "ac_table_selectRow",
+                                                         "ac_table_selectColumn", "ac_table_selectTable"}))} +
+        commands({"ac_table_merge", "ac_table_split", "ac_table_splitTable", "-"}) +
         QList<MenuEntry>{
             E::submenu("&Cell Alignment", commands({"ac_table_alignTop", "ac_table_alignMiddle", "ac_table_alignBottom"})),
             E::submenu("Cell B&orders", commands({"ac_table_borderAll", "ac_table_borderNone", "ac_table_borderLeft",
                                                   "ac_table_borderRight", "ac_table_borderTop",
                                                   "ac_table_borderBottom"})),
             E::separator()} +
-        commands({"ac_table_toText", "ac_table_sortAscending", "ac_table_sortDescending", "-", "ac_table_properties"});
+        commands({"ac_table_toText", "ac_table_sortAscending", "ac_table_sortDescending", "-", "ac_table_gridLines",
+                  "ac_table_properties"});
     return {E::submenu("E&dit", edit), E::submenu("F&ormat", format), E::submenu("&Insert", insert),
             E::submenu("Ta&ble", table)};
 }

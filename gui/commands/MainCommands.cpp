@@ -146,7 +146,7 @@ Command viewToggle(const char* name, const char* caption, bool checked,
 void addViewCommands(QList<Command>& rows)
 {
     Command taskPanel =
-        viewToggle("ac_show_taskPanel", "T&ask Panel", true, [](Tf_Main& w, bool on) { w.setTaskPanelVisible(on); });
+        viewToggle("ac_show_taskPanel", "T&ask Panel", false, [](Tf_Main& w, bool on) { w.setTaskPanelVisible(on); });
     taskPanel.shortcuts = keys({"Shift+F1"});
     taskPanel.icon = QStyle::SP_FileDialogDetailedView;
     rows << taskPanel;
@@ -206,7 +206,7 @@ void addTaskCommands(QList<Command>& rows)
                     .caption = "Show/Hide &tasks",
                     .category = "Tasks",
                     .checkable = true,
-                    .checked = true,
+                    .checked = false,
                     .run = [](Tf_Main& w, bool on) { w.action("ac_show_taskPanel")->setChecked(on); }};
 }
 

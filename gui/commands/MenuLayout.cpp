@@ -9,6 +9,31 @@
 
 namespace brevann {
 
+namespace {
+
+bool anyItemEnabled(const QMenu* menu)
+{
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isVisible() && a->isEnabled())
+            return true;
+    return false;
+}
+
+// A submenu whose items are all disabled looks disabled too, so the user
+// sees before opening it that it offers nothing. It follows its items as
+// their states change, and looks again before its parent shows, for items
+// added later.
+void followItems(QMenu* sub, QMenu* parent)
+{
+    const auto update = [sub] { sub->menuAction()->setEnabled(anyItemEnabled(sub)); };
+    for (QAction* a : sub->actions())
+        QObject::connect(a, &QAction::changed, sub, update);
+    QObject::connect(parent, &QMenu::aboutToShow, sub, update);
+    update();
+}
+
+}  // namespace
+
 void fillMenu(QMenu* menu, const QList<MenuEntry>& entries, const CommandTable& commands, const SlotFiller& fillSlot)
 {
     for (const MenuEntry& e : entries) {
@@ -24,6 +49,7 @@ void fillMenu(QMenu* menu, const QList<MenuEntry>& entries, const CommandTable& 
             if (!e.objectName.isEmpty())
                 sub->setObjectName(e.objectName);
             fillMenu(sub, e.items, commands, fillSlot);
+            followItems(sub, menu);
             break;
         }
         case MenuEntry::Kind::DropDown:

@@ -8,6 +8,8 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -17,6 +19,7 @@
 #include "document/PictureRule.h"
 #include "gui/editor/EditorTools.h"
 #include "gui/editor/TableEditing.h"
+#include "gui/editor/TableGridLines.h"
 #include "gui/editor/TextFormatting.h"
 #include "session/CardFileSession.h"
 #include "session/Prompts.h"
@@ -107,6 +110,24 @@ void CardEditor::updateEditable()
     // A locked card can still be read, selected and copied.
     setTextInteractionFlags(editable ? Qt::TextEditorInteraction
                                      : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // The painter's cursor only while painting is possible.
+    m_tools->updatePainterCursor();
+}
+
+void CardEditor::setGridLines(bool on)
+{
+    m_gridLines = on;
+    viewport()->update();
+}
+
+void CardEditor::paintEvent(QPaintEvent* event)
+{
+    QTextEdit::paintEvent(event);
+    if (!m_gridLines)
+        return;
+    QPainter painter(viewport());
+    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    TableGridLines::paint(painter, *document());
 }
 
 void CardEditor::setCardColor(const QColor& color)

@@ -36,6 +36,9 @@ public:
     // Puts an invisible named position marker at the caret (a bookmark's
     // checkpoint) and the document into row.
     void insertMarker(CardRow& row, const QString& name);
+    // Dotted outlines for the cells of borderless tables (a view only).
+    void setGridLines(bool on);
+    bool gridLines() const { return m_gridLines; }
     // Links, zoom, style copying and embedded files.
     EditorTools& tools() { return *m_tools; }
 
@@ -61,6 +64,7 @@ protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void onContentsChanged();
@@ -70,6 +74,7 @@ private:
     bool m_loading = false;
     std::shared_ptr<PictureOptions> m_pictureOptions;
     EditorTools* m_tools = nullptr;
+    bool m_gridLines = true;
 };
 
 }  // namespace brevann

@@ -17,6 +17,7 @@
 #include "document/CardAttachment.h"
 #include "gui/editor/CardEditor.h"
 #include "gui/editor/LinkTools.h"
+#include "gui/editor/WheelFocus.h"
 #include "services/DesktopServices.h"
 #include "services/PrivateTempFolder.h"
 #include "session/CardFileSession.h"
@@ -48,6 +49,7 @@ EditorTools::EditorTools(CardEditor& editor, CardFileSession& session, Prompts& 
     m_editor.viewport()->installEventFilter(this);
     m_editor.viewport()->setMouseTracking(true);
     connect(&m_editor, &QTextEdit::selectionChanged, this, &EditorTools::onSelectionChanged);
+    new WheelFocus(m_editor);
 }
 
 EditorTools::~EditorTools() = default;
@@ -173,11 +175,13 @@ void EditorTools::setFormatPainter(bool on)
     m_painterOn = on;
     if (on)
         copyTextStyle();
-    const bool painting = on && m_session.CanEditCard();
-    if (painting)
-        m_editor.viewport()->setCursor(Qt::CrossCursor);
-    else
-        m_editor.viewport()->unsetCursor();
+    updatePainterCursor();
+}
+
+void EditorTools::updatePainterCursor()
+{
+    // The painter stays on over a locked card; only its cursor goes.
+    m_editor.viewport()->setCursor(m_painterOn && m_session.CanEditCard() ? Qt::CrossCursor : Qt::IBeamCursor);
 }
 
 void EditorTools::onSelectionChanged()

@@ -45,6 +45,9 @@ public:
     void copyStyleWithNotice();
     void setFormatPainter(bool on);
     bool formatPainterOn() const { return m_painterOn; }
+    // The painter's cursor while it is on and the card may change, the
+    // editor's own otherwise; asked again whenever the lock state changes.
+    void updatePainterCursor();
 
     // --- inserted content
     // Inserts the text at the caret; false (and a message) on a locked card.

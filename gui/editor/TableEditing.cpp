@@ -65,6 +65,36 @@ bool hasSpans(QTextTable* table)
     return false;
 }
 
+// Qt's removeRows and removeColumns shrink a merged cell by one for each
+// row (column) they take, but never remove one that lies wholly inside the
+// rows (columns) taken: it stays behind as a broken cell. Such cells are
+// split first; only their top left piece holds text.
+void splitCellsInside(QTextTable* table, int first, int count, bool rows)
+{
+    for (int row = 0; row < table->rows(); ++row)
+        for (int column = 0; column < table->columns(); ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            if (cell.row() != row || cell.column() != column)
+                continue;
+            const int start = rows ? row : column;
+            const int span = rows ? cell.rowSpan() : cell.columnSpan();
+            if (span > 1 && start >= first && start + span <= first + count)
+                table->splitCell(row, column, rows ? 1 : cell.rowSpan(), rows ? cell.columnSpan() : 1);
+        }
+}
+
+void removeRows(QTextTable* table, int first, int count)
+{
+    splitCellsInside(table, first, count, true);
+    table->removeRows(first, count);
+}
+
+void removeColumns(QTextTable* table, int first, int count)
+{
+    splitCellsInside(table, first, count, false);
+    table->removeColumns(first, count);
+}
+
 QTextDocumentFragment cellContent(const QTextTableCell& cell)
 {
     QTextCursor c = cell.firstCursorPosition();
@@ -177,7 +207,9 @@ bool TableEditing::deleteRows(QTextCursor& cursor)
     const CellRange r = rangeOf(cursor, table);
     if (r.rows >= table->rows())
         return deleteTable(cursor);
-    table->removeRows(r.row, r.rows);
+    cursor.beginEditBlock();
+    removeRows(table, r.row, r.rows);
+    cursor.endEditBlock();
     return true;
 }
 
@@ -189,7 +221,9 @@ bool TableEditing::deleteColumns(QTextCursor& cursor)
     const CellRange r = rangeOf(cursor, table);
     if (r.columns >= table->columns())
         return deleteTable(cursor);
-    table->removeColumns(r.column, r.columns);
+    cursor.beginEditBlock();
+    removeColumns(table, r.column, r.columns);
+    cursor.endEditBlock();
     return true;
 }
 
@@ -199,6 +233,112 @@ bool TableEditing::deleteTable(QTextCursor& cursor)
     if (!table)
         return false;
     removeTable(table, cursor);
+    return true;
+}
+
+namespace {
+
+// A cell selection from the top left cell to the bottom right one; Qt
+// widens it over merged cells that reach out of the rectangle.
+bool selectCells(QTextCursor& cursor, QTextTable* table, int row, int rows, int column, int columns)
+{
+    const QTextTableCell first = table->cellAt(row, column);
+    const QTextTableCell last = table->cellAt(row + rows - 1, column + columns - 1);
+    if (!first.isValid() || !last.isValid())
+        return false;
+    cursor.setPosition(first.firstPosition());
+    cursor.setPosition(last.lastPosition(), QTextCursor::KeepAnchor);
+    return true;
+}
+
+}  // namespace
+
+bool TableEditing::selectCell(QTextCursor& cursor)
+{
+    QTextTable* table = tableAt(cursor);
+    if (!table)
+        return false;
+    const QTextTableCell cell = table->cellAt(cursor);
+    // The cell's text: a cell selection of one cell is no selection in Qt.
+    cursor.setPosition(cell.firstPosition());
+    cursor.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+    return true;
+}
+
+bool TableEditing::selectRow(QTextCursor& cursor)
+{
+    QTextTable* table = tableAt(cursor);
+    if (!table)
+        return false;
+    const CellRange r = rangeOf(cursor, table);
+    return selectCells(cursor, table, r.row, r.rows, 0, table->columns());
+}
+
+bool TableEditing::selectColumn(QTextCursor& cursor)
+{
+    QTextTable* table = tableAt(cursor);
+    if (!table)
+        return false;
+    const CellRange r = rangeOf(cursor, table);
+    return selectCells(cursor, table, 0, table->rows(), r.column, r.columns);
+}
+
+bool TableEditing::selectTable(QTextCursor& cursor)
+{
+    QTextTable* table = tableAt(cursor);
+    if (!table)
+        return false;
+    return selectCells(cursor, table, 0, table->rows(), 0, table->columns());
+}
+
+bool TableEditing::splitTable(QTextCursor& cursor)
+{
+    QTextTable* table = tableAt(cursor);
+    if (!table)
+        return false;
+    const int at = table->cellAt(cursor).row();
+    if (at <= 0)
+        return false;
+    const int rows = table->rows() - at;
+    const int columns = table->columns();
+    struct Cell {
+        int row, column, rowSpan, columnSpan;
+        QTextTableCellFormat format;
+        QTextDocumentFragment content;
+    };
+    // Cells that start in the lower part move with their spans; a merged
+    // cell reaching across the cut stays above, and the lower table gets
+    // empty cells in its place.
+    QList<Cell> moved;
+    for (int row = at; row < table->rows(); ++row)
+        for (int column = 0; column < columns; ++column) {
+            const QTextTableCell cell = table->cellAt(row, column);
+            if (cell.row() != row || cell.column() != column)
+                continue;
+            moved << Cell{row - at, column, cell.rowSpan(), cell.columnSpan(), cell.format().toTableCellFormat(),
+                          cellContent(cell)};
+        }
+    cursor.beginEditBlock();
+    const QTextTableFormat format = table->format();
+    removeRows(table, at, rows);
+    // The paragraph after the table: Qt keeps the table's end in a block
+    // of its own, which is no paragraph to type into.
+    const QTextBlock end = table->document()->findBlock(table->lastPosition() + 1);
+    QTextCursor after(end.next().isValid() ? end.next() : end);
+    // A paragraph of its own between the two, where the user can type.
+    after.insertBlock();
+    QTextTable* lower = after.insertTable(rows, columns, format);
+    for (const Cell& c : moved)
+        if (c.rowSpan > 1 || c.columnSpan > 1)
+            lower->mergeCells(c.row, c.column, c.rowSpan, c.columnSpan);
+    for (const Cell& c : moved) {
+        QTextTableCell cell = lower->cellAt(c.row, c.column);
+        cell.setFormat(c.format);
+        QTextCursor into = cell.firstCursorPosition();
+        into.insertFragment(c.content);
+    }
+    cursor.endEditBlock();
+    cursor = lower->cellAt(0, 0).firstCursorPosition();
     return true;
 }
 

@@ -38,6 +38,17 @@ public:
     static bool deleteRows(QTextCursor& cursor);
     static bool deleteColumns(QTextCursor& cursor);
     static bool deleteTable(QTextCursor& cursor);
+    // Selects the caret's cell, row, column or the whole table as a cell
+    // selection, so that the row, column and cell commands and typing act
+    // on it. A merged cell in the way widens the selection to cover it.
+    static bool selectCell(QTextCursor& cursor);
+    static bool selectRow(QTextCursor& cursor);
+    static bool selectColumn(QTextCursor& cursor);
+    static bool selectTable(QTextCursor& cursor);
+    // Cuts the table above the caret's row: that row and the ones below
+    // become a second table with the same look, one empty paragraph apart.
+    // False in the first row, where there is nothing above to keep.
+    static bool splitTable(QTextCursor& cursor);
     // Merges the selected cells; splits a merged cell back into single ones.
     static bool mergeCells(QTextCursor& cursor);
     static bool splitCell(QTextCursor& cursor);

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "session/Prompts.h"
 #include "settings/Options.h"
 
 namespace brevann {
@@ -38,6 +39,13 @@ QStringList fallBackFromMissingFolders(Options& options)
         lines << QStringLiteral("%1: \"%2\" no longer exists; the default folder \"%3\" is used instead.")
                      .arg(QLatin1String(given[i]->label), missing[i], options.*given[i]->field);
     return lines;
+}
+
+void noticeMissingFolders(const QStringList& lines, Prompts& prompts)
+{
+    if (!lines.isEmpty())
+        prompts.showOnce(QStringLiteral("show_once_missing_folder"), QStringLiteral("Brevann Options"),
+                         lines.join(QStringLiteral("\r\n")));
 }
 
 }  // namespace brevann

@@ -11,10 +11,8 @@
 #include "gui/options/OptionsDictionariesPage.h"
 #include "gui/options/OptionsViewPage.h"
 #include "gui/options/Tdlg_Options.h"
-#include "settings/IniFile.h"
+#include "gui/options/StoreOptions.h"
 #include "settings/Options.h"
-#include "settings/SettingsError.h"
-#include "settings/UserSettings.h"
 
 namespace brevann {
 
@@ -31,10 +29,7 @@ bool runOptionsDialog(Tf_Main& window, int subPage, int page)
 {
     const Options before = window.options();
     Options edited = before;
-    const QStringList missing = fallBackFromMissingFolders(edited);
-    if (!missing.isEmpty())
-        window.prompts().showOnce("show_once_missing_folder", "Brevann Options",
-                                  missing.join(QStringLiteral("\r\n")));
+    noticeMissingFolders(fallBackFromMissingFolders(edited), window.prompts());
 
     Tdlg_Options dialog(edited, &window.prompts(), &window);
     OptionsViewPage* view = dialog.viewPage();
@@ -68,13 +63,7 @@ bool runOptionsDialog(Tf_Main& window, int subPage, int page)
     Options after = dialog.options();
     if (page >= 0 && subPage < 0)
         after.notebook = before.notebook;
-    try {
-        IniFile ini(getUserIniFile(true));
-        after.save(ini);
-    } catch (const SettingsError& e) {
-        // The options still apply to this run; only keeping them failed.
-        window.prompts().showError(e.text());
-    }
+    storeUserOptions(after, window.prompts());
     window.options() = after;
     window.defaultColor = view->defaultColor();
     for (const BoundBox& b : bound) {
