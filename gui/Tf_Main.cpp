@@ -37,7 +37,6 @@
 #include "gui/options/OptionsEffects.h"
 #include "gui/options/MissingFolders.h"
 #include "gui/options/RunOptionsDialog.h"
-#include "gui/options/StoreOptions.h"
 #include "gui/taskpanel/CardIconsPage.h"
 #include "gui/taskpanel/CardPropertiesPage.h"
 #include "gui/taskpanel/FilePropertiesPage.h"
@@ -296,7 +295,6 @@ void Tf_Main::createWidgets()
     connect(m_filter, &FilterBox::taskPanelRequested, this, [this] { action("ac_show_taskPanel")->toggle(); });
     connect(m_filter->fromStartAction(), &QAction::triggered, this, [this](bool on) {
         m_options->chb_filterFromStart = on;
-        storeUserOptions(*m_options, *m_prompts);
         m_session->applyTitleFilter();
     });
     connect(m_list, &CardList::focusEditorRequested, this, [this] {

@@ -644,8 +644,6 @@ TEST_F(MainWindowTest, TypedTextSurvivesFilterSortAndNewCard)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        // Each case starts unsorted: a sort chosen in the menu is kept.
-        test::removeUserSettingsFile();
         const QString file = standardFile();
         Tf_Main& window = start({file});
         c.before(window);

@@ -1,6 +1,5 @@
-// Small rules of the main window: the option menu items are kept in the
-// user settings file at once, a custom folder that has gone is noticed at
-// start-up, the task panel starts hidden, the wheel takes the focus away
+// Small rules of the main window: a custom folder that has gone is noticed
+// at start-up, the task panel starts hidden, the wheel takes the focus away
 // from the editor, and the format painter's cursor follows the lock.
 
 #include <QAction>
@@ -86,28 +85,6 @@ protected:
     QString file;
     std::unique_ptr<Tf_Main> window;
 };
-
-TEST_F(WindowRulesTest, OptionMenuItemsAreInTheSettingsFileRightAfterTheClick)
-{
-    Tf_Main& w = start();
-    ASSERT_EQ(Options::fromUserSettings().cb_SortCards, Options().cb_SortCards);
-    QMenu* sortBy = nullptr;
-    for (QMenu* menu : w.findChildren<QMenu*>())
-        if (menu->title() == "&Sort by")
-            sortBy = menu;
-    ASSERT_NE(sortBy, nullptr);
-    ASSERT_GE(sortBy->actions().size(), 3);
-
-    sortBy->actions().at(2)->trigger();  // Modified
-    EXPECT_EQ(w.options().cb_SortCards, 2);
-    EXPECT_EQ(Options::fromUserSettings().cb_SortCards, 2);
-
-    const bool fromStart = w.options().chb_filterFromStart;
-    w.filterBox()->fromStartAction()->trigger();
-    EXPECT_EQ(w.options().chb_filterFromStart, !fromStart);
-    EXPECT_EQ(Options::fromUserSettings().chb_filterFromStart, !fromStart);
-    EXPECT_EQ(Options::fromUserSettings().cb_SortCards, 2) << "one writer: the earlier choice stays";
-}
 
 TEST_F(WindowRulesTest, AMissingFolderIsNoticedOnceAtStartUpAndTheDefaultIsUsed)
 {

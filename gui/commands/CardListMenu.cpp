@@ -5,7 +5,6 @@
 
 #include "gui/commands/CommandTable.h"
 #include "gui/commands/MainMenus.h"
-#include "gui/options/StoreOptions.h"
 #include "gui/widgets/CardList.h"
 #include "services/TextHelpers.h"
 #include "session/CardFileSession.h"
@@ -29,8 +28,6 @@ CardListMenu::CardListMenu(QWidget* window, CardFileSession& session, Options& o
         connect(item, &QAction::triggered, this, [this, i] {
             m_options.cb_SortCards = i;
             m_session.setSortingFromOptions();
-            // Kept at once: the choice is made here, not in the dialog.
-            storeUserOptions(m_options, m_session.prompts());
         });
     }
     connect(&m_session, &CardFileSession::sortChanged, this, [this](const QString& field) {

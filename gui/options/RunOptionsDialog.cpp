@@ -11,8 +11,10 @@
 #include "gui/options/OptionsDictionariesPage.h"
 #include "gui/options/OptionsViewPage.h"
 #include "gui/options/Tdlg_Options.h"
-#include "gui/options/StoreOptions.h"
+#include "settings/IniFile.h"
 #include "settings/Options.h"
+#include "settings/SettingsError.h"
+#include "settings/UserSettings.h"
 
 namespace brevann {
 
@@ -63,7 +65,13 @@ bool runOptionsDialog(Tf_Main& window, int subPage, int page)
     Options after = dialog.options();
     if (page >= 0 && subPage < 0)
         after.notebook = before.notebook;
-    storeUserOptions(after, window.prompts());
+    try {
+        IniFile ini(getUserIniFile(true));
+        after.save(ini);
+    } catch (const SettingsError& e) {
+        // The options still apply to this run; only keeping them failed.
+        window.prompts().showError(e.text());
+    }
     window.options() = after;
     window.defaultColor = view->defaultColor();
     for (const BoundBox& b : bound) {
