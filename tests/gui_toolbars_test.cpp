@@ -92,7 +92,7 @@ TEST_F(ToolBarsTest, EachToolbarHoldsItsCommandsInOrderAndNoButtonIsBlank)
          {"ac_insert_table", "ac_table_insertAbove", "ac_table_insertBelow", "ac_table_insertLeft",
           "ac_table_insertRight", "ac_table_deleteRows", "ac_table_deleteColumns", "ac_table_deleteTable",
           "ac_table_merge", "ac_table_split", "ac_table_alignTop", "ac_table_alignMiddle", "ac_table_alignBottom",
-          kCellBordersMenuName, "ac_table_properties"}},
+          kCellBordersMenuName, "ac_table_properties", "ac_table_gridLines"}},
     };
     for (const auto& b : bars) {
         ASSERT_NE(b.bar, nullptr);

@@ -104,9 +104,7 @@ QList<MenuEntry> tablesToolBarLayout()
            QList<MenuEntry>{E::separator()} +
            commands({"ac_table_alignTop", "ac_table_alignMiddle", "ac_table_alignBottom"}) +
            QList<MenuEntry>{E::submenu("Cell B&orders", borders, kCellBordersMenuName), E::separator()} +
-           // The grid-lines toggle belongs here, after the properties, once
-           // the editor has it.
-           commands({"ac_table_properties"});
+           commands({"ac_table_properties", "ac_table_gridLines"});
 }
 
 QList<MenuEntry> cardListMenuLayout()
