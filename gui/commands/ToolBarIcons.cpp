@@ -58,6 +58,7 @@ const Picture kPictures[] = {
     {"ac_table_alignMiddle", "align-vertical-center", "Middle"},
     {"ac_table_alignBottom", "align-vertical-bottom", "Bottom"},
     {"ac_table_properties", "document-properties", "Table..."},
+    {"ac_table_gridLines", "view-grid", "Grid"},
 };
 
 const Picture* pictureOf(const QString& command)
