@@ -187,12 +187,37 @@ void StyleFormatting::formatNewDocument(QTextDocument& document, const StyleTemp
     cursor.endEditBlock();
 }
 
+namespace {
+
+// The caret itself, or the start of the selection just after its first
+// character.
+QTextCursor firstOf(const QTextCursor& cursor)
+{
+    if (!cursor.hasSelection())
+        return cursor;
+    QTextCursor c(cursor);
+    c.setPosition(cursor.selectionStart());
+    c.movePosition(QTextCursor::NextCharacter);
+    if (c.block() != cursor.document()->findBlock(cursor.selectionStart()))
+        c.setPosition(cursor.selectionStart());
+    return c;
+}
+
+}  // namespace
+
+StyleTemplate StyleFormatting::styleAt(const QTextCursor& cursor, const QString& name)
+{
+    const QTextCursor c = firstOf(cursor);
+    const QFont documentFont = c.document() ? c.document()->defaultFont() : QFont();
+    return StyleTemplate::fromFormats(name, c.charFormat(), c.blockFormat(), documentFont);
+}
+
 QString StyleFormatting::describe(const QTextCursor& cursor)
 {
-    const QTextCharFormat text = cursor.charFormat();
-    const QTextBlockFormat paragraph = cursor.blockFormat();
-    const QFont documentFont = cursor.document() ? cursor.document()->defaultFont() : QFont();
-    const StyleTemplate s = StyleTemplate::fromFormats(QString(), text, paragraph, documentFont);
+    const QTextCursor first = firstOf(cursor);
+    const QTextCharFormat text = first.charFormat();
+    const QTextBlockFormat paragraph = first.blockFormat();
+    const StyleTemplate s = styleAt(cursor, QString());
     QStringList look;
     if (s.bold)
         look << QStringLiteral("bold");

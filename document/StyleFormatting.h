@@ -31,6 +31,11 @@ public:
     // A new card's document in the normal style, empty or holding text.
     static void formatNewDocument(QTextDocument& document, const StyleTemplate& normal);
 
+    // The style of the caret's text and paragraph; with a selection, of its
+    // first character (the caret's own side may already be the next
+    // paragraph).
+    static StyleTemplate styleAt(const QTextCursor& cursor, const QString& name);
+
     // The caret's font and paragraph settings, one "name: value" a line.
     static QString describe(const QTextCursor& cursor);
 };

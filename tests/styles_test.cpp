@@ -241,6 +241,23 @@ TEST_F(StyleFormattingTest, ClearFormatReturnsTextAndParagraphsToTheNormalStyle)
     EXPECT_NE(doc.begin().next().textList(), nullptr) << "a list item stays in its list";
 }
 
+TEST_F(StyleFormattingTest, StyleOfASelectionIsItsFirstCharacters)
+{
+    QTextCursor bold = select(0, 5);
+    StyleFormatting::apply(bold, heading());
+    // A whole paragraph picked with its end: the caret's side is the next
+    // paragraph, which is not what the user picked.
+    QTextCursor paragraph(&doc);
+    paragraph.select(QTextCursor::BlockUnderCursor);
+    paragraph.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    const StyleTemplate taken = StyleFormatting::styleAt(paragraph, "Taken");
+    EXPECT_EQ(taken.name, "Taken");
+    EXPECT_EQ(taken.fontFamily, "Georgia");
+    EXPECT_TRUE(taken.bold);
+    EXPECT_EQ(taken.alignment, StyleTemplate::Center);
+    EXPECT_TRUE(StyleFormatting::describe(paragraph).contains("Font: Georgia, 16 pt, bold"));
+}
+
 TEST(StyleFormatting, StyledBodySurvivesTheCardStream)
 {
     QTextDocument doc;

@@ -49,28 +49,28 @@ void addStyleCommands(QList<Command>& rows)
 {
     rows << Command{.name = "ac_styles_panel",
                     .caption = "&Styles panel",
-                    .category = "Editing",
+                    .category = "Styles",
                     .run = [](Tf_Main& w, bool) { w.goToTaskByCaption(StylesPage::caption()); }};
     rows << Command{.name = "ac_styles_manageHeader",
                     .caption = "&Manage Header styles ...",
-                    .category = "Editing",
+                    .category = "Styles",
                     .run = [](Tf_Main& w, bool) {
                         w.goToTaskByCaption(HeaderStylePage::caption());
                         w.taskPanel()->headerStylePage()->manageTemplates();
                     }};
     rows << Command{.name = "ac_styles_template",
                     .caption = "S&tyle template",
-                    .category = "Editing",
+                    .category = "Styles",
                     .run = [](Tf_Main& w, bool) { chooseTemplate(w); },
                     .enabled = editable};
     rows << Command{.name = "ac_styles_add",
                     .caption = "&Add Style...",
-                    .category = "Editing",
+                    .category = "Styles",
                     .run = [](Tf_Main& w, bool) { w.taskPanel()->stylesPage()->askAddStyle(); },
                     .enabled = [](const CommandState& s) { return s.card && s.writable; }};
     rows << Command{.name = "ac_styles_clearFormat",
                     .caption = "&Clear Format",
-                    .category = "Editing",
+                    .category = "Styles",
                     .run = [](Tf_Main& w, bool) {
                         const StyleTemplate normal = w.cardStyles().at(0);
                         changeCard(w, [&](QTextCursor& c) { StyleFormatting::clearFormat(c, normal); });
@@ -78,7 +78,7 @@ void addStyleCommands(QList<Command>& rows)
                     .enabled = editable};
     rows << Command{.name = "ac_styles_clearTextFormat",
                     .caption = "C&lear Text Format",
-                    .category = "Editing",
+                    .category = "Styles",
                     .shortcuts = {QKeySequence(QStringLiteral("Ctrl+Space"))},
                     .run = [](Tf_Main& w, bool) {
                         const StyleTemplate normal = w.cardStyles().at(0);
@@ -87,7 +87,7 @@ void addStyleCommands(QList<Command>& rows)
                     .enabled = editable};
     rows << Command{.name = "ac_styles_inspect",
                     .caption = "&Inspect Styles",
-                    .category = "Editing",
+                    .category = "Styles",
                     .run = [](Tf_Main& w, bool) {
                         w.prompts().message(Prompts::Kind::Info, StyleFormatting::describe(w.editor()->textCursor()),
                                             QObject::tr("Inspect Styles"));

@@ -168,9 +168,7 @@ bool StylesPage::addStyle(const QString& name)
     const QString trimmed = name.trimmed();
     if (!m_styles || !m_editor || trimmed.isEmpty() || !nameIsFree(trimmed, -1))
         return false;
-    const QTextCursor caret = m_editor->textCursor();
-    m_styles->append(
-        StyleTemplate::fromFormats(trimmed, caret.charFormat(), caret.blockFormat(), m_editor->document()->defaultFont()));
+    m_styles->append(StyleFormatting::styleAt(m_editor->textCursor(), trimmed));
     reloadList();
     m_list->setCurrentRow(m_styles->count() - 1);
     emit stylesChanged();
