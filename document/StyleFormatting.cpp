@@ -85,7 +85,11 @@ void changeBlocks(QTextCursor& cursor, const std::function<QTextBlockFormat(cons
 {
     QTextDocument* document = cursor.document();
     const QTextBlock first = document->findBlock(cursor.selectionStart());
-    const QTextBlock last = document->findBlock(cursor.selectionEnd());
+    QTextBlock last = document->findBlock(cursor.selectionEnd());
+    // A paragraph selected whole (a triple click) ends at the start of the
+    // next one, which the user did not pick.
+    if (cursor.hasSelection() && last != first && last.position() == cursor.selectionEnd())
+        last = last.previous();
     cursor.beginEditBlock();
     for (QTextBlock block = first; block.isValid(); block = block.next()) {
         QTextCursor c(block);

@@ -241,7 +241,7 @@ TEST_F(StyleFormattingTest, ClearFormatReturnsTextAndParagraphsToTheNormalStyle)
     EXPECT_NE(doc.begin().next().textList(), nullptr) << "a list item stays in its list";
 }
 
-TEST_F(StyleFormattingTest, StyleOfASelectionIsItsFirstCharacters)
+TEST_F(StyleFormattingTest, AWholeSelectedParagraphIsTheOneAStyleIsTakenFromAndGivenTo)
 {
     QTextCursor bold = select(0, 5);
     StyleFormatting::apply(bold, heading());
@@ -256,6 +256,11 @@ TEST_F(StyleFormattingTest, StyleOfASelectionIsItsFirstCharacters)
     EXPECT_TRUE(taken.bold);
     EXPECT_EQ(taken.alignment, StyleTemplate::Center);
     EXPECT_TRUE(StyleFormatting::describe(paragraph).contains("Font: Georgia, 16 pt, bold"));
+
+    // The paragraph style goes to the picked paragraph alone.
+    StyleFormatting::apply(paragraph, sampleSheet().at(2));
+    EXPECT_EQ(doc.begin().blockFormat().leftMargin(), 30);
+    EXPECT_EQ(doc.begin().next().blockFormat().leftMargin(), 0);
 }
 
 TEST(StyleFormatting, StyledBodySurvivesTheCardStream)
