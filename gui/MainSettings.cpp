@@ -8,6 +8,7 @@
 #include "gui/dialogs/GuiPrompts.h"
 #include "gui/editor/CardEditor.h"
 #include "services/FileHelpers.h"
+#include "session/DefaultStyleSheet.h"
 #include "services/WindowsColor.h"
 #include "session/CardFileSession.h"
 #include "settings/IniFile.h"
@@ -23,6 +24,8 @@ void MainSettings::load()
     m_window.recentFiles().syncSessionFromActions();
     m_lastUsedFile = storedLastUsedFile();
     m_defaultStyle.load(ini);
+    m_window.cardStyles() = DefaultStyleSheet::toStyleSheet(m_defaultStyle);
+    m_window.cardStylesChanged();
     bool ok = false;
     const int color = readExtra("dbrv.color").toInt(&ok);
     m_window.defaultColor = ok ? color : kNoColor;
@@ -51,6 +54,7 @@ void MainSettings::save()
         m_window.recentFiles().syncActionsFromSession();
         saveFormState(&m_window, ini);
         writeConnectionParams(m_window.session().connectionParams());
+        m_defaultStyle = DefaultStyleSheet::fromStyleSheet(m_window.cardStyles(), m_defaultStyle);
         m_defaultStyle.save(ini);
         writeExtra("dbrv.color", QString::number(m_window.defaultColor));
         writeExtra("dbrv.BiDiMode", m_window.editor()->layoutDirection() == Qt::RightToLeft ? "1" : "0");

@@ -18,6 +18,7 @@
 #include <optional>
 
 #include "document/PictureRule.h"
+#include "document/StyleSheet.h"
 #include "gui/FormState.h"
 #include "gui/MainSettings.h"
 #include "gui/SingleInstance.h"
@@ -43,6 +44,7 @@
 #include "gui/taskpanel/GettingStartedPage.h"
 #include "gui/taskpanel/GroupPropertiesPage.h"
 #include "gui/taskpanel/HeaderStylePage.h"
+#include "gui/taskpanel/StylesPage.h"
 #include "gui/taskpanel/TaskPanel.h"
 #include "gui/widgets/CardHeader.h"
 #include "gui/widgets/CardList.h"
@@ -75,6 +77,7 @@ Tf_Main::Tf_Main(const QStringList& arguments, QWidget* parent)
     // The handlers that follow the session keep out while the window is built.
     std::optional<ActivityGuard> building(std::in_place, m_session->activity(), Activity::CreatingWindow);
     m_headerStyles = std::make_unique<HeaderStyles>();
+    m_cardStyles = std::make_unique<StyleSheet>();
     m_fileCommands = std::make_unique<FileCommands>(*this, *m_session, *m_prompts, *m_options);
     m_settings = std::make_unique<MainSettings>(*this);
     m_instance = new SingleInstance(this);
@@ -359,6 +362,8 @@ void Tf_Main::connectTaskPanel()
         m_header->setStyleNumber(n);
     });
     connect(headerStylePage, &HeaderStylePage::modified, this, [this] { headerStylesModified = true; });
+    m_taskPanel->stylesPage()->setup(m_cardStyles.get(), m_editor, m_prompts.get());
+    connect(m_taskPanel->stylesPage(), &StylesPage::stylesChanged, this, &Tf_Main::cardStylesChanged);
     connect(headerStylePage, &HeaderStylePage::templatesChanged, this, [this] { updateHeader(); });
     connect(m_header, &CardHeader::styleNumberAdjusted, headerStylePage, &HeaderStylePage::setStyleNumber);
 }
@@ -487,6 +492,13 @@ void Tf_Main::disableControlsIfDbReadOnly()
 {
     updateCommands();
     m_taskPanel->cardIcons()->setEnabled(m_session->isOpen() && !m_session->isReadOnly());
+    m_taskPanel->stylesPage()->setWritable(m_session->isOpen() && !m_session->isReadOnly());
+}
+
+void Tf_Main::cardStylesChanged()
+{
+    m_session->setNewCardStyle(m_cardStyles->at(0));
+    m_taskPanel->stylesPage()->reloadList();
 }
 
 void Tf_Main::applyCardColour()

@@ -25,6 +25,7 @@ class FilterBox;
 class GroupTabs;
 class GuiPrompts;
 class HeaderStyles;
+class StyleSheet;
 class MainSettings;
 class MainStatusBar;
 class Options;
@@ -89,6 +90,12 @@ public:
     FileCommands& fileCommands() { return *m_fileCommands; }
     RecentFilesMenu& recentFiles() { return *m_recentFiles; }
 
+    // The card editor's style templates; style 0 is the style of new cards.
+    StyleSheet& cardStyles() { return *m_cardStyles; }
+    // After the templates changed: new cards and the Styles page follow.
+    void cardStylesChanged();
+    TaskPanel* taskPanel() const { return m_taskPanel; }
+
     // Shows the task panel on the page with that caption (any case).
     void goToTaskByCaption(const QString& caption);
     void setTaskPanelVisible(bool visible);
@@ -146,6 +153,7 @@ private:
     std::unique_ptr<GuiPrompts> m_prompts;
     std::unique_ptr<CardFileSession> m_session;
     std::unique_ptr<HeaderStyles> m_headerStyles;
+    std::unique_ptr<StyleSheet> m_cardStyles;
     std::unique_ptr<CommandTable> m_commands;
     std::unique_ptr<FileCommands> m_fileCommands;
     std::unique_ptr<MainSettings> m_settings;

@@ -2,7 +2,10 @@
 
 #include <QSet>
 
+#include <QTextDocument>
+
 #include "document/CardDocument.h"
+#include "document/StyleFormatting.h"
 #include "services/TextHelpers.h"
 #include "session/CardFileSession.h"
 #include "session/CardViewState.h"
@@ -103,9 +106,16 @@ bool CardCommands::AddNewCard(const QString& title, const QString& plainText)
     m_view.clearFilter();
     CardRow row;
     row.title = title;  // kept as typed
-    // A new card has no body until something is written into it.
-    if (!plainText.isEmpty())
+    if (m_newCardStyle) {
+        QTextDocument document;
+        document.setPlainText(plainText);
+        StyleFormatting::formatNewDocument(document, *m_newCardStyle);
+        row.cardB = CardDocument::fromTextDocument(document).encode();
+    } else if (!plainText.isEmpty()) {
+        // Without a default style a new card has no body until something is
+        // written into it.
         row.cardB = CardDocument::fromPlainText(plainText).encode();
+    }
     {
         ActivityGuard refill(m_ctx.activity, Activity::ListRefill);
         if (!storeCard(row, false))

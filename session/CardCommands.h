@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 
+#include "document/StyleTemplate.h"
 #include "store/CardRow.h"
 
 namespace brevann {
@@ -30,6 +32,10 @@ public:
     bool SetCardLocked(bool lock);
     bool storeCard(CardRow& row, bool newUid);
     bool AddNewCard(const QString& title, const QString& plainText);
+    // The text and paragraph style new cards are stored with; without one a
+    // new card starts with no body at all.
+    void setNewCardStyle(std::optional<StyleTemplate> style) { m_newCardStyle = std::move(style); }
+    const std::optional<StyleTemplate>& newCardStyle() const { return m_newCardStyle; }
     bool CloneCurrCard(const QString& newTitle);
 
     void DeleteSelectedCards();
@@ -53,6 +59,7 @@ private:
     SessionContext& m_ctx;
     CardViewState& m_view;
     std::function<void(CardRow&)> m_flusher;
+    std::optional<StyleTemplate> m_newCardStyle;
 };
 
 }  // namespace brevann

@@ -235,6 +235,9 @@ public:
     {
         return m_commands.AddNewCard(title, plainText);
     }
+    // The style new cards get (none: an empty body).
+    void setNewCardStyle(std::optional<StyleTemplate> style) { m_commands.setNewCardStyle(std::move(style)); }
+    const std::optional<StyleTemplate>& newCardStyle() const { return m_commands.newCardStyle(); }
 
     // Duplicates the current card under a new title: every column but uid,
     // title, created and modified; it joins only the shown group.

@@ -27,6 +27,11 @@ void readInt(const IniFile::Pairs& pairs, const QString& key, int& target, int m
         target = value;
 }
 
+QString templateKey(int number)
+{
+    return QStringLiteral("Template.") + QString::number(number);
+}
+
 }  // namespace
 
 void DefaultStyle::load(const IniFile& ini)
@@ -45,6 +50,9 @@ void DefaultStyle::load(const IniFile& ini)
     readInt(pairs, paraPrefix + QStringLiteral(".SpaceBefore"), spaceBefore, 0, 10000);
     readInt(pairs, paraPrefix + QStringLiteral(".SpaceAfter"), spaceAfter, 0, 10000);
     readInt(pairs, paraPrefix + QStringLiteral(".LineSpacing"), lineSpacing, 1, 1000);
+    moreTemplates.clear();
+    for (int n = 1; findValue(pairs, templateKey(n), &text); ++n)
+        moreTemplates << text;
 }
 
 void DefaultStyle::save(IniFile& ini) const
@@ -60,6 +68,8 @@ void DefaultStyle::save(IniFile& ini) const
     pairs.append({paraPrefix + QStringLiteral(".SpaceBefore"), QString::number(spaceBefore)});
     pairs.append({paraPrefix + QStringLiteral(".SpaceAfter"), QString::number(spaceAfter)});
     pairs.append({paraPrefix + QStringLiteral(".LineSpacing"), QString::number(lineSpacing)});
+    for (int n = 1; n <= moreTemplates.size(); ++n)
+        pairs.append({templateKey(n), moreTemplates.at(n - 1)});
     ini.writeSection(section(), pairs);
 }
 

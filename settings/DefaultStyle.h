@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "settings/IniFile.h"
 #include "settings/StoredFont.h"
@@ -12,7 +13,9 @@ namespace brevann {
 //   TextStyle.Name, TextStyle.Font.Name/.CharSet/.Color/.Size/.Style,
 //   ParaStyle.Name, ParaStyle.Alignment (0 left, 1 right, 2 centre, 3 justify),
 //   ParaStyle.LeftIndent, .RightIndent, .FirstIndent, .SpaceBefore,
-//   .SpaceAfter (points), ParaStyle.LineSpacing (percent of a single line).
+//   .SpaceAfter (points), ParaStyle.LineSpacing (percent of a single line);
+// then the user's further style templates, each one line of text the card
+// editor makes and reads ("Template.1", "Template.2", ...).
 struct DefaultStyle {
     enum Alignment { Left = 0, Right = 1, Center = 2, Justify = 3 };
 
@@ -28,6 +31,7 @@ struct DefaultStyle {
     int spaceBefore = 0;
     int spaceAfter = 0;
     int lineSpacing = 100;
+    QStringList moreTemplates;
 
     // A missing or unreadable key keeps the current value.
     void load(const IniFile& ini);

@@ -14,6 +14,7 @@
 
 #include "gui/FormState.h"
 #include "gui/Tf_Main.h"
+#include "gui/commands/StyleCommands.h"
 #include "gui/dialogs/GuiPrompts.h"
 #include "gui/editor/CardEditor.h"
 #include "gui/editor/ParagraphDialog.h"
@@ -530,6 +531,7 @@ void addEditorCommands(QList<Command>& rows)
     addFormatCommands(rows);
     addInsertCommands(rows);
     addTableCommands(rows);
+    addStyleCommands(rows);
 }
 
 QStringList editorChangingCommands()
@@ -538,7 +540,7 @@ QStringList editorChangingCommands()
         QList<Command> rows;
         addEditorCommands(rows);
     }
-    return changingNames();
+    return changingNames() + styleChangingCommands();
 }
 
 EditorState editorState(const QTextEdit& editor)
@@ -620,6 +622,7 @@ QList<MenuEntry> editorMenus()
          "ac_para_outdent", "-", "ac_para_lineSpacing1", "ac_para_lineSpacing15", "ac_para_lineSpacing2", "-",
          "ac_para_listDialog", "ac_para_bullets", "ac_para_numbering"});
     const QList<MenuEntry> format = QList<MenuEntry>{E::submenu("T&ext", text), E::submenu("P&aragraph", paragraph),
+                                                     E::submenu("S&tyles", stylesMenu()),
                                                      E::separator(), E::command("ac_view_nonprinting")};
     const QList<MenuEntry> insert =
         commands({"ac_insert_picture", "ac_insert_symbol", "ac_insert_hyperlink", "-", "ac_insert_horizontalLine",

@@ -12,11 +12,14 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "document/StyleFormatting.h"
 #include "gui/FormState.h"
+#include "gui/editor/ParagraphDialog.h"
 #include "gui/options/SampleLook.h"
 #include "gui/widgets/ColorConvert.h"
 #include "gui/widgets/RadioGroup.h"
@@ -220,9 +223,6 @@ QWidget* OptionsViewPage::makeCardPage()
     auto* formatting = new QGroupBox("Default formatting", page);
     auto* font = button(formatting, "b_defaultCard_font", "Font");
     auto* paragraph = button(formatting, "b_defaultCard_paragraph", "Paragraph");
-    // The paragraph dialog belongs to the card editor's paragraph commands.
-    paragraph->setEnabled(false);
-    paragraph->setToolTip("Comes with the card editor's paragraph dialog");
     m_cardColor = button(formatting, "b_defaultCard_color", "Color");
     m_transparent = checkBox("chb_defaultCard_transparent", "Transparent");
     m_cardSample = new QTextEdit(formatting);
@@ -233,6 +233,7 @@ QWidget* OptionsViewPage::makeCardPage()
         "adipisicing elit, sed do eiusmod tempor incididunt ut labore et dolore magna aliqua. Ut enim ad minim "
         "veniam, quis nostrud.");
     connect(font, &QPushButton::clicked, this, &OptionsViewPage::pickCardFont);
+    connect(paragraph, &QPushButton::clicked, this, &OptionsViewPage::pickCardParagraph);
     connect(m_cardColor, &QPushButton::clicked, this, [this] {
         int color = m_defaultColor;
         if (pickLookColor(this, color))
@@ -402,6 +403,31 @@ void OptionsViewPage::applyCardColor()
     const QColor color = colorFromWindows(m_defaultColor, QPalette::Base);
     p.setColor(QPalette::Base, color.isValid() ? color : palette().color(QPalette::Base));
     m_cardSample->setPalette(p);
+}
+
+void OptionsViewPage::setDefaultCardStyle(const StyleTemplate& style)
+{
+    m_cardStyleName = style.name;
+    StyleFormatting::formatNewDocument(*m_cardSample->document(), style);
+}
+
+StyleTemplate OptionsViewPage::defaultCardStyle() const
+{
+    const QTextBlock first = m_cardSample->document()->begin();
+    QTextCursor cursor(first);
+    cursor.movePosition(QTextCursor::NextCharacter);
+    return StyleTemplate::fromFormats(m_cardStyleName, cursor.charFormat(), first.blockFormat(),
+                                      m_cardSample->document()->defaultFont());
+}
+
+void OptionsViewPage::pickCardParagraph()
+{
+    ParagraphDialog dialog(m_cardSample->document()->begin().blockFormat(), this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QTextCursor cursor(m_cardSample->document());
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(dialog.format());
 }
 
 void OptionsViewPage::pickCardFont()

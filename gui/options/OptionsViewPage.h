@@ -1,5 +1,6 @@
 #pragma once
 
+#include "document/StyleTemplate.h"
 #include "gui/options/OptionsPage.h"
 #include "settings/ControlLook.h"
 
@@ -37,6 +38,11 @@ public:
     void setDefaultColor(int color);
     int defaultColor() const { return m_defaultColor; }
 
+    // The first text and paragraph style of the sample card: the style of
+    // new cards, which "Font" and "Paragraph" change.
+    void setDefaultCardStyle(const StyleTemplate& style);
+    StyleTemplate defaultCardStyle() const;
+
     // 99 entries "card sample 1" .. "card sample 99".
     void fillListSample();
 
@@ -61,6 +67,7 @@ private:
     void applyTabsPosition(int position);
     void applyCardColor();
     void pickCardFont();
+    void pickCardParagraph();
 
     QListWidget* m_pages;
     QStackedWidget* m_stack;
@@ -92,6 +99,7 @@ private:
     QPushButton* m_cardColor = nullptr;
     QCheckBox* m_transparent = nullptr;
     QTextEdit* m_cardSample = nullptr;
+    QString m_cardStyleName;
     int m_defaultColor = kNoColor;
 
     QCheckBox* m_showStatusBar = nullptr;

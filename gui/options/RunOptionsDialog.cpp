@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCheckBox>
 
+#include "document/StyleSheet.h"
 #include "gui/Tf_Main.h"
 #include "gui/commands/RecentFilesMenu.h"
 #include "gui/dialogs/GuiPrompts.h"
@@ -51,6 +52,7 @@ bool runOptionsDialog(Tf_Main& window, int subPage, int page)
             b.box->setChecked(action->isChecked());
     }
     view->setDefaultColor(window.defaultColor);
+    view->setDefaultCardStyle(window.cardStyles().at(0));
     view->fillListSample();
     dialog.dictionariesPage()->uncheckAvailable();
     dialog.advancedPage()->refreshDateTimeSample();
@@ -74,6 +76,12 @@ bool runOptionsDialog(Tf_Main& window, int subPage, int page)
     }
     window.options() = after;
     window.defaultColor = view->defaultColor();
+    // The sample's style is what new cards get from now on, and it is kept
+    // with the default style sheet at exit.
+    if (const StyleTemplate style = view->defaultCardStyle(); !(style == window.cardStyles().at(0))) {
+        window.cardStyles().edit(0) = style;
+        window.cardStylesChanged();
+    }
     for (const BoundBox& b : bound) {
         if (QAction* action = window.action(QLatin1String(b.command)); action && action->isCheckable())
             action->setChecked(b.box->isChecked());

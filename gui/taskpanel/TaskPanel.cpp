@@ -16,6 +16,7 @@
 #include "gui/taskpanel/GroupPropertiesPage.h"
 #include "gui/taskpanel/HeaderStylePage.h"
 #include "gui/taskpanel/HistoryPage.h"
+#include "gui/taskpanel/StylesPage.h"
 
 namespace brevann {
 
@@ -71,6 +72,7 @@ TaskPanel::TaskPanel(CardFileSession& session, Options& options, HeaderStyles* h
     m_cardIcons = new CardIconsPage;
     m_cardIcons->setShowIconsAction(m_actions.showIcons);
     m_headerStylePage = new HeaderStylePage(headerStyles);
+    m_stylesPage = new StylesPage;
     for (const char* c : kTaskCaptions) {
         const QString caption = QString::fromLatin1(c);
         QWidget* page = nullptr;
@@ -78,6 +80,8 @@ TaskPanel::TaskPanel(CardFileSession& session, Options& options, HeaderStyles* h
             page = m_gettingStarted;
         else if (caption == "Card properties")
             page = m_cardProperties;
+        else if (caption == "Styles")
+            page = m_stylesPage;
         else if (caption == "Header style")
             page = m_headerStylePage;
         else if (caption == "Card icons")

@@ -19,6 +19,7 @@ class GroupPropertiesPage;
 class HeaderStylePage;
 class HeaderStyles;
 class HistoryPage;
+class StylesPage;
 class Options;
 
 // The task panel beside the card: a chooser over its pages, and the small
@@ -49,6 +50,7 @@ public:
     BookmarksPage* bookmarksPage() const { return m_bookmarksPage; }
     CardIconsPage* cardIcons() const { return m_cardIcons; }
     HeaderStylePage* headerStylePage() const { return m_headerStylePage; }
+    StylesPage* stylesPage() const { return m_stylesPage; }
 
 private:
     Actions m_actions;
@@ -63,6 +65,7 @@ private:
     BookmarksPage* m_bookmarksPage = nullptr;
     CardIconsPage* m_cardIcons = nullptr;
     HeaderStylePage* m_headerStylePage = nullptr;
+    StylesPage* m_stylesPage = nullptr;
 };
 
 }  // namespace brevann
