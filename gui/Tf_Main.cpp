@@ -389,6 +389,10 @@ void Tf_Main::connectSession()
     });
     connect(m_session.get(), &CardFileSession::recentFilesChanged, this, [this] { m_recentFiles->refresh(); });
     connect(m_session.get(), &CardFileSession::busyChanged, this, &Tf_Main::setBusy);
+    connect(m_session.get(), &CardFileSession::encryptStateChanged, this, [this](bool isProtected) {
+        if (QAction* encrypt = action(QStringLiteral("ac_FileEncrypt")))
+            encrypt->setText(isProtected ? QStringLiteral("Decr&ypt") : QStringLiteral("Encr&ypt..."));
+    });
     // The commands that depend on them follow history, bookmarks and groups.
     for (auto signal : {&CardFileSession::historyChanged, &CardFileSession::bookmarksChanged,
                         &CardFileSession::groupsChanged})

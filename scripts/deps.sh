@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libsqlcipher-dev
+  libsqlcipher-dev sqlcipher
   libzip-dev zlib1g-dev
   libhunspell-dev hunspell-en-us
   googletest libgtest-dev

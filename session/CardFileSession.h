@@ -12,6 +12,7 @@
 #include "session/CardTransfer.h"
 #include "session/CardViewState.h"
 #include "session/FileLifecycle.h"
+#include "session/FileProtection.h"
 #include "session/GroupCommands.h"
 #include "session/Navigation.h"
 #include "session/SessionContext.h"
@@ -119,6 +120,14 @@ public:
     void compactFile() { m_lifecycle.compactFile(); }
     // Shutdown: the closing code, the leave steps, tables and connection closed.
     void closeFile() { m_lifecycle.closeFile(); }
+
+    // ---------------------------------------------------- password protection
+    FileProtection& protection() { return m_protection; }
+    bool isEncrypted() const { return m_protection.isEncrypted(); }
+    bool askPasswordIfEncrypted(const QString& path) { return m_protection.askPasswordIfEncrypted(path, true); }
+    // The Encrypt command: protects a plain file, or removes the password
+    // of a protected one; says whether the file's protection changed.
+    bool FileEncrypt() { return m_protection.FileEncrypt(); }
 
     // ---------------------------------------------------- backups, archives
     QString getBackupFile(const QString& suffix = {}) const { return m_backups.getBackupFile(suffix); }
@@ -345,6 +354,9 @@ signals:
     // A long operation starts (true) or ends (false): the window goes busy.
     void busyChanged(bool busy);
     void recentFilesChanged();
+    // The open file is (true) or is not (false) protected by a password:
+    // the Encrypt command reads "Decrypt" or "Encrypt".
+    void encryptStateChanged(bool isProtected);
 
 private:
     SessionContext m_ctx;
@@ -355,6 +367,7 @@ private:
     Navigation m_navigation{m_ctx, m_view};
     Backups m_backups{m_ctx};
     FileLifecycle m_lifecycle{m_ctx, m_view};
+    FileProtection m_protection{m_ctx, m_lifecycle, m_view};
     std::unique_ptr<Importer> m_importer;
 };
 

@@ -32,8 +32,9 @@ bool CardTransfer::copySelectedCards()
     const QStringList uids = m_view.selectedUids();
     const CardView& view = m_view.view();
     const bool ok = m_ctx.reportDbError([&] {
+        // The copied cards are as protected as the file they come from.
         Database clip;
-        clip.open(target);
+        clip.open(target, Database::OpenOptions{}, m_ctx.db.key());
         CardFile clipFile(clip);
         clipFile.createTransferTables();
         Transaction tx(clip);

@@ -15,6 +15,7 @@
 #include "settings/Options.h"
 #include "store/CardFile.h"
 #include "store/DbError.h"
+#include "store/FileCipher.h"
 #include "store/Folders.h"
 
 namespace brevann {
@@ -48,7 +49,7 @@ void FileLifecycle::connectTo(const QString& path)
     Database::OpenOptions open;
     open.create = true;
     open.readOnly = false;
-    m_ctx.db.open(path, open);
+    m_ctx.db.open(path, open, m_ctx.password);
 }
 
 bool FileLifecycle::Init_qvmdb(const QString& path)
@@ -88,6 +89,8 @@ bool FileLifecycle::initConnection(const QString& path)
     m_ctx.lastError.clear();
     // The copy-size option is taken when a file opens, as its hint says.
     m_ctx.file.setMaxCopyLength(qsizetype(m_ctx.options.se_MaxStringSize) * 1000);
+    if (!m_ctx.front.askPasswordIfEncrypted(path))
+        return false;
     try {
         connectTo(path);
         // A folder that refuses the journal makes the file as read-only as
@@ -147,7 +150,8 @@ bool FileLifecycle::Open_qvmdb(const QString& path, bool isInit, bool checkOpene
         m_ctx.prompts.showError(fileNotFoundText(path));
         return false;
     }
-    if (!isInit && m_ctx.isOpen()) {
+    // A protected file is tried by the password step, which may ask.
+    if (!isInit && m_ctx.isOpen() && !FileCipher::isEncrypted(path)) {
         // Try the new file before leaving the open one: a damaged file or
         // one that is not a card file must not cost the user the open file.
         Database probe;

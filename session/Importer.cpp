@@ -231,7 +231,7 @@ bool Importer::Import_qvmdb(const QString& path)
         Database::OpenOptions options;
         options.create = false;
         options.readOnly = true;
-        source.open(path, options);
+        source.open(path, options, m_session.protection().keyFor(path));
     }
     CardFile sourceFile(itself ? m_session.db() : source);
     sourceFile.requireCardFile(false);

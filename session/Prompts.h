@@ -40,6 +40,16 @@ public:
     // Asks for a password; nullopt when cancelled.
     virtual std::optional<QString> password(const QString& caption, const QString& prompt) = 0;
 
+    // The "Encrypt file" dialog's answer: the password typed twice alike
+    // (never empty) and whether the alternative (fast) mode was chosen.
+    struct NewPassword {
+        QString password;
+        bool alternativeMode = false;
+    };
+    // Asks for the password that is to protect the open file; nullopt when
+    // cancelled (or when nothing can ask).
+    virtual std::optional<NewPassword> newPassword() { return std::nullopt; }
+
     struct FileDialog {
         QString title;
         QString folder;

@@ -90,6 +90,16 @@ std::optional<QString> ScriptedPrompts::password(const QString& caption, const Q
     return nextText();
 }
 
+std::optional<Prompts::NewPassword> ScriptedPrompts::newPassword()
+{
+    m_shown.append({"newPassword", "Encrypt file", "Enter password:"});
+    const QVariant v = next();
+    if (!v.isValid())
+        return std::nullopt;
+    const QVariantMap map = v.toMap();
+    return NewPassword{map.value("password").toString(), map.value("alternative").toBool()};
+}
+
 std::optional<QString> ScriptedPrompts::saveFileName(const FileDialog& dialog)
 {
     m_shown.append({"saveFile", dialog.title, dialog.folder + dialog.fileName});

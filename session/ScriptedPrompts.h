@@ -60,6 +60,8 @@ public:
     bool message(Kind kind, const QString& text, const QString& caption = {}) override;
     std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& value = {}) override;
     std::optional<QString> password(const QString& caption, const QString& prompt) override;
+    // Takes a QVariantMap {"password", "alternative"}; an invalid QVariant cancels.
+    std::optional<NewPassword> newPassword() override;
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
     void resolveDuplicate(DuplicateDialog& dialog) override;
     bool importTextWizard(DelimitedText& text) override;

@@ -31,6 +31,9 @@ struct SessionContext {
     CardFile file{db};
     ActivityState activity;
     QString dbFile;
+    // The password text the open file was opened with (empty for a plain
+    // file). Held in memory only: never written to a file or the settings.
+    QString password;
     // The last failure's text (engine or file error), for callers without prompts.
     QString lastError;
     // Something was written since the file was opened or saved.

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <sqlcipher/sqlite3.h>
 
+#include "store/FileCipher.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -221,7 +223,7 @@ void Database::fail(int rc, const QString& what) const
     throw DbError(text, rc & 0xff);
 }
 
-void Database::open(const QString& path, const OpenOptions& options)
+void Database::open(const QString& path, const OpenOptions& options, const QString& key)
 {
     close();
     const bool existed = QFileInfo(path).size() > 0;
@@ -242,6 +244,13 @@ void Database::open(const QString& path, const OpenOptions& options)
     sqlite3_extended_result_codes(m_db, 0);
     setBusyTimeout(options.busyTimeoutMs);
     try {
+        // The key goes first: the cipher settings and every read after it
+        // depend on it, and pragmas given before it are ignored.
+        if (!FileCipher::secretOf(key).isEmpty()) {
+            keyConnection(m_db, key);
+            applyCipherSettings(m_db, QString(), key);
+            m_key = key;
+        }
         // Normal locking: other processes may read and copy the file while
         // it is open. The rollback journal keeps a plain copy complete.
         exec("PRAGMA locking_mode=NORMAL");
@@ -282,8 +291,61 @@ void Database::close()
         m_db = nullptr;
     }
     m_path.clear();
+    m_key.clear();
     m_readOnly = false;
     m_beforeFirstWrite = nullptr;
+}
+
+void Database::keyConnection(sqlite3* db, const QString& key)
+{
+    // The key reaches the engine as bytes, never as SQL text: no password
+    // can change a statement.
+    QByteArray secret = FileCipher::secretOf(key);
+    const int rc = sqlite3_key(db, secret.constData(), int(secret.size()));
+    secret.fill('\0');
+    if (rc != SQLITE_OK)
+        throw DbError(engineText(db, rc), rc);
+}
+
+void Database::applyCipherSettings(sqlite3* db, const QString& schema, const QString& key)
+{
+    const QByteArray prefix = schema.isEmpty() ? QByteArray() : schema.toUtf8() + ".";
+    // 4 KB pages: the engine's default of 1 KB makes a card of 2 KB span
+    // three pages, each decrypted on its own.
+    QList<QByteArray> pragmas{"PRAGMA " + prefix + "cipher_page_size=4096"};
+    if (FileCipher::isFastMode(key)) {
+        pragmas << "PRAGMA " + prefix + "cipher='aes-128-cbc'";
+        pragmas << "PRAGMA " + prefix + "cipher_use_hmac=OFF";
+    }
+    for (const QByteArray& pragma : pragmas) {
+        const int rc = sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            throw DbError(engineText(db, rc) + "\r\n" + QString::fromUtf8(pragma), rc);
+    }
+}
+
+void Database::attachKeyed(const QString& path, const QString& schema, const QString& key)
+{
+    if (!m_db)
+        throw DbError("No card file is open.");
+    const QString sql = "ATTACH DATABASE ?1 AS " + schema + " KEY ?2";
+    sqlite3_stmt* stmt = compile(sql);
+    const QByteArray file = QFile::encodeName(path);
+    QByteArray secret = FileCipher::secretOf(key);
+    sqlite3_bind_text(stmt, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+    // An empty blob, not NULL: a NULL key would give the attached file the
+    // main file's key.
+    if (secret.isEmpty())
+        sqlite3_bind_zeroblob(stmt, 2, 0);
+    else
+        sqlite3_bind_blob(stmt, 2, secret.constData(), int(secret.size()), SQLITE_TRANSIENT);
+    secret.fill('\0');
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        fail(rc, "ATTACH DATABASE " + path);
+    if (!FileCipher::secretOf(key).isEmpty())
+        applyCipherSettings(m_db, schema, key);
 }
 
 sqlite3_stmt* Database::compile(const QString& sql)
@@ -436,6 +498,17 @@ void Database::backupTo(const QString& targetPath)
         const QString text = targetPath + "\r\n" + engineText(target, rc);
         sqlite3_close(target);
         throw DbError(text, rc);
+    }
+    if (!m_key.isEmpty()) {
+        // The copy of a protected file is protected with the same key, in
+        // the same mode: the engine copies pages, which must match.
+        try {
+            keyConnection(target, m_key);
+            applyCipherSettings(target, QString(), m_key);
+        } catch (const DbError& e) {
+            sqlite3_close(target);
+            throw DbError(targetPath + "\r\n" + e.text(), e.code());
+        }
     }
     sqlite3_backup* backup = sqlite3_backup_init(target, "main", m_db, "main");
     if (!backup) {

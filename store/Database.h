@@ -84,7 +84,9 @@ public:
     // Opens path; throws DbError naming the file when it cannot be opened or
     // is not a database. Closes a previously open file first. A file whose
     // folder cannot be written is opened read-only (see isReadOnly()).
-    void open(const QString& path, const OpenOptions& options);
+    // key: the password text of a protected file (FileCipher::kFastModePrefix
+    // in front selects the fast mode); empty for a plain file.
+    void open(const QString& path, const OpenOptions& options, const QString& key = QString());
     void open(const QString& path) { open(path, OpenOptions{}); }
     void close();
     bool isOpen() const { return m_db != nullptr; }
@@ -122,8 +124,16 @@ public:
     // The engine's text encoding of the open file: "UTF-16le", "UTF-8", ...
     QString encoding();
 
-    // Copies the open database to target through the engine's online backup.
+    // Copies the open database to target through the engine's online backup;
+    // the copy of a protected file is protected with the same key.
     void backupTo(const QString& targetPath);
+
+    // The password text the open file was opened with; empty when plain.
+    const QString& key() const { return m_key; }
+    // Attaches path as schema (a fixed name from the program, never user
+    // input) with the password text key, the cipher settings of its mode
+    // applied; an empty key attaches a plain file.
+    void attachKeyed(const QString& path, const QString& schema, const QString& key);
 
     // SQLCipher's version text, empty when the linked engine cannot encrypt
     // (then the program must not run: keys would silently be ignored).
@@ -141,9 +151,14 @@ private:
     // Whether any statement of sql would change the file.
     bool writesFile(const QByteArray& sql);
     void aboutToWrite();
+    // Keys the connection, or the attached schema, and applies the cipher
+    // settings the password text's mode asks for.
+    static void keyConnection(sqlite3* db, const QString& key);
+    static void applyCipherSettings(sqlite3* db, const QString& schema, const QString& key);
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    QString m_key;
     bool m_readOnly = false;
     int m_busyTimeoutMs = 0;
     QHash<QString, sqlite3_stmt*> m_cache;

@@ -1,6 +1,7 @@
 #include "app/cli/CliCommands.h"
 
 #include "app/cli/CliCardCommands.h"
+#include "app/cli/CliCipherCommands.h"
 #include "app/cli/CliContext.h"
 #include "app/cli/CliExport.h"
 #include "app/cli/CliFileCommands.h"
@@ -43,6 +44,17 @@ QList<CliCommand> fileCommands()
          .options = kCardOptions,
          .usage = {"show FILE (--uid UID | --title TITLE)"},
          .run = [](CliContext& c) { return CliFileCommands(c).show(); }},
+        {.word = "encrypt",
+         .options = {"password-file"},
+         .switches = {"fast"},
+         .words = Words::None,
+         .usage = {"encrypt FILE [--password-file F] [--fast]"},
+         .run = [](CliContext& c) { return CliCipherCommands(c).encrypt(); }},
+        {.word = "decrypt",
+         .options = {"password-file"},
+         .words = Words::None,
+         .usage = {"decrypt FILE [--password-file F]"},
+         .run = [](CliContext& c) { return CliCipherCommands(c).decrypt(); }},
         {.word = "set",
          .options = {"uid", "title", "new-title", "phone", "location", "color", "icon"},
          .switches = {"no-color", "lock", "unlock"},
@@ -198,6 +210,8 @@ QString cliUsage()
         for (qsizetype i = 0; i < row.usage.size(); ++i)
             text += (i == 0 ? QStringLiteral("  brevann-cli ") : QString()) + row.usage[i] + "\n";
     text += QStringLiteral("Questions are answered No/Cancel unless --yes is given.\n");
+    text += QStringLiteral("A protected FILE takes its password from --password-file F (first line),\n"
+                           "or from the terminal without echo.\n");
     return text;
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliCommands.h"
+#include "store/FileCipher.h"
 #include "store/StoredText.h"
 
 namespace brevann {
@@ -79,6 +80,10 @@ bool CliContext::known(const QStringList& names) const
 
 bool CliContext::takePassword()
 {
+    // Read once: the file is read, and a warning given, a single time.
+    if (m_passwordTaken)
+        return true;
+    m_passwordTaken = true;
     const std::optional<QString> typed = m_args.value("password");
     const std::optional<QString> file = m_args.value("password-file");
     if (typed && file) {
@@ -109,6 +114,10 @@ bool CliContext::takePassword()
 bool CliContext::open()
 {
     if (!m_session.Open_qvmdb(m_path, true, false) || m_session.dbFile() != m_path) {
+        // Without a password to try (none given, no terminal to ask on)
+        // nothing else has said why.
+        if (m_prompts.errors() == 0 && FileCipher::isEncrypted(m_path))
+            m_prompts.showError("Need valid password for this file");
         m_session.closeFile();
         return false;
     }

@@ -122,6 +122,7 @@ private:
     Options m_options = Options::fromUserSettings();
     CliPrompts m_prompts;
     CardFileSession m_session;
+    bool m_passwordTaken = false;
 };
 
 }  // namespace brevann

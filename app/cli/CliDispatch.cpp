@@ -28,7 +28,11 @@ bool hasSubCommands(const QString& word)
 
 int runRow(CliContext& cli, const CliCommand& row)
 {
-    if (!cli.known(QStringList{"yes"} + row.options + row.switches))
+    // Every command on a card file may meet a protected one.
+    const QStringList common = row.takesFile ? QStringList{"yes", "password-file"} : QStringList{"yes"};
+    if (!cli.known(common + row.options + row.switches))
+        return 2;
+    if (row.takesFile && !cli.takePassword())
         return 2;
     const QStringList& rest = cli.rest();
     switch (row.words) {

@@ -50,9 +50,40 @@ std::optional<QString> CliPrompts::inputBox(const QString&, const QString&, cons
 
 std::optional<QString> CliPrompts::password(const QString&, const QString& prompt)
 {
-    if (m_password)
-        return m_password;
-    return CliTerminal::readSecret(prompt);
+    // One run works on one file: what was typed answers the later
+    // questions for it too (decrypt asks again after the open).
+    if (!m_password)
+        m_password = CliTerminal::readSecret(prompt);
+    return m_password;
+}
+
+std::optional<Prompts::NewPassword> CliPrompts::newPassword()
+{
+    std::optional<QString> typed = m_password;
+    if (!typed) {
+        typed = CliTerminal::readSecret("Enter password:");
+        if (!typed) {
+            if (!CliTerminal::isInteractive())
+                message(Kind::Error, "A password is needed: give --password-file F, or run on a terminal.");
+            return std::nullopt;
+        }
+        if (CliTerminal::readSecret("Confirm password:") != typed) {
+            message(Kind::Error, "The passwords you typed do not match. Please type and confirm password again.");
+            return std::nullopt;
+        }
+    }
+    if (typed->isEmpty()) {
+        message(Kind::Error, "The password can not be empty. Please type and confirm password again.");
+        return std::nullopt;
+    }
+    if (typed->size() > 80) {
+        message(Kind::Error, "Passwords are case sensitive and cannot be longer than 80 characters.");
+        return std::nullopt;
+    }
+    // Asked once: the command checks it before the file is opened, the
+    // session takes it again to protect the file.
+    m_password = typed;
+    return NewPassword{*typed, m_fastMode};
 }
 
 std::optional<QString> CliPrompts::saveFileName(const FileDialog&)

@@ -22,6 +22,11 @@ public:
     // echo; without a terminal the dialog counts as cancelled. Never shown.
     std::optional<QString> password(const QString& caption, const QString& prompt) override;
     void setPassword(const std::optional<QString>& password) { m_password = password; }
+    // The new password of encrypt: the one given by option, else typed
+    // twice on the terminal; the fast mode as --fast says. An empty, too
+    // long or mistyped one is refused with the Encrypt dialog's message.
+    std::optional<NewPassword> newPassword() override;
+    void setFastMode(bool fast) { m_fastMode = fast; }
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
 
     // Duplicate titles are resolved by a preset answer to the "Duplicated
@@ -68,6 +73,7 @@ private:
     QString m_duplicateGroup;
     bool m_duplicateDoTheSame = false;
     std::optional<QString> m_password;
+    bool m_fastMode = false;
     TextImport m_textImport;
 };
 

@@ -72,6 +72,14 @@ void addFileCommands(QList<Command>& rows)
                     .caption = "Res&tore",
                     .category = "File",
                     .run = [](Tf_Main& w, bool) { w.fileCommands().restore(); }};
+    // Protects the open file, or removes its password: the caption follows
+    // the file's state (Tf_Main::onEncryptStateChanged).
+    rows << Command{.name = "ac_FileEncrypt",
+                    .caption = "Encr&ypt...",
+                    .category = "File",
+                    .hint = "Encrypt with password",
+                    .run = [](Tf_Main& w, bool) { w.session().FileEncrypt(); },
+                    .enabled = whenWritable};
     rows << Command{.name = "ac_FileExit",
                     .caption = "E&xit",
                     .category = "File",

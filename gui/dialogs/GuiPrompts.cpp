@@ -13,6 +13,7 @@
 #include "gui/dialogs/Tdlg_Import_txt.h"
 #include "gui/dialogs/Tdlg_Merge.h"
 #include "gui/dialogs/Tdlg_Password.h"
+#include "gui/dialogs/Tf_Encrypt.h"
 #include "gui/dialogs/Tdlg_show_once.h"
 #include "gui/dialogs/Tf_progress.h"
 
@@ -118,6 +119,15 @@ std::optional<QString> GuiPrompts::password(const QString& caption, const QStrin
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.password();
+}
+
+std::optional<Prompts::NewPassword> GuiPrompts::newPassword()
+{
+    Tf_Encrypt dialog(*this, m_mainWindow);
+    fixToContents(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return NewPassword{dialog.password(), dialog.alternativeMode()};
 }
 
 std::optional<QString> GuiPrompts::saveFileName(const FileDialog& request)

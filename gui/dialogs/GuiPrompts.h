@@ -26,6 +26,7 @@ public:
     std::optional<QString> inputBox(const QString& caption, const QString& prompt,
                                     const QString& value = {}) override;
     std::optional<QString> password(const QString& caption, const QString& prompt) override;
+    std::optional<NewPassword> newPassword() override;
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
     void resolveDuplicate(DuplicateDialog& dialog) override;
     bool importTextWizard(DelimitedText& text) override;
