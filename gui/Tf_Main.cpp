@@ -590,8 +590,10 @@ void Tf_Main::UpdateFromOptions(const Options& before)
     m_effects->setInitialDirs();
     defaultColor = m_effects->defaultColorFromOptions(defaultColor);
     m_filter->fromStartAction()->setChecked(m_options->chb_filterFromStart);
+    // The list already holds the file's rows in the new order and filter:
+    // reading them all again would hold the window for a second on a large
+    // file and show nothing new.
     m_session->applyTitleFilter();
-    m_session->refreshCardList();
     m_session->restoreSelectedCards();
     applyCardColour();
     updateHeader();
