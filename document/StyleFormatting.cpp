@@ -1,5 +1,7 @@
 #include "document/StyleFormatting.h"
 
+#include "document/SelectedParagraphs.h"
+
 #include <QFont>
 #include <QList>
 #include <QTextBlock>
@@ -81,25 +83,6 @@ void changeRuns(QTextCursor& cursor, const RunChange& change)
     cursor.endEditBlock();
 }
 
-void changeBlocks(QTextCursor& cursor, const std::function<QTextBlockFormat(const QTextBlockFormat&)>& change)
-{
-    QTextDocument* document = cursor.document();
-    const QTextBlock first = document->findBlock(cursor.selectionStart());
-    QTextBlock last = document->findBlock(cursor.selectionEnd());
-    // A paragraph selected whole (a triple click) ends at the start of the
-    // next one, which the user did not pick.
-    if (cursor.hasSelection() && last != first && last.position() == cursor.selectionEnd())
-        last = last.previous();
-    cursor.beginEditBlock();
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        QTextCursor c(block);
-        c.setBlockFormat(change(block.blockFormat()));
-        if (block == last)
-            break;
-    }
-    cursor.endEditBlock();
-}
-
 QTextCharFormat normalText(const QTextCharFormat& old, const StyleTemplate& normal)
 {
     QTextCharFormat f = normal.charFormat();
@@ -147,11 +130,7 @@ void StyleFormatting::applyText(QTextCursor& cursor, const StyleTemplate& style)
 void StyleFormatting::applyParagraph(QTextCursor& cursor, const StyleTemplate& style)
 {
     const QTextBlockFormat change = style.blockFormat();
-    changeBlocks(cursor, [&](const QTextBlockFormat& old) {
-        QTextBlockFormat f = old;
-        f.merge(change);
-        return f;
-    });
+    changeSelectedParagraphs(cursor, [&](QTextBlockFormat& f) { f.merge(change); });
 }
 
 void StyleFormatting::clearTextFormat(QTextCursor& cursor, const StyleTemplate& normal)
@@ -164,14 +143,14 @@ void StyleFormatting::clearFormat(QTextCursor& cursor, const StyleTemplate& norm
     cursor.beginEditBlock();
     clearTextFormat(cursor, normal);
     const QTextBlockFormat paragraph = normal.blockFormat();
-    changeBlocks(cursor, [&](const QTextBlockFormat& old) {
-        QTextBlockFormat f = paragraph;
+    changeSelectedParagraphs(cursor, [&](QTextBlockFormat& f) {
+        const QTextBlockFormat old = f;
+        f = paragraph;
         // The list (or table cell) a paragraph belongs to is kept by index.
         if (old.objectIndex() >= 0)
             f.setObjectIndex(old.objectIndex());
         if (old.hasProperty(QTextFormat::BlockIndent))
             f.setIndent(old.indent());
-        return f;
     });
     cursor.endEditBlock();
 }

@@ -224,19 +224,28 @@ TEST(TextFormattingTest, ParagraphCommandsChangeEveryTouchedParagraphAndSurvive)
         {"background", [](QTextCursor& c) { TextFormatting::setParagraphBackground(c, Qt::cyan); },
          [](const QTextBlockFormat& f) { return f.background().color() == QColor(Qt::cyan); }},
     };
+    // "first\nsecond\nthird": a selection across the first two paragraphs,
+    // and the first paragraph selected whole as a triple click does (up to
+    // the start of the second, which must stay as it was).
+    struct Selection {
+        int from, to;
+        bool changed[3];
+    };
+    const Selection selections[] = {{2, 8, {true, true, false}}, {0, 6, {true, false, false}}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        QTextDocument doc;
-        doc.setPlainText("first\nsecond\nthird");
-        QTextCursor cursor(&doc);
-        cursor.setPosition(2);
-        cursor.setPosition(8, QTextCursor::KeepAnchor);
-        c.act(cursor);
-        QTextDocument reopened;
-        throughCardBody(doc, reopened);
-        EXPECT_TRUE(c.has(reopened.findBlockByNumber(0).blockFormat()));
-        EXPECT_TRUE(c.has(reopened.findBlockByNumber(1).blockFormat()));
-        EXPECT_FALSE(c.has(reopened.findBlockByNumber(2).blockFormat()));
+        for (const Selection& sel : selections) {
+            SCOPED_TRACE(std::string(c.name) + " from " + std::to_string(sel.from) + " to " + std::to_string(sel.to));
+            QTextDocument doc;
+            doc.setPlainText("first\nsecond\nthird");
+            QTextCursor cursor(&doc);
+            cursor.setPosition(sel.from);
+            cursor.setPosition(sel.to, QTextCursor::KeepAnchor);
+            c.act(cursor);
+            QTextDocument reopened;
+            throughCardBody(doc, reopened);
+            for (int block = 0; block < 3; ++block)
+                EXPECT_EQ(c.has(reopened.findBlockByNumber(block).blockFormat()), sel.changed[block]) << block;
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "gui/editor/TextFormatting.h"
 
+#include "document/SelectedParagraphs.h"
+
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextList>
@@ -123,23 +125,6 @@ void forEachRun(QTextCursor& cursor, const std::function<QTextCharFormat(const Q
     cursor.endEditBlock();
 }
 
-void mergeBlocks(QTextCursor& cursor, const std::function<void(QTextBlockFormat&)>& change)
-{
-    QTextDocument* document = cursor.document();
-    const QTextBlock first = document->findBlock(cursor.selectionStart());
-    const QTextBlock last = document->findBlock(cursor.selectionEnd());
-    cursor.beginEditBlock();
-    for (QTextBlock block = first; block.isValid(); block = block.next()) {
-        QTextCursor c(block);
-        QTextBlockFormat format = block.blockFormat();
-        change(format);
-        c.setBlockFormat(format);
-        if (block == last)
-            break;
-    }
-    cursor.endEditBlock();
-}
-
 }  // namespace
 
 bool TextFormatting::isOn(const QTextCursor& cursor, CharToggle what)
@@ -241,7 +226,7 @@ void TextFormatting::setTextBackground(QTextCursor& cursor, const QColor& color)
 
 void TextFormatting::setAlignment(QTextCursor& cursor, Qt::Alignment alignment)
 {
-    mergeBlocks(cursor, [&](QTextBlockFormat& f) { f.setAlignment(alignment | Qt::AlignAbsolute); });
+    changeSelectedParagraphs(cursor, [&](QTextBlockFormat& f) { f.setAlignment(alignment | Qt::AlignAbsolute); });
 }
 
 Qt::Alignment TextFormatting::alignment(const QTextCursor& cursor)
@@ -251,18 +236,18 @@ Qt::Alignment TextFormatting::alignment(const QTextCursor& cursor)
 
 void TextFormatting::changeParagraphs(QTextCursor& cursor, const std::function<void(QTextBlockFormat&)>& change)
 {
-    mergeBlocks(cursor, change);
+    changeSelectedParagraphs(cursor, change);
 }
 
 void TextFormatting::indent(QTextCursor& cursor, int steps)
 {
-    mergeBlocks(cursor, [&](QTextBlockFormat& f) { f.setIndent(std::max(0, f.indent() + steps)); });
+    changeSelectedParagraphs(cursor, [&](QTextBlockFormat& f) { f.setIndent(std::max(0, f.indent() + steps)); });
 }
 
 void TextFormatting::setLineSpacing(QTextCursor& cursor, LineSpacing spacing)
 {
     const int percent = spacing == LineSpacing::Double ? 200 : spacing == LineSpacing::OneAndHalf ? 150 : 100;
-    mergeBlocks(cursor, [&](QTextBlockFormat& f) {
+    changeSelectedParagraphs(cursor, [&](QTextBlockFormat& f) {
         f.setLineHeight(percent, QTextBlockFormat::ProportionalHeight);
     });
 }
@@ -279,12 +264,12 @@ LineSpacing TextFormatting::lineSpacing(const QTextCursor& cursor)
 
 void TextFormatting::setDirection(QTextCursor& cursor, Qt::LayoutDirection direction)
 {
-    mergeBlocks(cursor, [&](QTextBlockFormat& f) { f.setLayoutDirection(direction); });
+    changeSelectedParagraphs(cursor, [&](QTextBlockFormat& f) { f.setLayoutDirection(direction); });
 }
 
 void TextFormatting::setParagraphBackground(QTextCursor& cursor, const QColor& color)
 {
-    mergeBlocks(cursor, [&](QTextBlockFormat& f) {
+    changeSelectedParagraphs(cursor, [&](QTextBlockFormat& f) {
         if (color.isValid())
             f.setBackground(color);
         else
