@@ -1,6 +1,6 @@
 #include "document/StyleFormatting.h"
 
-#include "document/SelectedParagraphs.h"
+#include "document/SelectionFormats.h"
 
 #include <QFont>
 #include <QList>
@@ -14,13 +14,6 @@ namespace brevann {
 
 namespace {
 
-// Pictures, horizontal rules and embedded files are characters whose format
-// is the object itself: giving them a text format would drop the object.
-bool isObject(const QTextCharFormat& format)
-{
-    return format.isImageFormat() || format.objectType() != QTextFormat::NoObject;
-}
-
 // Keeps a link a link when the rest of the text format is replaced.
 void keepAnchor(const QTextCharFormat& from, QTextCharFormat& to)
 {
@@ -29,58 +22,6 @@ void keepAnchor(const QTextCharFormat& from, QTextCharFormat& to)
     to.setAnchor(true);
     to.setAnchorHref(from.anchorHref());
     to.setAnchorNames(from.anchorNames());
-}
-
-// Properties set to an empty brush are removed.
-QTextCharFormat merged(QTextCharFormat format, const QTextCharFormat& change)
-{
-    const auto properties = change.properties();
-    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
-        const bool brush = it.key() == QTextFormat::ForegroundBrush || it.key() == QTextFormat::BackgroundBrush;
-        if (brush && it.value().value<QBrush>().style() == Qt::NoBrush)
-            format.clearProperty(it.key());
-        else
-            format.setProperty(it.key(), it.value());
-    }
-    return format;
-}
-
-using RunChange = std::function<QTextCharFormat(const QTextCharFormat&)>;
-
-// Changes each run of equally formatted selected text, or the typing format
-// when nothing is selected.
-void changeRuns(QTextCursor& cursor, const RunChange& change)
-{
-    if (!cursor.hasSelection()) {
-        cursor.setCharFormat(change(cursor.charFormat()));
-        return;
-    }
-    const int start = cursor.selectionStart();
-    const int end = cursor.selectionEnd();
-    QTextDocument* document = cursor.document();
-    struct Run {
-        int from, to;
-        QTextCharFormat format;
-    };
-    QList<Run> runs;
-    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
-         block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int from = std::max(start, fragment.position());
-            const int to = std::min(end, fragment.position() + fragment.length());
-            if (from < to && !isObject(fragment.charFormat()))
-                runs.append({from, to, fragment.charFormat()});
-        }
-    }
-    cursor.beginEditBlock();
-    for (const Run& run : runs) {
-        QTextCursor piece(document);
-        piece.setPosition(run.from);
-        piece.setPosition(run.to, QTextCursor::KeepAnchor);
-        piece.setCharFormat(change(run.format));
-    }
-    cursor.endEditBlock();
 }
 
 QTextCharFormat normalText(const QTextCharFormat& old, const StyleTemplate& normal)
@@ -124,7 +65,7 @@ void StyleFormatting::apply(QTextCursor& cursor, const StyleTemplate& style)
 void StyleFormatting::applyText(QTextCursor& cursor, const StyleTemplate& style)
 {
     const QTextCharFormat change = style.charFormat();
-    changeRuns(cursor, [&](const QTextCharFormat& old) { return merged(old, change); });
+    changeSelectedRuns(cursor, [&](const QTextCharFormat& old) { return mergedFormat(old, change); }, true);
 }
 
 void StyleFormatting::applyParagraph(QTextCursor& cursor, const StyleTemplate& style)
@@ -135,7 +76,7 @@ void StyleFormatting::applyParagraph(QTextCursor& cursor, const StyleTemplate& s
 
 void StyleFormatting::clearTextFormat(QTextCursor& cursor, const StyleTemplate& normal)
 {
-    changeRuns(cursor, [&](const QTextCharFormat& old) { return normalText(old, normal); });
+    changeSelectedRuns(cursor, [&](const QTextCharFormat& old) { return normalText(old, normal); }, true);
 }
 
 void StyleFormatting::clearFormat(QTextCursor& cursor, const StyleTemplate& normal)

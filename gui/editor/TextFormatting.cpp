@@ -1,6 +1,6 @@
 #include "gui/editor/TextFormatting.h"
 
-#include "document/SelectedParagraphs.h"
+#include "document/SelectionFormats.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -74,55 +74,11 @@ QTextCharFormat change(CharToggle what, bool on, const QTextCharFormat& current,
 }
 
 // Calls change once per run of equally formatted selected text with that
-// run's format; the returned properties are merged into the run (a property
-// set to an invalid value is removed). Without a selection the caret's
-// typing format is changed.
-QTextCharFormat merged(QTextCharFormat format, const QTextCharFormat& change)
-{
-    const auto properties = change.properties();
-    for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
-        const bool removes = (it.key() == QTextFormat::ForegroundBrush || it.key() == QTextFormat::BackgroundBrush) &&
-                             it.value().value<QBrush>().style() == Qt::NoBrush;
-        if (removes)
-            format.clearProperty(it.key());
-        else
-            format.setProperty(it.key(), it.value());
-    }
-    return format;
-}
-
+// run's format; the returned properties are merged into the run. Without a
+// selection the caret's typing format is changed.
 void forEachRun(QTextCursor& cursor, const std::function<QTextCharFormat(const QTextCharFormat&)>& change)
 {
-    if (!cursor.hasSelection()) {
-        cursor.setCharFormat(merged(cursor.charFormat(), change(cursor.charFormat())));
-        return;
-    }
-    const int start = cursor.selectionStart();
-    const int end = cursor.selectionEnd();
-    QTextDocument* document = cursor.document();
-    struct Run {
-        int from, to;
-        QTextCharFormat format;
-    };
-    QList<Run> runs;
-    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
-         block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            const int from = std::max(start, fragment.position());
-            const int to = std::min(end, fragment.position() + fragment.length());
-            if (from < to)
-                runs.append({from, to, fragment.charFormat()});
-        }
-    }
-    cursor.beginEditBlock();
-    for (const Run& run : runs) {
-        QTextCursor piece(document);
-        piece.setPosition(run.from);
-        piece.setPosition(run.to, QTextCursor::KeepAnchor);
-        piece.setCharFormat(merged(run.format, change(run.format)));
-    }
-    cursor.endEditBlock();
+    changeSelectedRuns(cursor, [&](const QTextCharFormat& old) { return mergedFormat(old, change(old)); }, false);
 }
 
 }  // namespace
