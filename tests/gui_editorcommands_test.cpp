@@ -25,6 +25,7 @@
 #include "settings/AppFolders.h"
 #include "settings/Options.h"
 #include "store/CardFile.h"
+#include "support/ShutAndOpenWindow.h"
 #include "support/TestSupport.h"
 #include "support/UserInput.h"
 #include "support/WhenModal.h"
@@ -35,33 +36,15 @@ namespace {
 
 // A card file with a locked card "Shut" and an unlocked card "Open", each
 // holding a line of text; and a window over it.
-class EditorCommandsTest : public ::testing::Test {
+class EditorCommandsTest : public test::ShutAndOpenWindow {
 protected:
-    static void SetUpTestSuite() { setProgramFolderForTesting(BREVANN_PROGRAM_DIR); }
-    static void TearDownTestSuite() { setProgramFolderForTesting({}); }
-
     void SetUp() override
     {
-        test::removeUserSettingsFile();
-        file = dir.path() + "/editing.qvmdb";
-        ScriptedPrompts quiet;
-        Options options;
-        CardFileSession maker(quiet, options);
-        maker.setSampleFallback(false);
-        ASSERT_TRUE(maker.createNewFile(file));
-        ASSERT_TRUE(maker.AddNewCard("Shut", "kept as it is"));
-        maker.SetCardsLocked(true);
-        ASSERT_TRUE(maker.AddNewCard("Open", "free to change"));
-        maker.closeFile();
+        makeFile("editing.qvmdb", "free to change");
         window = std::make_unique<Tf_Main>(QStringList{"brevann", file});
         window->openStartupFile();
         window->show();
     }
-
-    void TearDown() override { window.reset(); }
-
-    Tf_Main& w() { return *window; }
-    CardEditor& editor() { return *window->editor(); }
 
     void selectAllText()
     {
@@ -74,10 +57,6 @@ protected:
     {
         return test::cardByTitle(w().session().file(), title).cardB;
     }
-
-    QTemporaryDir dir;
-    QString file;
-    std::unique_ptr<Tf_Main> window;
 };
 
 TEST_F(EditorCommandsTest, ALockedCardRefusesEveryCommandThatWouldChangeIt)

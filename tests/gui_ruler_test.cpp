@@ -30,6 +30,7 @@
 #include "settings/Options.h"
 #include "settings/UserSettings.h"
 #include "store/CardFile.h"
+#include "support/ShutAndOpenWindow.h"
 #include "support/TestSupport.h"
 #include "support/WhenModal.h"
 
@@ -134,34 +135,14 @@ TEST(RulerGeometryTest, IndentStepsAndAListsIndentCountIntoTheLeftIndent)
 
 // A card file with an unlocked card of two paragraphs and a locked card;
 // windows over it, each started from the settings the last one saved.
-class RulerWindowTest : public ::testing::Test {
+class RulerWindowTest : public test::ShutAndOpenWindow {
 protected:
-    static void SetUpTestSuite() { setProgramFolderForTesting(BREVANN_PROGRAM_DIR); }
-    static void TearDownTestSuite() { setProgramFolderForTesting({}); }
-
-    void SetUp() override
-    {
-        test::removeUserSettingsFile();
-        file = dir.path() + "/ruler.qvmdb";
-        ScriptedPrompts quiet;
-        Options options;
-        CardFileSession maker(quiet, options);
-        maker.setSampleFallback(false);
-        ASSERT_TRUE(maker.createNewFile(file));
-        ASSERT_TRUE(maker.AddNewCard("Shut", "kept as it is"));
-        maker.SetCardsLocked(true);
-        ASSERT_TRUE(maker.AddNewCard("Open", "first paragraph"));
-        maker.closeFile();
-    }
-
-    void TearDown() override { window.reset(); }
+    void SetUp() override { makeFile("ruler.qvmdb", "first paragraph"); }
 
     Tf_Main& start()
     {
-        window = std::make_unique<Tf_Main>(QStringList{"brevann", file});
-        window->openStartupFile();
+        ShutAndOpenWindow::start();
         window->resize(1000, 600);
-        window->show();
         QApplication::processEvents();
         return *window;
     }
@@ -173,8 +154,6 @@ protected:
         start();
     }
 
-    Tf_Main& w() { return *window; }
-    CardEditor& editor() { return *window->editor(); }
     Ruler& ruler() { return *window->ruler(); }
 
     // "Open" with a second paragraph, both selected.
@@ -210,10 +189,6 @@ protected:
         mouse(QEvent::MouseMove, toX, y);
         mouse(QEvent::MouseButtonRelease, toX, y);
     }
-
-    QTemporaryDir dir;
-    QString file;
-    std::unique_ptr<Tf_Main> window;
 };
 
 TEST_F(RulerWindowTest, TheRulerIsOffByDefaultAndItsToggleAndUnitsAreKept)

@@ -28,6 +28,7 @@
 #include "settings/Options.h"
 #include "settings/UserSettings.h"
 #include "store/CardFile.h"
+#include "support/ShutAndOpenWindow.h"
 #include "support/TestSupport.h"
 #include "support/WhenModal.h"
 
@@ -70,24 +71,11 @@ QStringList messagesOf(const std::function<void()>& act)
 }
 
 // A card file with a locked card "Shut" and an unlocked card "Open".
-class StylesWindowTest : public ::testing::Test {
+class StylesWindowTest : public test::ShutAndOpenWindow {
 protected:
-    static void SetUpTestSuite() { setProgramFolderForTesting(BREVANN_PROGRAM_DIR); }
-    static void TearDownTestSuite() { setProgramFolderForTesting({}); }
-
     void SetUp() override
     {
-        test::removeUserSettingsFile();
-        file = dir.path() + "/styles.qvmdb";
-        ScriptedPrompts quiet;
-        Options options;
-        CardFileSession maker(quiet, options);
-        maker.setSampleFallback(false);
-        ASSERT_TRUE(maker.createNewFile(file));
-        ASSERT_TRUE(maker.AddNewCard("Shut", "kept as it is"));
-        maker.SetCardsLocked(true);
-        ASSERT_TRUE(maker.AddNewCard("Open", "free to change"));
-        maker.closeFile();
+        makeFile("styles.qvmdb", "free to change");
         start();
     }
 
@@ -97,15 +85,6 @@ protected:
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    void start()
-    {
-        window = std::make_unique<Tf_Main>(QStringList{"brevann", file});
-        window->openStartupFile();
-        window->show();
-    }
-
-    Tf_Main& w() { return *window; }
-    CardEditor& editor() { return *window->editor(); }
     StylesPage& page() { return *window->taskPanel()->stylesPage(); }
 
     void select(int from, int to)
@@ -115,10 +94,6 @@ protected:
         c.setPosition(to, QTextCursor::KeepAnchor);
         editor().setTextCursor(c);
     }
-
-    QTemporaryDir dir;
-    QString file;
-    std::unique_ptr<Tf_Main> window;
 };
 
 TEST_F(StylesWindowTest, AClickedTemplateFormatsTheSelectionAndTheStoredCardKeepsIt)
