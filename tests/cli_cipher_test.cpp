@@ -14,72 +14,20 @@
 
 #include "store/Database.h"
 #include "store/FileCipher.h"
+#include "support/CliFixture.h"
 #include "support/TestSupport.h"
 
 using namespace brevann;
 
 namespace {
 
-const QString kCli = QStringLiteral(BREVANN_PROGRAM_DIR "/brevann-cli");
+using Result = test::CliResult;
+
 const QByteArray kPassword = "harbour light";
 const QString kCardText = QStringLiteral("Zanzibar-harbour-7731");
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-std::ostream& operator<<(std::ostream& os, const Result& r)
-{
-    return os << "exit " << r.code << "\nstdout: " << r.out.toStdString() << "\nstderr: " << r.err.toStdString();
-}
-
-class CliCipherTest : public ::testing::Test {
+class CliCipherTest : public test::CliFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QFileInfo(kCli).isExecutable()) << "build the brevann-cli target first";
-        ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(files.isValid());
-        QDir().mkpath(home.path() + "/.runtime");
-        QFile::setPermissions(home.path() + "/.runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QDir().mkpath(home.path() + "/tmp");
-    }
-
-    Result cli(const QStringList& args)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const QString h = home.path();
-        env.insert("HOME", h);
-        env.insert("XDG_CONFIG_HOME", h + "/.config");
-        env.insert("XDG_DATA_HOME", h + "/.local/share");
-        env.insert("XDG_CACHE_HOME", h + "/.cache");
-        env.insert("XDG_RUNTIME_DIR", h + "/.runtime");
-        env.insert("XDG_DOCUMENTS_DIR", h + "/Documents");
-        env.insert("TMPDIR", h + "/tmp");
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(files.path());
-        // Never a terminal: a question nobody can answer counts as cancelled.
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(kCli, args);
-        Result r;
-        if (!process.waitForStarted(10000) || !process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "brevann-cli " << args.join(' ').toStdString() << " did not run";
-            return r;
-        }
-        r.out = QString::fromUtf8(process.readAllStandardOutput());
-        r.err = QString::fromUtf8(process.readAllStandardError());
-        if (process.exitStatus() == QProcess::NormalExit)
-            r.code = process.exitCode();
-        return r;
-    }
-
-    QString path(const QString& name) const { return files.path() + "/" + name; }
-
     // Two cards, written by the command line itself; protected with key
     // when one is given.
     QString cardFile(const QString& name, const QString& key = {})
@@ -108,9 +56,6 @@ protected:
         }
         return found;
     }
-
-    QTemporaryDir home{QDir::tempPath() + "/brevann-cli-home-XXXXXX"};
-    QTemporaryDir files;
 };
 
 TEST_F(CliCipherTest, CommandsOnProtectedFiles)

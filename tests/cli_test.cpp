@@ -23,6 +23,7 @@
 #include "store/CardRow.h"
 #include "store/Database.h"
 #include "store/StoredText.h"
+#include "support/CliFixture.h"
 #include "support/StoredFile.h"
 #include "support/TestSupport.h"
 #include "support/ZipFiles.h"
@@ -31,7 +32,9 @@ using namespace brevann;
 
 namespace {
 
-const QString kCli = QStringLiteral(BREVANN_PROGRAM_DIR "/brevann-cli");
+using Result = test::CliResult;
+using test::outputLines;
+
 const QChar kNbsp(0x00A0);
 
 std::string str(const QString& text)
@@ -39,136 +42,10 @@ std::string str(const QString& text)
     return text.toStdString();
 }
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-std::ostream& operator<<(std::ostream& os, const Result& r)
-{
-    return os << "exit " << r.code << "\nstdout: " << str(r.out) << "\nstderr: " << str(r.err);
-}
-
-// The locale the child runs in: en_US when the machine has it (its decimal
-// point is what the location rewrite is written for), else C.UTF-8, whose
-// numbers look the same.
-QByteArray childLocale()
-{
-    if (locale_t l = newlocale(LC_ALL_MASK, "en_US.UTF-8", locale_t(0))) {
-        freelocale(l);
-        return "en_US.UTF-8";
-    }
-    return "C.UTF-8";
-}
-
-QStringList lines(const QString& out)
-{
-    QStringList list = out.split('\n');
-    if (!list.isEmpty() && list.last().isEmpty())
-        list.removeLast();
-    return list;
-}
-
-class CliTest : public ::testing::Test {
+class CliTest : public test::CliFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QFileInfo(kCli).isExecutable()) << "build the brevann-cli target first: " << str(kCli);
-        ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(files.isValid());
-        QDir().mkpath(home.path() + "/.runtime");
-        QFile::setPermissions(home.path() + "/.runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QDir().mkpath(home.path() + "/tmp");
-    }
-
-    QProcessEnvironment environment() const
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const QString h = home.path();
-        env.insert("HOME", h);
-        env.insert("XDG_CONFIG_HOME", h + "/.config");
-        env.insert("XDG_DATA_HOME", h + "/.local/share");
-        env.insert("XDG_CACHE_HOME", h + "/.cache");
-        env.insert("XDG_RUNTIME_DIR", h + "/.runtime");
-        env.insert("XDG_DOCUMENTS_DIR", h + "/Documents");
-        env.insert("TMPDIR", h + "/tmp");
-        env.insert("LANG", QString::fromLatin1(childLocale()));
-        env.insert("LC_ALL", QString::fromLatin1(childLocale()));
-        env.remove("LANGUAGE");
-        return env;
-    }
-
-    Result cli(const QStringList& args, const QString& workingDir = {}) { return cli(args, workingDir, {}, {}); }
-
-    // The same, standard input read from stdinPath (a terminal, say) when one
-    // is given, and meanwhile run while the command runs.
-    Result cli(const QStringList& args, const QString& workingDir, const QString& stdinPath,
-               const std::function<void(QProcess&)>& meanwhile)
-    {
-        QProcess process;
-        process.setProcessEnvironment(environment());
-        process.setWorkingDirectory(workingDir.isEmpty() ? files.path() : workingDir);
-        if (!stdinPath.isEmpty())
-            process.setStandardInputFile(stdinPath);
-        process.start(kCli, args);
-        Result r;
-        if (!process.waitForStarted(10000)) {
-            ADD_FAILURE() << "could not start " << str(kCli);
-            return r;
-        }
-        if (meanwhile)
-            meanwhile(process);
-        if (process.state() != QProcess::NotRunning && !process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "brevann-cli " << str(args.join(' ')) << " did not finish";
-            return r;
-        }
-        r.out = QString::fromUtf8(process.readAllStandardOutput());
-        r.err = QString::fromUtf8(process.readAllStandardError());
-        if (process.exitStatus() != QProcess::NormalExit)
-            ADD_FAILURE() << "brevann-cli " << str(args.join(' ')) << " crashed\n" << str(r.err);
-        else
-            r.code = process.exitCode();
-        return r;
-    }
-
-    QString path(const QString& name) const { return files.path() + "/" + name; }
-    QString backupFolder() const { return home.path() + "/Documents/Brevann Files/Brevann Backups/"; }
-
-    void newFile(const QString& file)
-    {
-        const Result r = cli({"new", file});
-        ASSERT_EQ(r.code, 0) << r;
-    }
-
-    // Adds a card and returns the uid the command printed.
-    QString add(const QString& file, const QString& title, const QString& text = {})
-    {
-        QStringList args{"add", file, title};
-        if (!text.isEmpty())
-            args << "--text" << text;
-        const Result r = cli(args);
-        EXPECT_EQ(r.code, 0) << r;
-        return r.out.trimmed();
-    }
-
-    // Runs a command that must succeed and returns its stdout lines.
-    QStringList ok(const QStringList& args)
-    {
-        const Result r = cli(args);
-        EXPECT_EQ(r.code, 0) << str(args.join(' ')) << "\n" << r;
-        return lines(r.out);
-    }
-
     // The file's groups as `groups` prints them: title, tab, member count.
     QStringList groups(const QString& file) { return ok({"groups", file}); }
-
-    QString transferFile() const { return home.path() + "/.config/brevann/clipboard.qvmdb"; }
-
-    QTemporaryDir home{QDir::tempPath() + "/brevann-cli-home-XXXXXX"};
-    QTemporaryDir files;
 };
 
 // ---- new and add -------------------------------------------------------------
@@ -256,7 +133,7 @@ TEST_F(CliTest, ListFiltersAndSortsAsTheCardList)
         const Result r = cli(QStringList{"list", f} + c.options);
         ASSERT_EQ(r.code, 0) << r;
         EXPECT_FALSE(r.out.contains(kNbsp)) << r;
-        QStringList got = lines(r.out);
+        QStringList got = outputLines(r.out);
         QStringList expected = c.expected;
         if (!c.ordered) {
             got.sort();
@@ -275,7 +152,7 @@ TEST_F(CliTest, ListTsvGivesTheStoredColumns)
 
     const Result r = cli({"list", f, "--tsv", "--sort", "Created"});
     ASSERT_EQ(r.code, 0) << r;
-    const QStringList rows = lines(r.out);
+    const QStringList rows = outputLines(r.out);
     ASSERT_EQ(rows.size(), 2) << r;
 
     const QStringList first = rows[0].split('\t');
@@ -314,7 +191,7 @@ TEST_F(CliTest, ShowPrintsThePlainTextByTitleOrUid)
 
     Result r = cli({"show", f, "--title", "Recipe"});
     EXPECT_EQ(r.code, 0) << r;
-    EXPECT_EQ(lines(r.out), (QStringList{"Flour", "Sugar", "", "Bake at 180"})) << r;
+    EXPECT_EQ(outputLines(r.out), (QStringList{"Flour", "Sugar", "", "Bake at 180"})) << r;
     EXPECT_EQ(cli({"show", f, "--uid", uid}).out, r.out);
 
     // A number title is found as typed, without its stored U+00A0.
@@ -366,7 +243,7 @@ TEST_F(CliTest, SetColorAndRemoveIt)
     newFile(f);
     const QString uid = add(f, "Red");
     auto tsvColor = [&] {
-        const QStringList fields = lines(cli({"list", f, "--tsv"}).out).value(0).split('\t');
+        const QStringList fields = outputLines(cli({"list", f, "--tsv"}).out).value(0).split('\t');
         return fields.value(7);
     };
 
@@ -391,7 +268,7 @@ TEST_F(CliTest, LockedCardRefusesChangesUntilUnlocked)
 
     Result r = cli({"set", f, "--title", "Secret", "--lock"});
     ASSERT_EQ(r.code, 0) << r;
-    EXPECT_EQ(lines(cli({"list", f, "--tsv"}).out).value(0).split('\t').value(5), "1");
+    EXPECT_EQ(outputLines(cli({"list", f, "--tsv"}).out).value(0).split('\t').value(5), "1");
 
     r = cli({"set", f, "--title", "Secret", "--icon", "3"});
     EXPECT_EQ(r.code, 1) << r;
@@ -570,7 +447,7 @@ TEST_F(CliTest, ACardNotFoundStopsTheCommandBeforeAnyChange)
     EXPECT_FALSE(test::StoredFile(f).cardByUid(a).isLocked());
     EXPECT_EQ(groups(f), QStringList({"G\t1"}));
     EXPECT_FALSE(QFileInfo::exists(transferFile()));
-    EXPECT_EQ(lines(cli({"bookmarks", f}).out).value(1), "1\t\t");
+    EXPECT_EQ(outputLines(cli({"bookmarks", f}).out).value(1), "1\t\t");
 }
 
 // ---- groups ------------------------------------------------------------------
@@ -947,7 +824,7 @@ TEST_F(CliTest, ReadOnlyFileIsListedButNotChanged)
     }
     // Reading commands work.
     EXPECT_EQ(cli({"groups", f}).code, 0);
-    EXPECT_EQ(lines(cli({"bookmarks", f}).out).size(), 10);
+    EXPECT_EQ(outputLines(cli({"bookmarks", f}).out).size(), 10);
 
     EXPECT_EQ(test::readAll(f), before);
     QFile::setPermissions(f, QFile::ReadOwner | QFile::WriteOwner);
