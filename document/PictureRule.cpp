@@ -1,5 +1,7 @@
 #include "document/PictureRule.h"
 
+#include "document/CardAttachment.h"
+
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -111,6 +113,48 @@ CardPicture applyPictureRule(const QImage& image, const PictureOptions& options)
     picture.bytes = encode(scaled, "PNG", -1);
     picture.name = freshName(picture.format);
     return picture;
+}
+
+bool compressPicture(CardPicture& picture, const PictureOptions& options)
+{
+    // An embedded file keeps its bytes, also when it is a photo.
+    if (CardAttachment::isAttachment(picture))
+        return false;
+    CardPicture shrunk;
+    try {
+        shrunk = applyPictureRule(picture.bytes, picture.format, options);
+    } catch (const DocumentError&) {
+        return false;
+    }
+    // Same bytes: the format may only be spelt differently ("jpg").
+    if (shrunk.bytes == picture.bytes)
+        return false;
+    picture.bytes = shrunk.bytes;
+    picture.format = shrunk.format;
+    return true;
+}
+
+bool compressPictures(CardDocument& document, const PictureOptions& options)
+{
+    bool changed = false;
+    for (CardPicture& picture : document.pictures)
+        changed = compressPicture(picture, options) || changed;
+    return changed;
+}
+
+bool compressPictures(QByteArray& stream, const PictureOptions& options)
+{
+    if (!CardDocument::looksLikeStream(stream))
+        return false;
+    try {
+        CardDocument document = CardDocument::decode(stream);
+        if (document.pictures.isEmpty() || !compressPictures(document, options))
+            return false;
+        stream = document.encode();
+        return true;
+    } catch (const DocumentError&) {
+        return false;
+    }
 }
 
 }  // namespace brevann

@@ -40,4 +40,18 @@ CardPicture applyPictureRule(const QByteArray& bytes, const QString& formatHint,
 // for a null image.
 CardPicture applyPictureRule(const QImage& image, const PictureOptions& options);
 
+// Applies the rule to a picture already in a card body: it keeps its name,
+// so the body's references (and any explicit display size they carry) stay
+// as they are. A picture this program cannot read, and an embedded file
+// (an attachment), stay unchanged. True
+// when the bytes changed.
+bool compressPicture(CardPicture& picture, const PictureOptions& options);
+
+// compressPicture on every picture of the body; true when any changed.
+bool compressPictures(CardDocument& document, const PictureOptions& options);
+
+// The same on a stored body (a cardB stream), rewritten only when a picture
+// changed. A body that is no intact stream stays as it is.
+bool compressPictures(QByteArray& stream, const PictureOptions& options);
+
 }  // namespace brevann

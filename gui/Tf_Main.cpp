@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 #include <optional>
 
-#include "document/PictureRule.h"
 #include "document/StyleSheet.h"
 #include "gui/FormState.h"
 #include "gui/MainSettings.h"
@@ -117,12 +116,6 @@ Tf_Main::Tf_Main(const QStringList& arguments, QWidget* parent)
     updateCommands();
     m_recentFiles->refresh();
 
-    PictureOptions pictures;
-    pictures.resize = m_options->chb_maxPicWidth;
-    pictures.maxWidth = m_options->se_maxPicWidth;
-    pictures.compress = m_options->chb_compressPic;
-    pictures.quality = m_options->se_compressPic;
-    m_editor->setPictureOptions(pictures);
     m_session->setFileOpenElsewhereCheck(
         [this](const QString& path, bool terminate) { return isFileOpenElsewhere(path, terminate); });
     UpdateFormTitle();

@@ -116,8 +116,9 @@ public:
     void Save() { m_lifecycle.Save(); }
     void beforeLeaveFile() { m_lifecycle.beforeLeaveFile(); }
     void saveifModified() { m_lifecycle.saveifModified(); }
-    // Compacts the file.
-    void compactFile() { m_lifecycle.compactFile(); }
+    // Compacts the file; false when it was skipped or failed (after the
+    // message). Maintenance::compactFile adds the link clean-up.
+    bool compactFile() { return m_lifecycle.compactFile(); }
     // Shutdown: the closing code, the leave steps, tables and connection closed.
     void closeFile() { m_lifecycle.closeFile(); }
 

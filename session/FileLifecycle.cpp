@@ -392,16 +392,16 @@ void FileLifecycle::saveifModified()
         m_ctx.front.restoreFromBackup(false, false, false);
 }
 
-void FileLifecycle::compactFile()
+bool FileLifecycle::compactFile()
 {
     if (!m_ctx.isOpen() || m_ctx.isReadOnly())
-        return;
+        return false;
     // Compacting only saves room, and a later leave does it as well: a file
     // another program holds is not worth a failure, nor a second wait.
     const QString skipped = m_ctx.dbFile + "\r\nis in use by another program; compacting it is skipped this time.";
     if (m_othersHoldFile) {
         m_ctx.prompts.showInfo(skipped);
-        return;
+        return false;
     }
     m_ctx.prompts.progressOpen("compacting " + getDisplayName(m_ctx.dbFile, getDataFolder(m_ctx.options)), 0, 0);
     QElapsedTimer painted;
@@ -421,9 +421,10 @@ void FileLifecycle::compactFile()
             m_ctx.lastError = e.text();
             m_ctx.prompts.showError(e.text());
         }
-        return;
+        return false;
     }
     m_ctx.prompts.progressClose();
+    return true;
 }
 
 void FileLifecycle::closeFile()

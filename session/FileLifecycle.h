@@ -47,7 +47,8 @@ public:
     void Save();
     void beforeLeaveFile();
     void saveifModified();
-    void compactFile();
+    // False when it was skipped or failed (after the message).
+    bool compactFile();
     void closeFile();
 
     QString getFileSetting(const QString& key);

@@ -8,6 +8,7 @@
 
 #include "document/CardDocument.h"
 #include "document/CardRender.h"
+#include "document/PictureRule.h"
 #include "export/v4/V4CardFile.h"
 #include "export/v4/V4CardReader.h"
 #include "import/crd/CrdReader.h"
@@ -22,6 +23,7 @@
 #include "services/TextHelpers.h"
 #include "services/TimeStamps.h"
 #include "session/CardFileSession.h"
+#include "session/Maintenance.h"
 #include "store/DbError.h"
 #include "store/Folders.h"
 #include "store/StoredText.h"
@@ -369,6 +371,7 @@ bool Importer::importV4(const QString& path, const std::function<std::unique_ptr
         ensureIndex();
         CardRow row = cardRowFromV4(card);
         row.title = title;
+        shrinkPictures(row.cardB);
         if (!keepUids || m_fileUids.contains(row.uid))
             row.uid.clear();
         if (!m_session.storeCard(row, true))
@@ -527,6 +530,13 @@ bool Importer::addCard(const QString& title, const QString& body)
     return !writeSimpleCard(card, true).isEmpty();
 }
 
+void Importer::shrinkPictures(QByteArray& cardB)
+{
+    // Pictures that come with a file are treated as pictures put into a card
+    // by hand; cards merged from another card file keep theirs.
+    compressPictures(cardB, Maintenance::pictureOptionsOf(m_session.options()));
+}
+
 QString Importer::writeSimpleCard(const ImportedCard& card, bool joinShownGroup)
 {
     CardRow row;
@@ -534,9 +544,10 @@ QString Importer::writeSimpleCard(const ImportedCard& card, bool joinShownGroup)
     if (!acceptTitle(row.title))
         return {};
     ensureIndex();
-    if (!card.cardB.isEmpty())
+    if (!card.cardB.isEmpty()) {
         row.cardB = card.cardB;
-    else if (!card.plainText.isEmpty())
+        shrinkPictures(row.cardB);
+    } else if (!card.plainText.isEmpty())
         row.cardB = CardDocument::fromPlainText(card.plainText).encode();
     row.created = card.created;
     row.modified = card.modified;

@@ -81,6 +81,8 @@ private:
     bool importV4(const QString& path, const std::function<std::unique_ptr<QIODevice>(QString*)>& open);
     // Writes a simple card and places it; its uid, empty when not stored.
     QString writeSimpleCard(const ImportedCard& card, bool joinShownGroup);
+    // The picture options applied to the pictures of an incoming body.
+    void shrinkPictures(QByteArray& cardB);
     // After an accepted duplicate was written: "Add to Group".
     void afterDuplicate(const QString& cardUid);
     // Membership in a group by uid; nothing for an empty uid or an existing pair.

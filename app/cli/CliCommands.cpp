@@ -7,6 +7,7 @@
 #include "app/cli/CliFileCommands.h"
 #include "app/cli/CliGroupCommands.h"
 #include "app/cli/CliImport.h"
+#include "app/cli/CliMaintenanceCommands.h"
 #include "app/cli/CliOptions.h"
 
 namespace brevann {
@@ -179,6 +180,29 @@ QList<CliCommand> transferCommands()
     };
 }
 
+QList<CliCommand> maintenanceCommands()
+{
+    return {
+        {.word = "clear",
+         .options = {"group", "filter"},
+         .words = Words::None,
+         .usage = {"clear FILE [--group GROUP] [--filter TEXT] [--yes]"},
+         .run = [](CliContext& c) { return CliMaintenanceCommands(c).clear(); }},
+        {.word = "cleanup",
+         .words = Words::None,
+         .usage = {"cleanup FILE"},
+         .run = [](CliContext& c) { return CliMaintenanceCommands(c).cleanup(); }},
+        {.word = "compress-pictures",
+         .words = Words::None,
+         .usage = {"compress-pictures FILE [--yes]"},
+         .run = [](CliContext& c) { return CliMaintenanceCommands(c).compressPictures(); }},
+        {.word = "repair",
+         .words = Words::None,
+         .usage = {"repair FILE [--yes]"},
+         .run = [](CliContext& c) { return CliMaintenanceCommands(c).repair(); }},
+    };
+}
+
 // The user's options, without a card file: the words are the key and value.
 QList<CliCommand> optionCommands()
 {
@@ -199,7 +223,8 @@ QList<CliCommand> optionCommands()
 const QList<CliCommand>& cliCommands()
 {
     static const QList<CliCommand> rows =
-        fileCommands() + cardCommands() + groupCommands() + transferCommands() + optionCommands();
+        fileCommands() + cardCommands() + groupCommands() + transferCommands() + maintenanceCommands() +
+        optionCommands();
     return rows;
 }
 

@@ -20,6 +20,7 @@
 #include "gui/widgets/CardListModel.h"
 #include "gui/widgets/GroupTabs.h"
 #include "session/CardFileSession.h"
+#include "session/Maintenance.h"
 #include "settings/Options.h"
 #include "store/Folders.h"
 #include "store/StoredText.h"
@@ -79,6 +80,28 @@ void addFileCommands(QList<Command>& rows)
                     .category = "File",
                     .hint = "Encrypt with password",
                     .run = [](Tf_Main& w, bool) { w.session().FileEncrypt(); },
+                    .enabled = whenWritable};
+    // File maintenance: each asks its own question in the session.
+    rows << Command{.name = "ac_FileClear",
+                    .caption = "Clear File",
+                    .category = "File",
+                    .shortcuts = keys({"Ctrl+Shift+Del"}),
+                    .run = [](Tf_Main& w, bool) { Maintenance(w.session()).clearFile(); },
+                    .enabled = whenWritable};
+    rows << Command{.name = "ac_FileCleanup",
+                    .caption = "&Cleanup",
+                    .category = "File",
+                    .run = [](Tf_Main& w, bool) { Maintenance(w.session()).cleanup(); },
+                    .enabled = whenWritable};
+    rows << Command{.name = "ac_fileRepair",
+                    .caption = "Re&pair",
+                    .category = "File",
+                    .run = [](Tf_Main& w, bool) { Maintenance(w.session()).repairAllCards(); },
+                    .enabled = whenWritable};
+    rows << Command{.name = "ac_FileCompressPic",
+                    .caption = "Co&mpress pictures",
+                    .category = "File",
+                    .run = [](Tf_Main& w, bool) { Maintenance(w.session()).compressAllPictures(); },
                     .enabled = whenWritable};
     rows << Command{.name = "ac_FileExit",
                     .caption = "E&xit",

@@ -37,7 +37,9 @@ QList<MenuEntry> mainMenuBarLayout()
                                                         "ac_FileImport_crd", "ac_FileImport_qvmdbs",
                                                         "ac_FileImport_txt", "ac_FileImport_vcf"})),
                          E::submenu("&Export...", commands({"ac_FileExport_qvmx", "ac_FileExport_xml"})),
-                         E::separator(), E::command("ac_FileRestore"), E::command("ac_FileEncrypt"), E::separator(),
+                         E::separator(), E::command("ac_FileRestore"), E::command("ac_FileEncrypt"),
+                         E::command("ac_FileCleanup"), E::command("ac_fileRepair"), E::command("ac_FileCompressPic"),
+                         E::separator(),
                          E::command("ac_FileExit")};
     const QList<MenuEntry> cards =
         commands({"ac_cards_new", "ac_cards_delete", "ac_cards_duplicate", "ac_cards_rename"}) +

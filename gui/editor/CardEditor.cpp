@@ -22,6 +22,7 @@
 #include "gui/editor/TableGridLines.h"
 #include "gui/editor/TextFormatting.h"
 #include "session/CardFileSession.h"
+#include "session/Maintenance.h"
 #include "session/Prompts.h"
 
 namespace brevann {
@@ -65,7 +66,7 @@ bool isPictureFile(const QString& path)
 }  // namespace
 
 CardEditor::CardEditor(CardFileSession& session, Prompts& prompts, QWidget* parent)
-    : QTextEdit(parent), m_session(session), m_prompts(prompts), m_pictureOptions(std::make_shared<PictureOptions>())
+    : QTextEdit(parent), m_session(session), m_prompts(prompts)
 {
     setObjectName("dbrv");
     setAcceptRichText(true);
@@ -73,11 +74,6 @@ CardEditor::CardEditor(CardFileSession& session, Prompts& prompts, QWidget* pare
     connect(document(), &QTextDocument::contentsChanged, this, &CardEditor::onContentsChanged);
     m_session.setEditFlusher([this](CardRow& row) { writeInto(row); });
     m_tools = new EditorTools(*this, session, prompts);
-}
-
-void CardEditor::setPictureOptions(const PictureOptions& options)
-{
-    *m_pictureOptions = options;
 }
 
 void CardEditor::showCard()
@@ -298,7 +294,7 @@ void CardEditor::dropEvent(QDropEvent* event)
 bool CardEditor::insertPicture(const QByteArray& bytes, const QString& formatHint)
 {
     try {
-        const CardPicture picture = applyPictureRule(bytes, formatHint, *m_pictureOptions);
+        const CardPicture picture = applyPictureRule(bytes, formatHint, Maintenance::pictureOptionsOf(m_session.options()));
         CardDocument::addPicture(*document(), picture);
         textCursor().insertImage(picture.name);
         return true;
@@ -313,7 +309,7 @@ void CardEditor::insertPicture(const QImage& image)
     if (image.isNull())
         return;
     try {
-        const CardPicture picture = applyPictureRule(image, *m_pictureOptions);
+        const CardPicture picture = applyPictureRule(image, Maintenance::pictureOptionsOf(m_session.options()));
         CardDocument::addPicture(*document(), picture);
         textCursor().insertImage(picture.name);
     } catch (const DocumentError& e) {

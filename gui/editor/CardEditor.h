@@ -10,7 +10,6 @@ class CardFileSession;
 class EditorTools;
 class Prompts;
 struct CardRow;
-struct PictureOptions;
 
 // The card editor `dbrv`: a rich-text editor over the current card's
 // document. Every change is first asked of the session (CanEditCard); a
@@ -27,8 +26,6 @@ public:
     void showCard();
     // Follows CanEditCard: read-only (selectable, copyable) when false.
     void updateEditable();
-    // The picture rule for pasted and dropped pictures.
-    void setPictureOptions(const PictureOptions& options);
     // Background of the card: a QColor, invalid for the default look.
     void setCardColor(const QColor& color);
     // Puts the document into row (the session's flusher).
@@ -47,8 +44,9 @@ public:
     bool refuseIfLocked();
     // Runs change on the caret as one undo step, unless the card is locked.
     bool edit(const std::function<void(QTextCursor&)>& change);
-    // Inserts a picture at the caret through the picture rule (the
-    // options' size and compression); a bad one shows why and changes nothing.
+    // Inserts a picture at the caret through the picture rule (the size and
+    // compression the options hold now); a bad one shows why and changes
+    // nothing. Pasted and dropped pictures come this way.
     bool insertPicture(const QByteArray& bytes, const QString& formatHint);
     void insertPicture(const QImage& image);
 
@@ -72,7 +70,6 @@ private:
     CardFileSession& m_session;
     Prompts& m_prompts;
     bool m_loading = false;
-    std::shared_ptr<PictureOptions> m_pictureOptions;
     EditorTools* m_tools = nullptr;
     bool m_gridLines = true;
 };
