@@ -20,25 +20,15 @@
 #include "store/CardFile.h"
 #include "support/CardFileBuilder.h"
 #include "support/StoredFile.h"
+#include "support/CliFixture.h"
 #include "support/TestSupport.h"
 
 using namespace brevann;
 
 namespace {
 
-const QString kCli = QStringLiteral(BREVANN_PROGRAM_DIR "/brevann-cli");
+using Result = test::CliResult;
 const QString kOldStamp = QStringLiteral("2001-02-03 04:05:06");
-
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-std::ostream& operator<<(std::ostream& os, const Result& r)
-{
-    return os << "exit " << r.code << "\nstdout: " << r.out.toStdString() << "\nstderr: " << r.err.toStdString();
-}
 
 QByteArray photoBytes()
 {
@@ -59,48 +49,8 @@ int photoWidth(const QString& file)
     return body.pictures.isEmpty() ? 0 : QImage::fromData(body.pictures.first().bytes).width();
 }
 
-class CliMaintenanceTest : public ::testing::Test {
+class CliMaintenanceTest : public test::CliFixture {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(QFileInfo(kCli).isExecutable()) << "build the brevann-cli target first";
-        ASSERT_TRUE(home.isValid());
-        ASSERT_TRUE(files.isValid());
-        QDir().mkpath(home.path() + "/.runtime");
-        QFile::setPermissions(home.path() + "/.runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QDir().mkpath(home.path() + "/tmp");
-    }
-
-    Result cli(const QStringList& args)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const QString h = home.path();
-        env.insert("HOME", h);
-        env.insert("XDG_CONFIG_HOME", h + "/.config");
-        env.insert("XDG_DATA_HOME", h + "/.local/share");
-        env.insert("XDG_CACHE_HOME", h + "/.cache");
-        env.insert("XDG_RUNTIME_DIR", h + "/.runtime");
-        env.insert("XDG_DOCUMENTS_DIR", h + "/Documents");
-        env.insert("TMPDIR", h + "/tmp");
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(files.path());
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(kCli, args);
-        Result r;
-        if (!process.waitForStarted(10000) || !process.waitForFinished(120000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "brevann-cli " << args.join(' ').toStdString() << " did not run";
-            return r;
-        }
-        r.out = QString::fromUtf8(process.readAllStandardOutput());
-        r.err = QString::fromUtf8(process.readAllStandardError());
-        if (process.exitStatus() == QProcess::NormalExit)
-            r.code = process.exitCode();
-        return r;
-    }
-
     // Alpha, Beta (in the group Work) and Photo (a 1600-pixel JPEG), all
     // last changed long ago.
     QString cardFile(const QString& name)
@@ -128,9 +78,6 @@ protected:
         session.closeFile();
         return path;
     }
-
-    QTemporaryDir home;
-    QTemporaryDir files;
 };
 
 TEST_F(CliMaintenanceTest, TheFourCommandsAnswerTheirQuestionsOnlyWithYes)

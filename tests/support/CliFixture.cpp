@@ -78,7 +78,7 @@ CliResult CliFixture::cli(const QStringList& args, const QString& workingDir, co
     }
     if (meanwhile)
         meanwhile(process);
-    if (process.state() != QProcess::NotRunning && !process.waitForFinished(60000)) {
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(120000)) {
         process.kill();
         process.waitForFinished();
         ADD_FAILURE() << "brevann-cli " << args.join(' ').toStdString() << " did not finish";
