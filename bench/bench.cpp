@@ -14,6 +14,7 @@
 #include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
 
+#include "bench/FindMissBench.h"
 #include "document/CardDocument.h"
 #include "import/crd/CrdLayout.h"
 #include "gui/widgets/CardListModel.h"
@@ -628,6 +629,20 @@ int importBench(int count, const QStringList& only)
     return 0;
 }
 
+// The searches through the bodies of every card, each against a raw scan.
+int runSearchBench(const QString& path)
+{
+    if (!QFileInfo(path).isFile()) {
+        std::fprintf(stderr, "file \"%s\" not found.\n", path.toUtf8().constData());
+        return 1;
+    }
+    sqlite3* raw = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    benchFindMiss(path, raw);
+    sqlite3_close(raw);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -638,6 +653,8 @@ int main(int argc, char** argv)
         return generate(args[2], args[4].toInt());
     if (args.size() == 3 && args[1] == "run")
         return run(args[2]);
+    if (args.size() == 3 && args[1] == "search")
+        return runSearchBench(args[2]);
     if (args.size() >= 2 && args[1] == "import") {
         // Optionally fewer cards, and only the figures named.
         QStringList names = args.mid(2);
@@ -649,7 +666,7 @@ int main(int argc, char** argv)
         if (count > 0)
             return importBench(count, names);
     }
-    std::fputs("usage:\n  brevann-bench generate FILE --cards N\n  brevann-bench run FILE\n  brevann-bench import [--cards N] [import_crd|import_overwrite|merge_qvmdb]\n",
+    std::fputs("usage:\n  brevann-bench generate FILE --cards N\n  brevann-bench run FILE\n  brevann-bench search FILE\n  brevann-bench import [--cards N] [import_crd|import_overwrite|merge_qvmdb]\n",
                stderr);
     return 2;
 }

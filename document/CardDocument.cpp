@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <zlib.h>
 
 namespace brevann {
 
@@ -37,27 +38,11 @@ constexpr qsizetype kMinPictureBlock = 16;  // size + name size + format size + 
 // itself cannot be trusted to give the bytes back.
 constexpr char kPictureProperty[] = "brevannCardPictures";
 
-constexpr std::array<quint32, 256> makeCrcTable()
-{
-    std::array<quint32, 256> table{};
-    for (quint32 i = 0; i < 256; ++i) {
-        quint32 c = i;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        table[i] = c;
-    }
-    return table;
-}
-
-constexpr std::array<quint32, 256> kCrcTable = makeCrcTable();
-
-// CRC-32 as in zip and PNG.
+// CRC-32 as in zip and PNG, by zlib: every body read checks its blocks, and
+// a search through every card of a big file reads them all.
 quint32 crc32(const char* data, qsizetype size)
 {
-    quint32 c = 0xFFFFFFFFu;
-    for (qsizetype i = 0; i < size; ++i)
-        c = kCrcTable[(c ^ static_cast<uchar>(data[i])) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
+    return quint32(::crc32_z(0, reinterpret_cast<const Bytef*>(data), size_t(size)));
 }
 
 void putU32(QByteArray& out, quint32 v)

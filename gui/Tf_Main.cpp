@@ -30,6 +30,7 @@
 #include "gui/commands/MainMenus.h"
 #include "gui/commands/RecentFilesMenu.h"
 #include "gui/commands/ToolBarIcons.h"
+#include "gui/dialogs/FindController.h"
 #include "gui/dialogs/GuiPrompts.h"
 #include "gui/editor/CardEditor.h"
 #include "gui/editor/EditorTools.h"
@@ -134,6 +135,10 @@ QAction* Tf_Main::action(const QString& name) const
 void Tf_Main::updateCommands()
 {
     m_commands->updateStates(*m_session, *m_options, m_editor ? editorState(*m_editor) : EditorState{});
+    // Pasting goes into the find or replace dialog while one shows.
+    if (FindController::dialogShown(*this))
+        if (QAction* paste = action("ac_edit_paste"))
+            paste->setEnabled(false);
     if (m_editor)
         updateEditorChecks(*this);
 }

@@ -5,6 +5,7 @@
 #include "app/cli/CliContext.h"
 #include "app/cli/CliExport.h"
 #include "app/cli/CliFileCommands.h"
+#include "app/cli/CliFindCommands.h"
 #include "app/cli/CliGroupCommands.h"
 #include "app/cli/CliImport.h"
 #include "app/cli/CliMaintenanceCommands.h"
@@ -62,6 +63,23 @@ QList<CliCommand> fileCommands()
          .usage = {"set FILE (--uid UID | --title TITLE) [--new-title T] [--phone P] [--location L]",
                    "                       [--color N | --no-color] [--icon N] [--lock | --unlock]"},
          .run = [](CliContext& c) { return CliFileCommands(c).set(); }},
+    };
+}
+
+QList<CliCommand> findCommands()
+{
+    const QStringList findSwitches{"match-case", "whole-word"};
+    return {
+        {.word = "find",
+         .switches = findSwitches,
+         .words = Words::One,
+         .wordName = "TEXT",
+         .usage = {"find FILE TEXT [--match-case] [--whole-word]"},
+         .run = [](CliContext& c) { return CliFindCommands(c).find(); }},
+        {.word = "replace",
+         .switches = findSwitches,
+         .usage = {"replace FILE TEXT REPLACEMENT [--match-case] [--whole-word]"},
+         .run = [](CliContext& c) { return CliFindCommands(c).replace(); }},
     };
 }
 
@@ -223,8 +241,8 @@ QList<CliCommand> optionCommands()
 const QList<CliCommand>& cliCommands()
 {
     static const QList<CliCommand> rows =
-        fileCommands() + cardCommands() + groupCommands() + transferCommands() + maintenanceCommands() +
-        optionCommands();
+        fileCommands() + findCommands() + cardCommands() + groupCommands() + transferCommands() +
+        maintenanceCommands() + optionCommands();
     return rows;
 }
 

@@ -609,7 +609,8 @@ QList<MenuEntry> editorMenus()
     };
     const QList<MenuEntry> edit =
         commands({"ac_edit_undo", "ac_edit_redo", "-", "ac_edit_cut", "ac_edit_copy", "ac_edit_paste",
-                  "ac_edit_pasteText", "ac_edit_pasteSpecial", "-", "ac_edit_selectAll"}) +
+                  "ac_edit_pasteText", "ac_edit_pasteSpecial", "-", "ac_edit_selectAll", "-",
+                  "ac_editing_find", "ac_editing_replace"}) +
         QList<MenuEntry>{E::submenu("&Bidirectional", commands({"ac_edit_rightToLeft", "ac_edit_leftToRight"}))};
     const QList<MenuEntry> text = commands(
         {"ac_format_font", "-", "ac_format_bold", "ac_format_italic", "ac_format_underline", "ac_format_strikeOut",

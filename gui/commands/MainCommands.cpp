@@ -10,6 +10,7 @@
 #include "gui/commands/EditorCommands.h"
 #include "gui/commands/EditorToolCommands.h"
 #include "gui/commands/FileCommands.h"
+#include "gui/commands/FindCommands.h"
 #include "gui/commands/OptionsCommands.h"
 #include "gui/commands/RecentFilesMenu.h"
 #include "gui/dialogs/GuiPrompts.h"
@@ -496,6 +497,7 @@ QList<Command> mainCommands()
     addImportCommands(rows);
     addExportCommands(rows);
     addEditorCommands(rows);
+    addFindCommands(rows);
     addEditorToolCommands(rows);
     addOptionsCommands(rows);
     return rows;
