@@ -1,6 +1,5 @@
 // brevann-cli end to end: the real executable, run with a fresh home per test.
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -11,12 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <functional>
 #include <locale.h>
 #include <optional>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include "app/cli/CliCommands.h"
 #include "store/CardFile.h"
@@ -24,10 +20,13 @@
 #include "store/Database.h"
 #include "store/StoredText.h"
 #include "support/StoredFile.h"
+#include "support/Terminal.h"
 #include "support/TestSupport.h"
 #include "support/ZipFiles.h"
 
 using namespace brevann;
+using test::Terminal;
+using test::waitForErr;
 
 namespace {
 
@@ -1015,68 +1014,12 @@ TEST_F(CliTest, WrongCommandLinesExitWithTwoAndLeaveTheFile)
 
 // ---- hostile input and unusual surroundings -------------------------------------
 
-// A terminal for the command's standard input, as a person would start it
-// from; the test types on the other side.
-class Terminal {
-public:
-    Terminal()
-    {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
-            m_slave = QString::fromLocal8Bit(::ptsname(m_master));
-    }
-    ~Terminal()
-    {
-        if (m_master >= 0)
-            ::close(m_master);
-    }
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
-
-    bool isValid() const { return !m_slave.isEmpty(); }
-    const QString& slavePath() const { return m_slave; }
-    void type(const QByteArray& keys)
-    {
-        ASSERT_EQ(::write(m_master, keys.constData(), size_t(keys.size())), keys.size());
-    }
-    // Everything the terminal shows that was not read yet.
-    QByteArray shown()
-    {
-        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
-        QByteArray all;
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            all.append(buffer, n);
-        }
-        return all;
-    }
-
-private:
-    int m_master = -1;
-    QString m_slave;
-};
-
 // A version 2 file protected by a password: one zipped text, of one card
 // unless told otherwise.
 void writeProtectedQvm(const QString& path, const QByteArray& password,
                        const QByteArray& text = "QX7ZP Another cardfile\r\n<TITLE>Locked away\r\nbody\r\n")
 {
     test::writeZip(path, {{"NOTES.~QV", text, password}});
-}
-
-// Waits until the command's stderr shows text; false when it ends first.
-bool waitForErr(QProcess& process, const QString& text)
-{
-    process.setReadChannel(QProcess::StandardError);
-    QDeadlineTimer deadline(30000);
-    while (!QString::fromUtf8(process.peek(1 << 20)).contains(text)) {
-        if (deadline.hasExpired() || (!process.waitForReadyRead(100) && process.state() == QProcess::NotRunning))
-            return false;
-    }
-    return true;
 }
 
 class CliHostileTest : public CliTest {
