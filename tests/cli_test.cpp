@@ -392,17 +392,17 @@ TEST_F(CliTest, LockedCardRefusesChangesUntilUnlocked)
     ASSERT_EQ(r.code, 0) << r;
     EXPECT_EQ(lines(cli({"list", f, "--tsv"}).out).value(0).split('\t').value(5), "1");
 
-    r = cli({"set", f, "--title", "Secret", "--icon", "3"});
+    r = cli({"set", f, "--title", "Secret", "--phone", "555-1234"});
     EXPECT_EQ(r.code, 1) << r;
     EXPECT_TRUE(r.err.contains("Card locked")) << r;
     CardRow row = test::StoredFile(f).cardByUid(uid);
-    EXPECT_EQ(row.icon(), -1);
+    EXPECT_EQ(row.phoneNr, QString());
     EXPECT_TRUE(row.isLocked());
 
-    r = cli({"set", f, "--title", "Secret", "--unlock", "--icon", "3"});
+    r = cli({"set", f, "--title", "Secret", "--unlock", "--phone", "555-1234"});
     EXPECT_EQ(r.code, 0) << r;
     row = test::StoredFile(f).cardByUid(uid);
-    EXPECT_EQ(row.icon(), 3);
+    EXPECT_EQ(row.phoneNr, "555-1234");
     EXPECT_FALSE(row.isLocked());
 }
 

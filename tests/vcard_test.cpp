@@ -187,12 +187,14 @@ TEST(VCardText, SeveralContactsInOneFile)
         "END:VCARD";
     const VCardResult result = readVCardText(bytes, kTime);
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(titlesOf(result), QStringList({"Second Name", "Smith John", "Smith John"}));
-    ASSERT_EQ(result.cards.size(), 3);
-    EXPECT_EQ(result.cards[0].plainText, "N:First;Name\r\nN:Second;Name\r\n");
-    EXPECT_EQ(result.cards[1].plainText, "N:Smith;John;\r\nFN:John Smith\r\n");
+    // A contact with FN alone is named by it; frame lines match in any case.
+    EXPECT_EQ(titlesOf(result),
+              QStringList({"Nobody Without N", "Lower Case", "Second Name", "Smith John", "Smith John"}));
+    ASSERT_EQ(result.cards.size(), 5);
+    EXPECT_EQ(result.cards[2].plainText, "N:First;Name\r\nN:Second;Name\r\n");
+    EXPECT_EQ(result.cards[3].plainText, "N:Smith;John;\r\nFN:John Smith\r\n");
     // The same name twice: both are delivered, the duplicate rule decides.
-    EXPECT_EQ(result.cards[2].modified, result.cards[1].modified);
+    EXPECT_EQ(result.cards[4].modified, result.cards[3].modified);
 }
 
 // Frame lines and property names in any case; a contact without a usable
