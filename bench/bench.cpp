@@ -15,6 +15,7 @@
 #include <sys/resource.h>
 
 #include "bench/FindMissBench.h"
+#include "bench/OpenEncryptedBench.h"
 #include "document/CardDocument.h"
 #include "import/crd/CrdLayout.h"
 #include "gui/widgets/CardListModel.h"
@@ -629,7 +630,8 @@ int importBench(int count, const QStringList& only)
     return 0;
 }
 
-// The searches through the bodies of every card, each against a raw scan.
+// The search figures over one card file, each against a raw scan or a
+// plain copy.
 int runSearchBench(const QString& path)
 {
     if (!QFileInfo(path).isFile()) {
@@ -640,7 +642,7 @@ int runSearchBench(const QString& path)
     sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     benchFindMiss(path, raw);
     sqlite3_close(raw);
-    return 0;
+    return benchOpenEncrypted(path);
 }
 
 }  // namespace

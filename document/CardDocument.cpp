@@ -358,7 +358,9 @@ CardDocument CardDocument::fromTextDocument(const QTextDocument& document)
 {
     CardDocument doc;
     doc.html = document.toHtml();
-    doc.plainText = document.toPlainText();
+    // A picture or other object stands in the document's text as U+FFFC; the
+    // stored text is what a search or a text export reads, so it goes.
+    doc.plainText = document.toPlainText().remove(QChar::ObjectReplacementCharacter);
     const QVariantHash registered = registeredPictures(document);
     for (const QString& name : imageNames(document)) {
         CardPicture picture;

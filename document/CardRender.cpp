@@ -818,6 +818,14 @@ QString renderCardText(const QTextDocument& document, QString* error)
     }
 }
 
+QString renderStoredCardText(QStringView stored)
+{
+    QString out;
+    out.reserve(stored.size());
+    appendPlainLine(out, stored);
+    return out;
+}
+
 QString renderCardText(const QByteArray& cardB, QString* error)
 {
     try {
@@ -825,12 +833,8 @@ QString renderCardText(const QByteArray& cardB, QString* error)
             return {};
         // The stream's own plain text spares laying out the HTML.
         const QString stored = CardDocument::plainTextOf(cardB);
-        if (!stored.isEmpty()) {
-            QString out;
-            out.reserve(stored.size());
-            appendPlainLine(out, stored);
-            return out;
-        }
+        if (!stored.isEmpty())
+            return renderStoredCardText(stored);
         const CardDocument card = CardDocument::decode(cardB);
         if (card.html.isEmpty())
             return {};

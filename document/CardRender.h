@@ -27,6 +27,10 @@ QString renderCardText(const QTextDocument& document, QString* error = nullptr);
 // without a body) renders to "" without an error.
 QString renderCardText(const QByteArray& cardB, QString* error = nullptr);
 
+// A stream's stored plain text as renderCardText gives it; never lays out
+// anything, so it also serves where no GUI application exists.
+QString renderStoredCardText(QStringView stored);
+
 // The body as a stand-alone XHTML 1.0 document (to be written as UTF-8, as
 // its XML declaration says), with title as its <title>.
 // useCss: formatting as inline style attributes; otherwise as plain HTML

@@ -346,6 +346,8 @@ void Tf_Main::connectTaskPanel()
     connect(m_recentFiles, &RecentFilesMenu::refreshed, gettingStarted, &GettingStartedPage::refreshStartLists);
     connect(m_taskPanel->fileProperties(), &FilePropertiesPage::restoreRequested, this,
             [this] { m_fileCommands->restore(); });
+    connect(m_taskPanel->fileProperties(), &FilePropertiesPage::encryptRequested, action("ac_FileEncrypt"),
+            &QAction::trigger);
     connect(groupProperties, &GroupPropertiesPage::newGroupRequested, action("ac_groups_new"), &QAction::trigger);
     connect(groupProperties, &GroupPropertiesPage::deleteGroupRequested, action("ac_groups_delete"),
             &QAction::trigger);

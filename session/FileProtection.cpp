@@ -14,6 +14,19 @@ namespace {
 
 constexpr int kEngineNotADatabase = 26;
 
+// False (the reason shown) when the open file's protection cannot be
+// changed: a read-only file, or a folder that cannot be written. Told before
+// a password is asked for that could not be used.
+bool rewritable(SessionContext& ctx)
+{
+    const QString why = FileCipher::whyNotRewritable(ctx.dbFile);
+    if (why.isEmpty())
+        return true;
+    ctx.lastError = why;
+    ctx.prompts.showError(why);
+    return false;
+}
+
 }  // namespace
 
 bool FileProtection::isEncrypted() const
@@ -117,7 +130,7 @@ bool FileProtection::rewriteOpenFile(const QString& oldKey, const QString& newKe
 
 bool FileProtection::encryptFile()
 {
-    if (!m_ctx.isOpen())
+    if (!m_ctx.isOpen() || !rewritable(m_ctx))
         return false;
     const std::optional<Prompts::NewPassword> typed = m_ctx.prompts.newPassword();
     if (!typed || typed->password.isEmpty())
@@ -134,7 +147,7 @@ bool FileProtection::decryptFile()
     const QString held = m_ctx.password;
     // The user proves the password again; the open connection stays as it
     // is until one is accepted.
-    if (!FileCipher::isEncrypted(path))
+    if (!FileCipher::isEncrypted(path) || !rewritable(m_ctx))
         return false;
     const std::optional<QString> typed = m_ctx.prompts.password("Password Dialog", "Enter password:");
     if (!typed)

@@ -93,15 +93,22 @@ bool FileCipher::opensWith(const QString& path, const QString& key)
     return true;
 }
 
-void FileCipher::rewrite(const QString& path, const QString& oldKey, const QString& newKey)
+QString FileCipher::whyNotRewritable(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.isFile())
-        throw DbError("file \"" + path + "\" not found.");
+        return "file \"" + path + "\" not found.";
     if (refusesWrites(path))
-        throw DbError(path + "\r\nThe file is read only: its protection can not be changed.");
+        return path + "\r\nThe file is read only: its protection can not be changed.";
     if (refusesWrites(info.absolutePath()))
-        throw DbError(path + "\r\nIts folder can not be written: the file's protection can not be changed.");
+        return path + "\r\nIts folder can not be written: the file's protection can not be changed.";
+    return {};
+}
+
+void FileCipher::rewrite(const QString& path, const QString& oldKey, const QString& newKey)
+{
+    if (const QString why = whyNotRewritable(path); !why.isEmpty())
+        throw DbError(why);
 
     const QString temp = privateNameBeside(path);
     const char* const schema = "rewritten";
@@ -131,7 +138,7 @@ void FileCipher::rewrite(const QString& path, const QString& oldKey, const QStri
         throw;
     }
     // The rename is durable only once the folder is.
-    syncPath(info.absolutePath(), O_RDONLY | O_DIRECTORY);
+    syncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
 }
 
 }  // namespace brevann

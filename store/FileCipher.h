@@ -23,6 +23,10 @@ public:
     // Whether the file opens with this password text.
     static bool opensWith(const QString& path, const QString& key);
 
+    // Why rewrite would refuse the file before touching it (missing, read
+    // only, in a folder that cannot be written); empty when it would not.
+    static QString whyNotRewritable(const QString& path);
+
     // Rewrites the file under newKey (empty: plain) from its contents
     // under oldKey (empty: plain). The new file is written beside it under
     // a private name, synced, checked and only then renamed over the file:

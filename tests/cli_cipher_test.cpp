@@ -46,7 +46,7 @@ protected:
     QStringList filesHolding(const QByteArray& text) const
     {
         QStringList found;
-        for (const QString& root : {home.path(), files.path()}) {
+        for (const QString& root : {homePath(), files.path()}) {
             QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 const QString file = it.next();

@@ -1,6 +1,5 @@
 // brevann-cli end to end: the real executable, run with a fresh home per test.
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -11,12 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <functional>
 #include <locale.h>
 #include <optional>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include "app/cli/CliCommands.h"
 #include "store/CardFile.h"
@@ -25,10 +21,13 @@
 #include "store/StoredText.h"
 #include "support/CliFixture.h"
 #include "support/StoredFile.h"
+#include "support/Terminal.h"
 #include "support/TestSupport.h"
 #include "support/ZipFiles.h"
 
 using namespace brevann;
+using test::Terminal;
+using test::waitForErr;
 
 namespace {
 
@@ -270,17 +269,17 @@ TEST_F(CliTest, LockedCardRefusesChangesUntilUnlocked)
     ASSERT_EQ(r.code, 0) << r;
     EXPECT_EQ(outputLines(cli({"list", f, "--tsv"}).out).value(0).split('\t').value(5), "1");
 
-    r = cli({"set", f, "--title", "Secret", "--icon", "3"});
+    r = cli({"set", f, "--title", "Secret", "--phone", "555-1234"});
     EXPECT_EQ(r.code, 1) << r;
     EXPECT_TRUE(r.err.contains("Card locked")) << r;
     CardRow row = test::StoredFile(f).cardByUid(uid);
-    EXPECT_EQ(row.icon(), -1);
+    EXPECT_EQ(row.phoneNr, QString());
     EXPECT_TRUE(row.isLocked());
 
-    r = cli({"set", f, "--title", "Secret", "--unlock", "--icon", "3"});
+    r = cli({"set", f, "--title", "Secret", "--unlock", "--phone", "555-1234"});
     EXPECT_EQ(r.code, 0) << r;
     row = test::StoredFile(f).cardByUid(uid);
-    EXPECT_EQ(row.icon(), 3);
+    EXPECT_EQ(row.phoneNr, "555-1234");
     EXPECT_FALSE(row.isLocked());
 }
 
@@ -499,7 +498,7 @@ TEST_F(CliTest, GroupsFollowTheSortByTitleOption)
         ok({"group", "add", f, title});
     EXPECT_EQ(groups(f), QStringList({"Zeta\t0", "alpha\t0", "Mid\t0"}));
 
-    const QString ini = home.path() + "/.config/brevann/brevann.ini";
+    const QString ini = homePath() + "/.config/brevann/brevann.ini";
     QByteArray text = test::readAll(ini);
     ASSERT_TRUE(text.contains("chb_groups_sort.checked=0")) << text.constData();
     text.replace("chb_groups_sort.checked=0", "chb_groups_sort.checked=1");
@@ -892,68 +891,12 @@ TEST_F(CliTest, WrongCommandLinesExitWithTwoAndLeaveTheFile)
 
 // ---- hostile input and unusual surroundings -------------------------------------
 
-// A terminal for the command's standard input, as a person would start it
-// from; the test types on the other side.
-class Terminal {
-public:
-    Terminal()
-    {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0)
-            m_slave = QString::fromLocal8Bit(::ptsname(m_master));
-    }
-    ~Terminal()
-    {
-        if (m_master >= 0)
-            ::close(m_master);
-    }
-    Terminal(const Terminal&) = delete;
-    Terminal& operator=(const Terminal&) = delete;
-
-    bool isValid() const { return !m_slave.isEmpty(); }
-    const QString& slavePath() const { return m_slave; }
-    void type(const QByteArray& keys)
-    {
-        ASSERT_EQ(::write(m_master, keys.constData(), size_t(keys.size())), keys.size());
-    }
-    // Everything the terminal shows that was not read yet.
-    QByteArray shown()
-    {
-        ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
-        QByteArray all;
-        char buffer[4096];
-        for (;;) {
-            const ssize_t n = ::read(m_master, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            all.append(buffer, n);
-        }
-        return all;
-    }
-
-private:
-    int m_master = -1;
-    QString m_slave;
-};
-
 // A version 2 file protected by a password: one zipped text, of one card
 // unless told otherwise.
 void writeProtectedQvm(const QString& path, const QByteArray& password,
                        const QByteArray& text = "QX7ZP Another cardfile\r\n<TITLE>Locked away\r\nbody\r\n")
 {
     test::writeZip(path, {{"NOTES.~QV", text, password}});
-}
-
-// Waits until the command's stderr shows text; false when it ends first.
-bool waitForErr(QProcess& process, const QString& text)
-{
-    process.setReadChannel(QProcess::StandardError);
-    QDeadlineTimer deadline(30000);
-    while (!QString::fromUtf8(process.peek(1 << 20)).contains(text)) {
-        if (deadline.hasExpired() || (!process.waitForReadyRead(100) && process.state() == QProcess::NotRunning))
-            return false;
-    }
-    return true;
 }
 
 class CliHostileTest : public CliTest {
@@ -1028,7 +971,7 @@ protected:
                 EXPECT_EQ(names, expected);
             }
             // Whatever happened, the run left nothing in the temporary folder.
-            EXPECT_EQ(QDir(home.path() + "/tmp").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            EXPECT_EQ(QDir(homePath() + "/tmp").entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                       QStringList());
         }
     }
@@ -1436,7 +1379,7 @@ TEST_F(CliTest, SamplePathRestoresTheSampleIntoDocuments)
     ASSERT_EQ(r.code, 0) << r;
     const QString sample = r.out.trimmed();
     EXPECT_EQ(r.out, sample + "\n");
-    EXPECT_TRUE(sample.startsWith(home.path() + "/Documents/")) << str(sample);
+    EXPECT_TRUE(sample.startsWith(homePath() + "/Documents/")) << str(sample);
     ASSERT_TRUE(QFileInfo(sample).isFile()) << str(sample);
     EXPECT_EQ(test::readAll(sample), test::readAll(BREVANN_PROGRAM_DIR "/sample.qvmdb"));
     EXPECT_GT(test::StoredFile(sample).cardCount(), 0);

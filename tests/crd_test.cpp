@@ -21,7 +21,6 @@ namespace brevann {
 namespace {
 
 const QString kCorrupted = QStringLiteral("crd file corrupted");
-const QChar kPictureMark(0xFFFC);  // what a text document shows for an image
 
 void putString(QByteArray& b, const QByteArray& s)
 {
@@ -168,11 +167,12 @@ TEST(CrdReader, MgcPictureBecomesAPngAndTheTextAfterItIsRead)
         quint32 y;
         QString documentText;
     };
-    const QString m(kPictureMark);
+    // The picture's paragraph stays, its stand-in character is no part of
+    // the stored text.
     const Case cases[] = {
-        {0, m + "\nfirst\nsecond"},
-        {16, "first\n" + m + "\nsecond"},
-        {500, "first\nsecond\n" + m},
+        {0, "\nfirst\nsecond"},
+        {16, "first\n\nsecond"},
+        {500, "first\nsecond\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
@@ -209,7 +209,7 @@ TEST(CrdReader, MgcPictureOnlyCardAndPictureThatDoesNotFitItsSize)
     EXPECT_TRUE(r.ok);
     ASSERT_EQ(r.cards.size(), 2);
     const CardDocument only = CardDocument::decode(r.cards[0].cardB);
-    EXPECT_EQ(only.plainText, QString(kPictureMark));
+    EXPECT_EQ(only.plainText, QString(""));
     EXPECT_EQ(only.pictures.size(), 1);
     EXPECT_EQ(r.cards[1].plainText, QStringLiteral("text"));
     EXPECT_TRUE(r.cards[1].cardB.isEmpty());

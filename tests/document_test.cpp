@@ -294,7 +294,9 @@ TEST_F(CardDocumentText, RoundTripKeepsOriginalBytesOfShownPictures)
     ASSERT_EQ(back.pictures.size(), 2);  // "unused" is not shown, so not kept
     EXPECT_EQ(back.pictures[0], (CardPicture{"tall one.png", "png", tallPng}));
     EXPECT_EQ(back.pictures[1], (CardPicture{"photo", "jpeg", jpeg}));
-    EXPECT_EQ(back.plainText, document.toPlainText());
+    // The stored text is what search and text exports read: the pictures'
+    // stand-in characters are no part of it.
+    EXPECT_EQ(back.plainText, QStringLiteral("Before  after\n"));
 
     // And through the stream into a fresh document again.
     QTextDocument again;

@@ -301,9 +301,10 @@ TEST_F(LegacyTest, Version2ZippedText)
         {"protected, wrong password", "NOTES.~QV", "s\xE9same", QString("sesame"), true, wrongPassword, true},
         {"protected, cancelled", "NOTES.~QV", "s\xE9same", QVariant(), true, noPassword, true},
         {"name climbing out", "../../evil.TMP", {}, {}, false, {}, true},
-        // The dispatcher takes any single entry but the exact version 4 name
-        // for version 2; the reader knows only its own extensions.
-        {"upper-case version 4 name", "qvmfile4.XML", {}, {}, false, src + "v2.qvm not found.", false},
+        // Any single entry but the exact version 4 name is a version 2 text,
+        // whatever its extension.
+        {"upper-case version 4 name", "QVMFILE4.XML", {}, {}, false, {}, true},
+        {"entry without an extension", "NOTES", {}, {}, false, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -47,8 +47,8 @@ TEST(VCardFiles, EveryRealFileGivesItsContactsWithReadableTitles)
         {"ezvcard_issue114.vcf", {"Dummy Dummy"}},
         {"ezvcard_outlook-2003.vcf", {"Doe John Mr. III"}},
         {"ezvcard_outlook-2007.vcf", {"Angstadt Michael Mr. Jr."}},
-        // No N lines, and "BEGIN:vCard" is not the exact begin line.
-        {"ezvcard_rfc2426-example.vcf", {}},
+        // No N lines: named by FN; "BEGIN:vCard" begins a contact too.
+        {"ezvcard_rfc2426-example.vcf", {"Frank Dawson", "Tim Howes"}},
         {"ezvcard_rfc6350-example.vcf", {"Perreault Simon ing. jr,M.Sc."}},
         {"ezvcard_thunderbird-MoreFunctionsForAddressBook-extension.vcf", {"Doe John"}},
     };
@@ -64,7 +64,8 @@ TEST(VCardFiles, EveryRealFileGivesItsContactsWithReadableTitles)
             EXPECT_EQ(card.modified, formatTimestamp(fileTime(path)));
             EXPECT_TRUE(card.created.isEmpty());
             EXPECT_TRUE(card.cardB.isEmpty());
-            EXPECT_TRUE(card.plainText.startsWith(u'N') || card.plainText.contains(u"\r\nN:"))
+            EXPECT_TRUE(card.plainText.startsWith(u'N') || card.plainText.contains(u"\r\nN:")
+                        || card.plainText.startsWith(u"FN:"))
                 << card.plainText.toStdString();
             EXPECT_TRUE(card.plainText.endsWith(u"\r\n"));
             // Photos and keys (base64, folded or ended by an empty line)
@@ -186,12 +187,43 @@ TEST(VCardText, SeveralContactsInOneFile)
         "END:VCARD";
     const VCardResult result = readVCardText(bytes, kTime);
     EXPECT_TRUE(result.ok);
-    EXPECT_EQ(titlesOf(result), QStringList({"Second Name", "Smith John", "Smith John"}));
-    ASSERT_EQ(result.cards.size(), 3);
-    EXPECT_EQ(result.cards[0].plainText, "N:First;Name\r\nN:Second;Name\r\n");
-    EXPECT_EQ(result.cards[1].plainText, "N:Smith;John;\r\nFN:John Smith\r\n");
+    // A contact with FN alone is named by it; frame lines match in any case.
+    EXPECT_EQ(titlesOf(result),
+              QStringList({"Nobody Without N", "Lower Case", "Second Name", "Smith John", "Smith John"}));
+    ASSERT_EQ(result.cards.size(), 5);
+    EXPECT_EQ(result.cards[2].plainText, "N:First;Name\r\nN:Second;Name\r\n");
+    EXPECT_EQ(result.cards[3].plainText, "N:Smith;John;\r\nFN:John Smith\r\n");
     // The same name twice: both are delivered, the duplicate rule decides.
-    EXPECT_EQ(result.cards[2].modified, result.cards[1].modified);
+    EXPECT_EQ(result.cards[4].modified, result.cards[3].modified);
+}
+
+// Frame lines and property names in any case; a contact without a usable
+// "N" is named by "FN" rather than dropped.
+TEST(VCardText, NamesInAnyCaseAndFormattedNameAsTitle)
+{
+    struct Case {
+        const char* name;
+        QByteArray text;
+        QStringList titles;
+    };
+    const QList<Case> cases{
+        {"lower-case frame and names", "begin:vcard\r\nversion:3.0\r\nn:Doe;Jane\r\nfn:Jane Doe\r\nend:vcard\r\n",
+         {"Doe Jane"}},
+        {"N wins over FN in either order", "BEGIN:vCard\r\nFN:Jane Doe\r\nN:Doe;Jane\r\nEND:vCard\r\n",
+         {"Doe Jane"}},
+        {"FN only, escaped", "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Smith\\, Ann\r\nEND:VCARD\r\n", {"Smith, Ann"}},
+        {"empty N falls back to FN", "BEGIN:VCARD\r\nN:;;;;\r\nFN:Ann\r\nEND:VCARD\r\n", {"Ann"}},
+        {"neither N nor FN", "BEGIN:VCARD\r\nTEL:123\r\nEND:VCARD\r\n", {}},
+        // 2.1 keeps "\," as it stands; later versions unescape it.
+        {"a version line in lower case", "BEGIN:VCARD\r\nversion:2.1\r\nN:Doe\\,X;Al\r\nEND:VCARD\r\n",
+         {"Doe\\,X Al"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VCardResult result = readVCardText(c.text, kTime);
+        EXPECT_EQ(titlesOf(result), c.titles);
+        EXPECT_FALSE(result.truncated);
+    }
 }
 
 TEST(VCardText, PhoneAndLocationStayInTheTextOnly)

@@ -1,5 +1,7 @@
 #include "app/cli/CliCipherCommands.h"
 
+#include <QFileInfo>
+
 #include "app/cli/CliContext.h"
 #include "store/FileCipher.h"
 
@@ -11,6 +13,13 @@ int CliCipherCommands::encrypt()
     // is asked.
     if (FileCipher::isEncrypted(m_cli.path())) {
         m_cli.prompts().showError(m_cli.path() + " is protected with a password already; decrypt it first.");
+        return 1;
+    }
+    // Nor is a password asked for a file that cannot be rewritten (a missing
+    // one is told by the open, as for every command).
+    if (const QString why = FileCipher::whyNotRewritable(m_cli.path());
+        !why.isEmpty() && QFileInfo(m_cli.path()).isFile()) {
+        m_cli.prompts().showError(why);
         return 1;
     }
     m_cli.prompts().setFastMode(m_cli.args().has("fast"));

@@ -4,6 +4,7 @@
 
 #include "app/cli/CliContext.h"
 #include "document/CardDocument.h"
+#include "document/CardRender.h"
 #include "services/TextHelpers.h"
 #include "store/CommaText.h"
 #include "store/Folders.h"
@@ -97,7 +98,9 @@ int CliFileCommands::show()
         QString text;
         if (!card->cardB.isNull()) {
             try {
-                text = CardDocument::plainTextOf(card->cardB);
+                // Pictures and other objects are left out, as in every text
+                // this program gives of a card.
+                text = renderStoredCardText(CardDocument::plainTextOf(card->cardB));
             } catch (const DocumentError& e) {
                 m_cli.prompts().showError("card \"" + shownText(card->title) + "\": " + e.text());
                 return false;
@@ -143,9 +146,12 @@ int CliFileCommands::set()
     if (!m_cli.selectCard())
         return m_cli.finish(false);
     CardRow row = *session.currentCard();
+    // The lock guards the card's text and fields; its colour and icon stay
+    // free, as in the window.
+    const bool changesFields = args.has("new-title") || args.has("phone") || args.has("location");
     if (args.has("unlock"))
         row.locked = 0;
-    else if (row.isLocked()) {
+    else if (row.isLocked() && changesFields) {
         m_cli.prompts().showError("Card locked");
         return m_cli.finish(false);
     }

@@ -73,6 +73,10 @@ FilePropertiesPage::FilePropertiesPage(CardFileSession& session, QWidget* parent
 
     m_restore = new QPushButton(QStringLiteral("Restore"), this);
     m_restore->setObjectName(QStringLiteral("b_restore"));
+    m_encrypt = new QPushButton(this);
+    m_encrypt->setObjectName(QStringLiteral("b_encrypt"));
+    m_encrypt->setToolTip(QStringLiteral("Encrypt with password"));
+    encryptStateChanged(false);
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -87,6 +91,7 @@ FilePropertiesPage::FilePropertiesPage(CardFileSession& session, QWidget* parent
     endRow->addWidget(m_archTimeEnd, 1);
     endRow->addWidget(m_archTimeEndHint);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_encrypt);
     buttons->addWidget(m_restore);
     buttons->addStretch(1);
 
@@ -106,6 +111,9 @@ FilePropertiesPage::FilePropertiesPage(CardFileSession& session, QWidget* parent
     connect(m_archCopies, &QComboBox::currentIndexChanged, this, &FilePropertiesPage::archCopiesChanged);
     connect(m_archTimeEnd, &QCheckBox::clicked, this, &FilePropertiesPage::archTimeEndClicked);
     connect(m_restore, &QPushButton::clicked, this, &FilePropertiesPage::restoreRequested);
+    connect(m_encrypt, &QPushButton::clicked, this, &FilePropertiesPage::encryptRequested);
+    // The caption follows the open file's protection, as the File menu's does.
+    connect(&m_session, &CardFileSession::encryptStateChanged, this, &FilePropertiesPage::encryptStateChanged);
     // A new file is set up without being "opened", so both signals count.
     connect(&m_session, &CardFileSession::fileOpened, this, &FilePropertiesPage::loadArchiveOptions);
     connect(&m_session, &CardFileSession::fileChanged, this, &FilePropertiesPage::loadArchiveOptions);
@@ -127,6 +135,12 @@ void FilePropertiesPage::updateEnabled()
     const bool writable = m_session.isOpen() && !m_session.isReadOnly();
     m_archCopies->setEnabled(writable);
     m_archTimeEnd->setEnabled(writable && m_archCopies->currentIndex() > 0);
+    m_encrypt->setEnabled(m_session.isOpen());
+}
+
+void FilePropertiesPage::encryptStateChanged(bool isProtected)
+{
+    m_encrypt->setText(isProtected ? QStringLiteral("Decrypt") : QStringLiteral("Encrypt..."));
 }
 
 void FilePropertiesPage::archCopiesChanged(int index)

@@ -12,7 +12,8 @@ class BalloonHint;
 class CardFileSession;
 
 // The "File properties" task-panel page: settings kept inside the open card
-// file (how often archive copies are made) and the restore command.
+// file (how often archive copies are made), the password protection and the
+// restore command.
 class FilePropertiesPage : public QWidget {
     Q_OBJECT
 
@@ -33,8 +34,11 @@ public:
     BalloonHint* archCopiesHint() const { return m_archCopiesHint; }
     BalloonHint* archTimeEndHint() const { return m_archTimeEndHint; }
     QPushButton* restoreButton() const { return m_restore; }
+    QPushButton* encryptButton() const { return m_encrypt; }
 
 signals:
+    // The user asked to protect the file with a password, or to remove it.
+    void encryptRequested();
     // The user asked to restore the file from its backup.
     void restoreRequested();
 
@@ -42,6 +46,7 @@ private:
     void archCopiesChanged(int index);
     void archTimeEndClicked(bool checked);
     void updateEnabled();
+    void encryptStateChanged(bool isProtected);
 
     CardFileSession& m_session;
     bool m_loading = false;
@@ -51,6 +56,7 @@ private:
     BalloonHint* m_archCopiesHint;
     BalloonHint* m_archTimeEndHint;
     QPushButton* m_restore;
+    QPushButton* m_encrypt;
 };
 
 }  // namespace brevann

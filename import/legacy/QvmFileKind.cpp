@@ -48,6 +48,10 @@ tQVMfileSpec classifyQvmFile(const QString& path)
         if (ext == QLatin1String(".~p"))
             kind.ProtectedFile = name;
     }
+    // One zipped text is a version 2 file whatever its entry is called; only
+    // the exact name "qvmfile4.xml" makes it a version 4 file.
+    if (kind.Version == 0 && zip.count() == 1 && zip.name(0) != QLatin1String("qvmfile4.xml"))
+        kind.Version = 2;
     return kind;
 }
 

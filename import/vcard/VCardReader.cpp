@@ -313,6 +313,7 @@ bool isBase64Line(const QByteArray& line)
 
 struct Contact {
     QString title;
+    QString formattedName;  // the title when the contact has no usable "N"
     QString body;
     bool version21 = false;
     bool inBase64 = false;  // unfolded base64 lines may follow
@@ -328,7 +329,8 @@ VCardResult readVCardText(const QByteArray& bytes, const QDateTime& fileTime)
     Contact contact;
 
     for (const QByteArray& line : logicalLines(physicalLines(bytes))) {
-        if (line == kBegin) {
+        // Real files write "BEGIN:vCard" as well.
+        if (line.compare(kBegin, Qt::CaseInsensitive) == 0) {
             // A begin line inside an open contact (a 2.1 AGENT) does not
             // start a new one; the contact goes on.
             open = true;
@@ -337,8 +339,12 @@ VCardResult readVCardText(const QByteArray& bytes, const QDateTime& fileTime)
         }
         if (!open)
             continue;
-        if (line == kEnd) {
-            const QString title = contact.title.trimmed();
+        if (line.compare(kEnd, Qt::CaseInsensitive) == 0) {
+            // "N" is optional since vCard 4: such a contact is named by "FN"
+            // rather than lost.
+            QString title = contact.title.trimmed();
+            if (title.isEmpty())
+                title = contact.formattedName;
             if (!title.isEmpty()) {
                 ImportedCard card;
                 card.title = title;
@@ -363,7 +369,7 @@ VCardResult readVCardText(const QByteArray& bytes, const QDateTime& fileTime)
             continue;
         }
         const QByteArray headBytes = line.left(headLen);
-        if (headBytes == "VERSION") {
+        if (headBytes.compare("VERSION", Qt::CaseInsensitive) == 0) {
             contact.version21 = line.mid(headLen + 1).trimmed() == "2.1";
             continue;
         }
@@ -392,6 +398,8 @@ VCardResult readVCardText(const QByteArray& bytes, const QDateTime& fileTime)
             name = name.mid(dot + 1);
         if (name == "N")
             contact.title = titleFromName(value, contact.version21);
+        else if (name == "FN")
+            contact.formattedName = unescape(value, contact.version21, QStringLiteral(" ")).simplified();
     }
     result.truncated = open;
     return result;
