@@ -14,6 +14,7 @@
 #include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
 
+#include "bench/SearchBench.h"
 #include "document/CardDocument.h"
 #include "import/crd/CrdLayout.h"
 #include "gui/widgets/CardListModel.h"
@@ -638,6 +639,8 @@ int main(int argc, char** argv)
         return generate(args[2], args[4].toInt());
     if (args.size() == 3 && args[1] == "run")
         return run(args[2]);
+    if (args.size() == 3 && args[1] == "search")
+        return runSearchBench(args[2]);
     if (args.size() >= 2 && args[1] == "import") {
         // Optionally fewer cards, and only the figures named.
         QStringList names = args.mid(2);
@@ -649,7 +652,7 @@ int main(int argc, char** argv)
         if (count > 0)
             return importBench(count, names);
     }
-    std::fputs("usage:\n  brevann-bench generate FILE --cards N\n  brevann-bench run FILE\n  brevann-bench import [--cards N] [import_crd|import_overwrite|merge_qvmdb]\n",
+    std::fputs("usage:\n  brevann-bench generate FILE --cards N\n  brevann-bench run FILE\n  brevann-bench search FILE\n  brevann-bench import [--cards N] [import_crd|import_overwrite|merge_qvmdb]\n",
                stderr);
     return 2;
 }
