@@ -16,6 +16,7 @@
 
 #include "bench/FindMissBench.h"
 #include "bench/OpenEncryptedBench.h"
+#include "bench/SearchBench.h"
 #include "document/CardDocument.h"
 #include "import/crd/CrdLayout.h"
 #include "gui/widgets/CardListModel.h"
@@ -638,6 +639,8 @@ int runSearchBench(const QString& path)
         std::fprintf(stderr, "file \"%s\" not found.\n", path.toUtf8().constData());
         return 1;
     }
+    if (const int code = benchAdvancedSearchFile(path))
+        return code;
     sqlite3* raw = nullptr;
     sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
     benchFindMiss(path, raw);

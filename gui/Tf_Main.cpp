@@ -38,6 +38,7 @@
 #include "gui/options/OptionsEffects.h"
 #include "gui/options/MissingFolders.h"
 #include "gui/options/RunOptionsDialog.h"
+#include "gui/taskpanel/AdvancedSearchPage.h"
 #include "gui/taskpanel/CardIconsPage.h"
 #include "gui/taskpanel/CardPropertiesPage.h"
 #include "gui/taskpanel/FilePropertiesPage.h"
@@ -363,6 +364,7 @@ void Tf_Main::connectTaskPanel()
     });
     connect(headerStylePage, &HeaderStylePage::modified, this, [this] { headerStylesModified = true; });
     m_taskPanel->stylesPage()->setup(m_cardStyles.get(), m_editor, m_prompts.get());
+    m_taskPanel->advancedSearchPage()->setEditor(m_editor);
     connect(m_taskPanel->stylesPage(), &StylesPage::stylesChanged, this, &Tf_Main::cardStylesChanged);
     connect(headerStylePage, &HeaderStylePage::templatesChanged, this, [this] { updateHeader(); });
     connect(m_header, &CardHeader::styleNumberAdjusted, headerStylePage, &HeaderStylePage::setStyleNumber);
@@ -462,6 +464,8 @@ void Tf_Main::showCurrentCard()
     const CardRow* card = m_session->currentCard();
     setCardVisible(card != nullptr);
     m_editor->showCard();
+    if (m_taskPanel)
+        m_taskPanel->advancedSearchPage()->markFoundWords();
     disableControlsIfLocked();
     applyCardColour();
     updateHeader();

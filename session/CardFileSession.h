@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "session/Activity.h"
+#include "session/AdvancedSearch.h"
 #include "session/Backups.h"
 #include "session/CardCommands.h"
 #include "session/CardTransfer.h"
@@ -339,6 +340,12 @@ public:
         m_navigation.setMarkerInserter(std::move(inserter));
     }
 
+    // ------------------------------------------------------ advanced search
+    // Collects the matching cards of the view into the results group and
+    // shows it; see AdvancedSearch.
+    bool doAdvancedSearch(const AdvancedSearchRequest& request) { return m_search.doAdvancedSearch(request); }
+    const QStringList& lastSearchFound() const { return m_search.lastFound(); }
+
 signals:
     // The groups or the selected group changed (tabs and pages follow).
     void groupsChanged();
@@ -369,6 +376,7 @@ private:
     Backups m_backups{m_ctx};
     FileLifecycle m_lifecycle{m_ctx, m_view};
     FileProtection m_protection{m_ctx, m_lifecycle, m_view};
+    AdvancedSearch m_search{m_ctx, m_view, m_groups};
     std::unique_ptr<Importer> m_importer;
 };
 

@@ -10,6 +10,7 @@
 #include "app/cli/CliImport.h"
 #include "app/cli/CliMaintenanceCommands.h"
 #include "app/cli/CliOptions.h"
+#include "app/cli/CliSearchCommand.h"
 
 namespace brevann {
 
@@ -236,13 +237,29 @@ QList<CliCommand> optionCommands()
     };
 }
 
+QList<CliCommand> searchCommands()
+{
+    return {
+        {.word = "search",
+         .options = {"created-after", "created-before", "modified-after", "modified-before", "size-from", "size-to",
+                     "group", "filter", "results-group"},
+         .switches = {"all", "no-title", "match-case", "whole-words"},
+         .usage = {"search FILE [WORDS] [--all] [--no-title] [--match-case] [--whole-words]",
+                   "                       [--created-after T] [--created-before T] [--modified-after T]",
+                   "                       [--modified-before T] [--size-from N] [--size-to N]",
+                   "                       [--group G] [--filter T] [--results-group NAME]",
+                   "    T: yyyy-mm-dd (the whole day) or yyyy.mm.dd hh:mm[:ss]"},
+         .run = [](CliContext& c) { return CliSearchCommand(c).run(); }},
+    };
+}
+
 }  // namespace
 
 const QList<CliCommand>& cliCommands()
 {
     static const QList<CliCommand> rows =
         fileCommands() + findCommands() + cardCommands() + groupCommands() + transferCommands() +
-        maintenanceCommands() + optionCommands();
+        maintenanceCommands() + optionCommands() + searchCommands();
     return rows;
 }
 

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "gui/FormState.h"
+#include "gui/taskpanel/AdvancedSearchPage.h"
 #include "gui/taskpanel/BookmarksPage.h"
 #include "gui/taskpanel/CardIconsPage.h"
 #include "gui/taskpanel/CardPropertiesPage.h"
@@ -73,6 +74,7 @@ TaskPanel::TaskPanel(CardFileSession& session, Options& options, HeaderStyles* h
     m_cardIcons->setShowIconsAction(m_actions.showIcons);
     m_headerStylePage = new HeaderStylePage(headerStyles);
     m_stylesPage = new StylesPage;
+    m_advancedSearchPage = new AdvancedSearchPage(session);
     for (const char* c : kTaskCaptions) {
         const QString caption = QString::fromLatin1(c);
         QWidget* page = nullptr;
@@ -94,6 +96,8 @@ TaskPanel::TaskPanel(CardFileSession& session, Options& options, HeaderStyles* h
             page = m_historyPage;
         else if (caption == "Bookmarks")
             page = m_bookmarksPage;
+        else if (caption == "Advanced Search")
+            page = m_advancedSearchPage;
         else
             page = placeholderPage(caption);
         m_pages->addWidget(page);

@@ -9,6 +9,7 @@ class QToolButton;
 
 namespace brevann {
 
+class AdvancedSearchPage;
 class BookmarksPage;
 class CardFileSession;
 class CardIconsPage;
@@ -51,6 +52,7 @@ public:
     CardIconsPage* cardIcons() const { return m_cardIcons; }
     HeaderStylePage* headerStylePage() const { return m_headerStylePage; }
     StylesPage* stylesPage() const { return m_stylesPage; }
+    AdvancedSearchPage* advancedSearchPage() const { return m_advancedSearchPage; }
 
 private:
     Actions m_actions;
@@ -66,6 +68,7 @@ private:
     CardIconsPage* m_cardIcons = nullptr;
     HeaderStylePage* m_headerStylePage = nullptr;
     StylesPage* m_stylesPage = nullptr;
+    AdvancedSearchPage* m_advancedSearchPage = nullptr;
 };
 
 }  // namespace brevann
