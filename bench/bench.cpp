@@ -14,6 +14,7 @@
 #include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
 
+#include "bench/BenchTiming.h"
 #include "bench/FindMissBench.h"
 #include "bench/OpenEncryptedBench.h"
 #include "bench/SearchBench.h"
@@ -96,50 +97,6 @@ int generate(const QString& path, int cards)
     std::printf("generated %d cards in %s (%.1f MB)\n", cards, path.toUtf8().constData(),
                 double(QFileInfo(path).size()) / 1e6);
     return 0;
-}
-
-double timeMs(const std::function<void()>& work)
-{
-    QElapsedTimer t;
-    t.start();
-    work();
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-// The best of a few runs of each side, alternating, so both see the same
-// warm page cache.
-void report(const char* name, const std::function<void()>& ours, const std::function<void()>& raw,
-            int runs = 5)
-{
-    double best_ours = 1e18;
-    double best_raw = 1e18;
-    for (int i = 0; i < runs; ++i) {
-        best_raw = std::min(best_raw, timeMs(raw));
-        best_ours = std::min(best_ours, timeMs(ours));
-    }
-    std::printf("%s ours_ms=%.2f raw_ms=%.2f ratio=%.2f\n", name, best_ours, best_raw,
-                best_raw > 0 ? best_ours / best_raw : 0.0);
-    std::fflush(stdout);
-}
-
-// Steps a raw query to the end, touching the listed text columns.
-void rawQuery(sqlite3* db, const char* sql, const QString& bind = {})
-{
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    if (!bind.isNull())
-        sqlite3_bind_text16(st, 1, bind.utf16(), int(bind.size() * 2), SQLITE_TRANSIENT);
-    volatile qint64 sink = 0;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        const int columns = sqlite3_column_count(st);
-        for (int c = 0; c < columns; ++c) {
-            if (sqlite3_column_type(st, c) == SQLITE_BLOB)
-                sink = sink + sqlite3_column_bytes(st, c);
-            else if (sqlite3_column_text16(st, c))
-                sink = sink + sqlite3_column_bytes16(st, c);
-        }
-    }
-    sqlite3_finalize(st);
 }
 
 void reportRuns(const char* name, const std::function<void()>& oursSetup, const std::function<void()>& ours,
