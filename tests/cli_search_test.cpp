@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "support/CardFileBuilder.h"
+#include "support/CliFixture.h"
 #include "support/TestSupport.h"
 
 namespace brevann {
@@ -15,28 +16,14 @@ namespace {
 
 using test::NewCard;
 
-const QString kCli = QStringLiteral(BREVANN_PROGRAM_DIR "/brevann-cli");
+using Result = test::CliResult;
 
-struct Result {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-std::ostream& operator<<(std::ostream& os, const Result& r)
-{
-    return os << "exit " << r.code << "\nstdout: " << r.out.toStdString() << "\nstderr: " << r.err.toStdString();
-}
-
-class CliSearchTest : public ::testing::Test {
+class CliSearchTest : public test::CliFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(QFileInfo(kCli).isExecutable()) << "build the brevann-cli target first";
-        ASSERT_TRUE(home.isValid());
-        QDir().mkpath(home.path() + "/.runtime");
-        QFile::setPermissions(home.path() + "/.runtime", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        file = test::CardFileBuilder(home.path() + "/cards.qvmdb")
+        CliFixture::SetUp();
+        file = test::CardFileBuilder(path("cards.qvmdb"))
                    .cards({{.title = "Apple", .body = "red fruit", .created = "2019.03.01 10:00:00:000"},
                            {.title = "Sky", .body = "blue sky", .created = "2022.07.17 09:00:00:000"},
                            {.title = "Plum", .body = "red and blue", .created = "2023.05.05 12:00:00:000"},
@@ -47,35 +34,13 @@ protected:
                    .write();
     }
 
+    // args with FILE put after the command word.
     Result cli(QStringList args)
     {
         args.insert(1, file);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        const QString h = home.path();
-        env.insert("HOME", h);
-        env.insert("XDG_CONFIG_HOME", h + "/.config");
-        env.insert("XDG_DATA_HOME", h + "/.local/share");
-        env.insert("XDG_CACHE_HOME", h + "/.cache");
-        env.insert("XDG_RUNTIME_DIR", h + "/.runtime");
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(kCli, args);
-        Result r;
-        if (!process.waitForStarted(10000) || !process.waitForFinished(60000)) {
-            process.kill();
-            process.waitForFinished();
-            ADD_FAILURE() << "brevann-cli " << args.join(' ').toStdString() << " did not run";
-            return r;
-        }
-        r.out = QString::fromUtf8(process.readAllStandardOutput());
-        r.err = QString::fromUtf8(process.readAllStandardError());
-        if (process.exitStatus() == QProcess::NormalExit)
-            r.code = process.exitCode();
-        return r;
+        return CliFixture::cli(args);
     }
 
-    QTemporaryDir home;
     QString file;
 };
 
