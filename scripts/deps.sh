@@ -15,6 +15,7 @@ packages=(
   xvfb xauth x11-utils imagemagick
   fonts-dejavu-core
   oxygen-icon-theme
+  libreoffice-writer-nogui poppler-utils
 )
 if [ "${1:-}" = --fuzz ]; then
   packages+=(clang libclang-rt-dev)
