@@ -3,7 +3,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringMatcher>
 #include <QStringView>
+#include <vector>
 
 namespace brevann {
 
@@ -47,10 +49,16 @@ public:
                                                              bool matchCase, bool wholeWords);
 
 private:
-    bool wordMatches(const QString& word, QStringView title, QStringView body) const;
+    bool wordMatches(int index, QStringView title, QStringView body) const;
+    // Whether the word (without its "-") occurs in the body: its matcher is
+    // made once for all the cards a search reads.
+    bool bodyHas(int index, QStringView body) const;
 
     QStringList m_words;
     WordRules m_rules;
+    // One per word: the body text it looks for (without a leading "-"); the
+    // matchers view the words of m_words, which never change.
+    std::vector<QStringMatcher> m_bodyMatchers;
 };
 
 }  // namespace brevann
