@@ -349,6 +349,8 @@ void Tf_Main::connectTaskPanel()
             [this] { m_fileCommands->restore(); });
     connect(m_taskPanel->fileProperties(), &FilePropertiesPage::encryptRequested, action("ac_FileEncrypt"),
             &QAction::trigger);
+    connect(m_taskPanel->fileProperties(), &FilePropertiesPage::compressPicturesRequested,
+            action("ac_FileCompressPic"), &QAction::trigger);
     connect(groupProperties, &GroupPropertiesPage::newGroupRequested, action("ac_groups_new"), &QAction::trigger);
     connect(groupProperties, &GroupPropertiesPage::deleteGroupRequested, action("ac_groups_delete"),
             &QAction::trigger);

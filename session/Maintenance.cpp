@@ -247,8 +247,9 @@ bool Maintenance::compressCurrentCardPictures()
     }
     if (!m_session.storeCard(row))
         return false;
-    // The editor shows the stored body, not the one it held before.
-    m_session.refreshCardList();
+    // The editor shows the stored body, not the one it held before; the
+    // list needs no new reading for it.
+    emit m_session.currentCardChanged();
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <QEnterEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "document/CardDocument.h"
 #include "gui/widgets/BalloonHint.h"
 #include "gui/taskpanel/CardPropertiesPage.h"
 #include "gui/widgets/ColorBox.h"
@@ -193,6 +195,36 @@ TEST_F(PagesTest, LockedCheckBoxStoresTheLockAndGuardsTheFields)
     EXPECT_TRUE(page.phoneEdit()->isReadOnly());
 }
 
+TEST_F(PagesTest, CompressPicturesButtonsShrinkTheCardOrAskForTheFile)
+{
+    const QString file = newFile().cards({{.title = "Photo"}}).write();
+    CardPropertiesPage cardPage(session);
+    FilePropertiesPage filePage(session);
+    Spy fileAsked(&filePage, &FilePropertiesPage::compressPicturesRequested);
+    ASSERT_TRUE(session.Open_qvmdb(file, true, false));
+    CardDocument body;
+    body.html = "<p><img src=\"big.png\" /></p>";
+    body.pictures = {{"big.png", "png", test::pngBytes(1600, 1200)}};
+    CardRow row = *session.currentCard();
+    row.cardB = body.encode();
+    ASSERT_TRUE(session.storeCard(row));
+
+    // The card's own button changes the stored card and what the session shows.
+    ASSERT_TRUE(cardPage.compressPicturesButton()->isEnabled());
+    cardPage.compressPicturesButton()->click();
+    const QByteArray stored = test::StoredFile(file).cardByTitle("Photo").cardB;
+    const QSize size = QImage::fromData(CardDocument::decode(stored).pictures.at(0).bytes).size();
+    EXPECT_LT(size.width(), 1600);
+    EXPECT_EQ(session.currentCard()->cardB, stored);
+
+    // A locked card offers nothing to compress; the file's button only asks.
+    ASSERT_TRUE(session.SetCardLocked(true));
+    cardPage.refresh();
+    EXPECT_FALSE(cardPage.compressPicturesButton()->isEnabled());
+    filePage.compressPicturesButton()->click();
+    EXPECT_EQ(fileAsked.count(), 1);
+}
+
 TEST_F(PagesTest, ColourGoesToTheSelectedCardsAndDefaultRemovesIt)
 {
     const QString file = newFile().titles({"Alpha", "Beta", "Gamma"}).write();
@@ -298,6 +330,8 @@ TEST_F(PagesTest, ReadOnlyFileDisablesWhatWouldWrite)
     EXPECT_FALSE(cardPage.colorBox()->isEnabled());
     EXPECT_FALSE(cardPage.defaultColorButton()->isEnabled());
     EXPECT_FALSE(cardPage.lockedBox()->isEnabled());
+    EXPECT_FALSE(cardPage.compressPicturesButton()->isEnabled());
+    EXPECT_FALSE(filePage.compressPicturesButton()->isEnabled());
     EXPECT_TRUE(cardPage.titleEdit()->isReadOnly());
     EXPECT_TRUE(cardPage.phoneEdit()->isReadOnly());
     session.closeFile();

@@ -11,6 +11,7 @@
 #include "gui/widgets/ColorBox.h"
 #include "services/TimeStamps.h"
 #include "session/CardFileSession.h"
+#include "session/Maintenance.h"
 #include "store/StoredText.h"
 
 namespace brevann {
@@ -68,6 +69,10 @@ CardPropertiesPage::CardPropertiesPage(CardFileSession& session, QWidget* parent
     m_groups->setEnabled(false);
     m_groups->setMinimumHeight(60);
 
+    m_compressPictures = new QPushButton(QStringLiteral("Compress Pictures"), m_fields);
+    m_compressPictures->setObjectName(QStringLiteral("b_compressPic"));
+    m_compressPictures->setToolTip(QStringLiteral("Compress the pictures of this card by the picture options"));
+
     auto* stamps = new QHBoxLayout;
     stamps->setSpacing(6);
     auto* createdColumn = new QVBoxLayout;
@@ -107,6 +112,11 @@ CardPropertiesPage::CardPropertiesPage(CardFileSession& session, QWidget* parent
     column->addSpacing(6);
     column->addWidget(fieldLabel(QStringLiteral("Member of groups:"), m_groups, m_fields));
     column->addWidget(m_groups, 1);
+    column->addSpacing(6);
+    auto* buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(m_compressPictures);
+    buttonRow->addStretch(1);
+    column->addLayout(buttonRow);
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(6, 6, 6, 6);
@@ -126,6 +136,8 @@ CardPropertiesPage::CardPropertiesPage(CardFileSession& session, QWidget* parent
     connect(m_color, &ColorBox::colorChanged, this, &CardPropertiesPage::colorChosen);
     connect(m_defaultColorButton, &QPushButton::clicked, this, &CardPropertiesPage::defaultColorClick);
     connect(m_groups, &QListWidget::itemChanged, this, &CardPropertiesPage::groupItemChanged);
+    connect(m_compressPictures, &QPushButton::clicked, this,
+            [this] { Maintenance(m_session).compressCurrentCardPictures(); });
 
     connect(&m_session, &CardFileSession::currentCardChanged, this, &CardPropertiesPage::refresh);
     connect(&m_session, &CardFileSession::listRebuilt, this, &CardPropertiesPage::refresh);
@@ -166,6 +178,7 @@ void CardPropertiesPage::refresh()
     const bool editable = m_session.CanEditCard();
     for (QLineEdit* edit : {m_title, m_phone, m_location})
         edit->setReadOnly(!editable);
+    m_compressPictures->setEnabled(editable);
     const bool writable = !m_session.isReadOnly();
     m_locked->setEnabled(writable);
     m_color->setEnabled(writable);

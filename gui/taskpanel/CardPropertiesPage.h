@@ -45,6 +45,7 @@ public:
     ColorBox* colorBox() const { return m_color; }
     QPushButton* defaultColorButton() const { return m_defaultColorButton; }
     QListWidget* groupList() const { return m_groups; }
+    QPushButton* compressPicturesButton() const { return m_compressPictures; }
 
 signals:
     // The user clicked "Locked" (the card is stored already): the header
@@ -75,6 +76,7 @@ private:
     ColorBox* m_color;
     QPushButton* m_defaultColorButton;
     QListWidget* m_groups;
+    QPushButton* m_compressPictures;
 };
 
 }  // namespace brevann

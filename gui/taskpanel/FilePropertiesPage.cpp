@@ -77,6 +77,8 @@ FilePropertiesPage::FilePropertiesPage(CardFileSession& session, QWidget* parent
     m_encrypt->setObjectName(QStringLiteral("b_encrypt"));
     m_encrypt->setToolTip(QStringLiteral("Encrypt with password"));
     encryptStateChanged(false);
+    m_compressPictures = new QPushButton(QStringLiteral("Compress pictures"), this);
+    m_compressPictures->setObjectName(QStringLiteral("b_compressPic"));
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
@@ -93,6 +95,7 @@ FilePropertiesPage::FilePropertiesPage(CardFileSession& session, QWidget* parent
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_encrypt);
     buttons->addWidget(m_restore);
+    buttons->addWidget(m_compressPictures);
     buttons->addStretch(1);
 
     auto* column = new QVBoxLayout(this);
@@ -112,6 +115,7 @@ FilePropertiesPage::FilePropertiesPage(CardFileSession& session, QWidget* parent
     connect(m_archTimeEnd, &QCheckBox::clicked, this, &FilePropertiesPage::archTimeEndClicked);
     connect(m_restore, &QPushButton::clicked, this, &FilePropertiesPage::restoreRequested);
     connect(m_encrypt, &QPushButton::clicked, this, &FilePropertiesPage::encryptRequested);
+    connect(m_compressPictures, &QPushButton::clicked, this, &FilePropertiesPage::compressPicturesRequested);
     // The caption follows the open file's protection, as the File menu's does.
     connect(&m_session, &CardFileSession::encryptStateChanged, this, &FilePropertiesPage::encryptStateChanged);
     // A new file is set up without being "opened", so both signals count.
@@ -136,6 +140,7 @@ void FilePropertiesPage::updateEnabled()
     m_archCopies->setEnabled(writable);
     m_archTimeEnd->setEnabled(writable && m_archCopies->currentIndex() > 0);
     m_encrypt->setEnabled(m_session.isOpen());
+    m_compressPictures->setEnabled(writable);
 }
 
 void FilePropertiesPage::encryptStateChanged(bool isProtected)

@@ -35,10 +35,13 @@ public:
     BalloonHint* archTimeEndHint() const { return m_archTimeEndHint; }
     QPushButton* restoreButton() const { return m_restore; }
     QPushButton* encryptButton() const { return m_encrypt; }
+    QPushButton* compressPicturesButton() const { return m_compressPictures; }
 
 signals:
     // The user asked to protect the file with a password, or to remove it.
     void encryptRequested();
+    // The user asked to shrink the pictures of every card.
+    void compressPicturesRequested();
     // The user asked to restore the file from its backup.
     void restoreRequested();
 
@@ -57,6 +60,7 @@ private:
     BalloonHint* m_archTimeEndHint;
     QPushButton* m_restore;
     QPushButton* m_encrypt;
+    QPushButton* m_compressPictures;
 };
 
 }  // namespace brevann
