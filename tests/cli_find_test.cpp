@@ -27,7 +27,7 @@ protected:
                    .cards({{.title = "a", .body = "Cat cat\nconcat"},
                            {.title = "b", .body = "50% off_ \\o/"},
                            {.title = "c", .body = "a cat", .locked = true},
-                           {.title = "d", .body = "nothing"}})
+                           {.title = "d", .body = "nothing --flag"}})
                    .write();
     }
 
@@ -50,6 +50,8 @@ TEST_F(CliFindTest, FindPrintsEveryOccurrenceInListOrder)
         {{"_"}, "b\t7\n"},
         {{"\\o/"}, "b\t9\n"},
         {{"zebra"}, ""},
+        // After "--" a word that looks like an option is the text searched.
+        {{"--match-case", "--", "--flag"}, "d\t8\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -69,7 +71,7 @@ TEST_F(CliFindTest, ReplaceChangesEveryCardButReportsALockedOneOnce)
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(stored("a"), "dog dog\ncondog");
     EXPECT_EQ(stored("c"), "a cat");
-    EXPECT_EQ(stored("d"), "nothing");
+    EXPECT_EQ(stored("d"), "nothing --flag");
 
     const Result word = cli({"replace", file, "DOG", "cat", "--whole-word", "--match-case"});
     EXPECT_EQ(word.out, "0 replacements in 0 cards\n") << word;

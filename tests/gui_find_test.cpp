@@ -16,6 +16,8 @@
 #include "gui/dialogs/FindController.h"
 #include "gui/dialogs/FindReplaceDialog.h"
 #include "gui/editor/CardEditor.h"
+#include "gui/taskpanel/AdvancedSearchPage.h"
+#include "gui/taskpanel/TaskPanel.h"
 #include "session/CardFileSession.h"
 #include "session/FindReplace.h"
 #include "session/ScriptedPrompts.h"
@@ -107,6 +109,16 @@ TEST_F(FindWindowTest, DialogsOpenBesideTheWindowAndTakePasteWhileTheyShow)
         dialog->close();
         EXPECT_TRUE(paste->isEnabled());
     }
+}
+
+TEST_F(FindWindowTest, OpeningReplaceEmptiesTheAdvancedSearchWords)
+{
+    QLineEdit* words = w().taskPanel()->advancedSearchPage()->wordsEdit();
+    words->setText("cat");
+    w().action("ac_editing_find")->trigger();
+    EXPECT_EQ(words->text(), "cat");
+    w().action("ac_editing_replace")->trigger();
+    EXPECT_TRUE(words->text().isEmpty());
 }
 
 TEST_F(FindWindowTest, FindNextSelectsInTheEditorAndReplaceAllSkipsTheLockedCard)

@@ -4,9 +4,15 @@ namespace brevann {
 
 CliArgs::CliArgs(const QStringList& words, const QStringList& switches)
 {
+    bool optionsEnded = false;
     for (int i = 0; i < words.size(); ++i) {
         const QString& w = words[i];
-        if (w.startsWith(QLatin1String("--")) && w.size() > 2) {
+        if (optionsEnded) {
+            m_positional.append(w);
+        } else if (w == QLatin1String("--")) {
+            // The usual end of the options: a text to find may start with "--".
+            optionsEnded = true;
+        } else if (w.startsWith(QLatin1String("--")) && w.size() > 2) {
             const QString name = w.mid(2);
             if (switches.contains(name)) {
                 m_options.append({name, QString()});

@@ -10,7 +10,8 @@ namespace brevann {
 
 // The command line: positional words and --name [value] options. Which
 // options take no value is known before the command is: a word after any
-// other option is that option's value, whatever the command.
+// other option is that option's value, whatever the command. A lone "--"
+// ends the options: every word after it is positional.
 class CliArgs {
 public:
     CliArgs(const QStringList& words, const QStringList& switches);

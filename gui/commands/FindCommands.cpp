@@ -1,7 +1,11 @@
 #include "gui/commands/FindCommands.h"
 
+#include <QLineEdit>
+
 #include "gui/Tf_Main.h"
 #include "gui/dialogs/FindController.h"
+#include "gui/taskpanel/AdvancedSearchPage.h"
+#include "gui/taskpanel/TaskPanel.h"
 
 namespace brevann {
 
@@ -19,7 +23,14 @@ void addFindCommands(QList<Command>& rows)
                     .category = "Editing",
                     .hint = "Replace a text in this card and the cards after it",
                     .shortcuts = {QKeySequence(QStringLiteral("Ctrl+H"))},
-                    .run = [](Tf_Main& w, bool) { FindController::of(w).showReplace(); },
+                    .run =
+                        [](Tf_Main& w, bool) {
+                            // The highlights of an advanced search would mark other
+                            // words than the ones being replaced.
+                            if (w.taskPanel())
+                                w.taskPanel()->advancedSearchPage()->wordsEdit()->clear();
+                            FindController::of(w).showReplace();
+                        },
                     .enabled = [](const CommandState& s) { return s.open; }};
 }
 

@@ -115,7 +115,7 @@ AdvancedSearchPage::AdvancedSearchPage(CardFileSession& session, QWidget* parent
     auto* colourGrid = new QGridLayout(colours);
     colourGrid->addWidget(new QLabel(QStringLiteral("Background"), colours), 0, 0);
     colourGrid->addWidget(m_background, 0, 1);
-    colourGrid->addWidget(new QLabel(QStringLiteral("Foreground"), colours), 1, 0);
+    colourGrid->addWidget(new QLabel(QStringLiteral("Foregraound"), colours), 1, 0);
     colourGrid->addWidget(m_foreground, 1, 1);
 
     auto* page = new QVBoxLayout(this);
