@@ -41,6 +41,9 @@ constexpr int kMaxCellsPerTable = 10'000;
 constexpr int kMaxTableRows = 1000;
 constexpr int kMaxListDefinitions = 10'000;
 constexpr int kMaxListOverrides = 100'000;
+// QTextList tells every item of a change to the list, so a list's cost grows
+// with the square of its items: a longer list goes on in a new one.
+constexpr int kMaxListItems = 1000;
 // A list paragraph's indentation holds the list's own step per level (Qt's
 // default, 40 pixels) and the hanging indent of its marker, which QTextList
 // draws by itself.
@@ -458,6 +461,9 @@ private:
 
     QList<ListDefinition> m_listDefinitions;
     QList<ListOverride> m_listOverrides;
+    QHash<int, int> m_listOfOverride;           // \ls number to \listid
+    QHash<int, qsizetype> m_definitionOfList;   // \listid to its definition
+    qsizetype m_listLookupSize = 0;
     QHash<qint64, QTextList*> m_openLists;  // by list number and level, while list paragraphs follow
     bool m_breakBeforeBlock = false;        // a \page asked for a break before the next paragraph
 };
@@ -1142,7 +1148,7 @@ void RtfParser::applyList(const QTextBlock& block)
     }
     const qint64 key = qint64(para.list) * 16 + para.level;
     QTextList* list = m_openLists.value(key);
-    if (list) {
+    if (list && list->count() < kMaxListItems) {
         list->add(block);
         return;
     }
@@ -1155,18 +1161,25 @@ void RtfParser::applyList(const QTextBlock& block)
 
 QTextListFormat::Style RtfParser::listStyle(int number, int level)
 {
-    int listId = -1;
-    for (const ListOverride& override : std::as_const(m_listOverrides)) {
-        if (override.number == number) {
-            listId = override.listId;
-            break;
-        }
+    // The tables come before the text, so the lookups are made once; a file
+    // with tables further on only makes them again.
+    if (m_listLookupSize != m_listOverrides.size() + m_listDefinitions.size()) {
+        m_listOfOverride.clear();
+        m_definitionOfList.clear();
+        for (const ListOverride& override : std::as_const(m_listOverrides))
+            m_listOfOverride.insert(override.number, override.listId);
+        for (qsizetype i = 0; i < m_listDefinitions.size(); ++i)
+            m_definitionOfList.insert(m_listDefinitions.at(i).id, i);
+        m_listLookupSize = m_listOverrides.size() + m_listDefinitions.size();
     }
-    for (const ListDefinition& definition : std::as_const(m_listDefinitions)) {
-        if (definition.id == listId && !definition.levels.isEmpty())
-            return listStyleOf(definition.levels.value(level, definition.levels.last()));
-    }
-    return QTextListFormat::ListDisc;
+    const auto listId = m_listOfOverride.constFind(number);
+    if (listId == m_listOfOverride.constEnd())
+        return QTextListFormat::ListDisc;
+    const auto definition = m_definitionOfList.constFind(*listId);
+    if (definition == m_definitionOfList.constEnd())
+        return QTextListFormat::ListDisc;
+    const QList<ListLevel>& levels = m_listDefinitions.at(*definition).levels;
+    return levels.isEmpty() ? QTextListFormat::ListDisc : listStyleOf(levels.value(level, levels.last()));
 }
 
 void RtfParser::setLevelBullet(char16_t unit)
