@@ -428,6 +428,7 @@ private:
     QHash<int, Font> m_fonts;
     int m_fontBeingDefined = -1;
     QByteArray m_fontName;
+    QString m_fontNameText;  // the name before m_fontName's bytes, when it holds \uN
     QList<QColor> m_colors;
     int m_red = -1, m_green = -1, m_blue = -1;
 
@@ -543,10 +544,12 @@ bool RtfParser::closeGroup()
         && state().destination != Destination::Picture)
         finishPicture();
     if (closed.destination == Destination::FontTable && m_fontBeingDefined >= 0
-        && !m_fontName.trimmed().isEmpty() && m_fonts[m_fontBeingDefined].name.isEmpty()) {
+        && !(m_fontNameText + decodeWindows1252(m_fontName)).trimmed().isEmpty()
+        && m_fonts[m_fontBeingDefined].name.isEmpty()) {
         // A font entry closed without its ";".
-        m_fonts[m_fontBeingDefined].name = decodeWindows1252(m_fontName).trimmed();
+        m_fonts[m_fontBeingDefined].name = (m_fontNameText + decodeWindows1252(m_fontName)).trimmed();
         m_fontName.clear();
+        m_fontNameText.clear();
     }
     while (!m_fields.isEmpty() && m_fields.last().depth > m_groups.size())
         m_fields.removeLast();
@@ -785,6 +788,7 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
         if (group.destination == Destination::FontTable) {
             m_fontBeingDefined = param;
             m_fontName.clear();
+            m_fontNameText.clear();
             m_fonts.insert(param, Font{});
         } else {
             chr.font = param;
@@ -881,10 +885,13 @@ void RtfParser::textByte(char c)
         m_pendingBytes.append(c);
         return;
     case Destination::FontTable:
+        if (skipping())
+            return;
         if (c == ';') {
             if (m_fontBeingDefined >= 0)
-                m_fonts[m_fontBeingDefined].name = decodeWindows1252(m_fontName).trimmed();
+                m_fonts[m_fontBeingDefined].name = (m_fontNameText + decodeWindows1252(m_fontName)).trimmed();
             m_fontName.clear();
+            m_fontNameText.clear();
         } else if (m_fontName.size() < 256) {
             m_fontName.append(c);
         }
@@ -938,6 +945,13 @@ void RtfParser::textUnit(char16_t unit)
     }
     if (group.destination == Destination::LevelText) {
         setLevelBullet(unit);
+        return;
+    }
+    if (group.destination == Destination::FontTable) {
+        if (m_fontNameText.size() + m_fontName.size() < 256) {
+            m_fontNameText += decodeWindows1252(m_fontName) + QChar(unit);
+            m_fontName.clear();
+        }
         return;
     }
     if (group.destination != Destination::Text || group.character.hidden)

@@ -102,6 +102,7 @@ void formattedCard(QTextDocument& document, const Pictures& pictures)
         f.setFontPointSize(8.5);
     });
     run(u"up"_s, [](QTextCharFormat& f) { f.setVerticalAlignment(QTextCharFormat::AlignSuperScript); });
+    run(u" named in Greek"_s, [](QTextCharFormat& f) { f.setFontFamilies({u"\u0393\u03c1\u03b1\u03bc\u03bc\u03ae"_s}); });
     run(u" a link"_s, [](QTextCharFormat& f) {
         f.setAnchor(true);
         f.setAnchorHref(u"https://example.org/a?b=1&c=\u00e9"_s);
