@@ -202,9 +202,11 @@ enum MergeFlag : quint8 {
     MergeFirst = 1, MergeNext = 2, VerticalMergeFirst = 4, VerticalMergeNext = 8,
 };
 
+// What a row definition asks of its cells besides their text.
 struct RowMerges {
     int row = 0;
-    QList<quint8> cells;
+    QList<quint8> cells;     // merge flags
+    QList<int> backgrounds;  // colour table index, 0 for none
 };
 
 QTextListFormat::Style listStyleOf(const ListLevel& level)
@@ -248,7 +250,7 @@ enum class Word {
     // paragraphs
     Pard, AlignLeft, AlignRight, AlignCenter, AlignJustify, LeftIndent, RightIndent,
     FirstIndent, SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, InTable, PageBreakBefore,
-    CellMergeFirst, CellMergeNext, CellVerticalMergeFirst, CellVerticalMergeNext,
+    CellMergeFirst, CellMergeNext, CellVerticalMergeFirst, CellVerticalMergeNext, CellBackground,
     Par, Line, Tab, Page, Cell, Row, RowDefinition, CellBoundary, NestedCell, NestedRow,
     // special characters
     EmDash, EnDash, EmSpace, EnSpace, QmSpace, Bullet, LeftQuote, RightQuote,
@@ -275,6 +277,7 @@ const std::unordered_map<std::string_view, Word>& words()
         {"ilvl", Word::ListItemLevel}, {"pagebb", Word::PageBreakBefore},
         {"clmgf", Word::CellMergeFirst}, {"clmrg", Word::CellMergeNext},
         {"clvmgf", Word::CellVerticalMergeFirst}, {"clvmrg", Word::CellVerticalMergeNext},
+        {"clcbpat", Word::CellBackground},
         {"rsidtbl", Word::SkipDestination}, {"filetbl", Word::SkipDestination},
         {"xmlnstbl", Word::SkipDestination}, {"nonshppict", Word::SkipDestination},
         {"objdata", Word::SkipDestination}, {"themedata", Word::SkipDestination},
@@ -458,6 +461,8 @@ private:
     int m_cellCount = 0;
     quint8 m_cellMerge = 0;        // flags of the cell being defined
     QList<quint8> m_rowMerges;     // of the row definition, per cell
+    int m_cellBackground = 0;      // of the cell being defined
+    QList<int> m_rowBackgrounds;   // of the row definition, per cell
     QList<RowMerges> m_tableMerges;  // of the current table, applied when it ends
 
     QList<ListDefinition> m_listDefinitions;
@@ -734,6 +739,7 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
     case Word::CellMergeNext: m_cellMerge |= MergeNext; break;
     case Word::CellVerticalMergeFirst: m_cellMerge |= VerticalMergeFirst; break;
     case Word::CellVerticalMergeNext: m_cellMerge |= VerticalMergeNext; break;
+    case Word::CellBackground: m_cellBackground = std::max(param, 0); break;
     case Word::Upr: group.destination = Destination::UnicodeAlternative; break;
     case Word::Ud: group.destination = Destination::Text; break;
 
@@ -824,12 +830,17 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
         m_rowDefinitionCells = 0;
         m_rowMerges.clear();
         m_cellMerge = 0;
+        m_rowBackgrounds.clear();
+        m_cellBackground = 0;
         break;
     case Word::CellBoundary:
         m_rowDefinitionCells = std::min(m_rowDefinitionCells + 1, kMaxTableColumns);
-        if (m_rowMerges.size() < kMaxTableColumns)
+        if (m_rowMerges.size() < kMaxTableColumns) {
             m_rowMerges.append(m_cellMerge);
+            m_rowBackgrounds.append(m_cellBackground);
+        }
         m_cellMerge = 0;
+        m_cellBackground = 0;
         break;
 
     default:
@@ -1204,7 +1215,8 @@ void RtfParser::setLevelBullet(char16_t unit)
 }
 
 // Merges the cells the row definitions asked to merge, once the table is
-// complete: a merge reaches as far as the cells that continue it.
+// complete: a merge reaches as far as the cells that continue it. Then the
+// cells get their backgrounds.
 void RtfParser::applyMerges()
 {
     QHash<int, QList<quint8>> byRow;
@@ -1235,6 +1247,19 @@ void RtfParser::applyMerges()
                 m_table->mergeCells(row, column, rows, columns);
         }
     }
+    for (const RowMerges& row : std::as_const(m_tableMerges)) {
+        for (int column = 0; column < row.backgrounds.size() && column < m_columns && row.row < m_rows; ++column) {
+            const int index = row.backgrounds.at(column);
+            if (index <= 0 || index >= m_colors.size() || !m_colors.at(index).isValid())
+                continue;
+            QTextTableCell cell = m_table->cellAt(row.row, column);
+            if (cell.row() != row.row || cell.column() != column)
+                continue;
+            QTextTableCellFormat format = cell.format().toTableCellFormat();
+            format.setBackground(m_colors.at(index));
+            cell.setFormat(format);
+        }
+    }
     m_tableMerges.clear();
 }
 
@@ -1259,7 +1284,7 @@ void RtfParser::endRow()
         return;
     }
     if (!m_rowMerges.isEmpty() && m_tableMerges.size() < kMaxTableRows)
-        m_tableMerges.append(RowMerges{m_row, m_rowMerges});
+        m_tableMerges.append(RowMerges{m_row, m_rowMerges, m_rowBackgrounds});
     m_rowEnded = true;
     m_cellMoved = false;
 }

@@ -142,6 +142,9 @@ void formattedCard(QTextDocument& document, const Pictures& pictures)
     };
     for (const auto& [row, column, text] : cells)
         table->cellAt(row, column).firstCursorPosition().insertText(text);
+    QTextTableCellFormat shaded;
+    shaded.setBackground(QColor(0xdd, 0xee, 0xff));
+    table->cellAt(2, 1).setFormat(shaded);
     table->mergeCells(0, 0, 1, 2);
     table->mergeCells(1, 2, 2, 1);
 
@@ -221,12 +224,14 @@ QStringList describe(const QTextDocument& document)
         const QTextCursor at(block);
         if (const QTextTable* table = at.currentTable()) {
             const QTextTableCell cell = table->cellAt(at);
-            line += u"cell %1,%2 of %3x%4 span %5x%6 | "_s.arg(cell.row())
+            const QBrush shade = cell.format().background();
+            line += u"cell %1,%2 of %3x%4 span %5x%6 %7| "_s.arg(cell.row())
                         .arg(cell.column())
                         .arg(table->rows())
                         .arg(table->columns())
                         .arg(cell.rowSpan())
-                        .arg(cell.columnSpan());
+                        .arg(cell.columnSpan())
+                        .arg(shade.style() == Qt::NoBrush ? QString() : shade.color().name() + u' ');
         }
         if (const QTextList* list = block.textList()) {
             line += u"list %1 indent %2 item %3 | "_s.arg(int(list->format().style()))
