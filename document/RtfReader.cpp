@@ -13,12 +13,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextList>
 #include <QTextTable>
 
 #include <algorithm>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace brevann {
 
@@ -37,6 +39,16 @@ constexpr int kMaxTables = 1000;
 constexpr int kMaxTableCells = 50'000;  // in all tables together
 constexpr int kMaxCellsPerTable = 10'000;
 constexpr int kMaxTableRows = 1000;
+constexpr int kMaxListDefinitions = 10'000;
+constexpr int kMaxListOverrides = 100'000;
+// QTextList tells every item of a change to the list, so a list's cost grows
+// with the square of its items: a longer list goes on in a new one.
+constexpr int kMaxListItems = 1000;
+// A list paragraph's indentation holds the list's own step per level (Qt's
+// default, 40 pixels) and the hanging indent of its marker, which QTextList
+// draws by itself.
+constexpr double kListIndent = 40;
+constexpr double kMarkerHang = 24;
 
 // Twips (1/1440 inch) to document pixels at 96 dpi.
 double twipsToPixels(int twips)
@@ -114,6 +126,9 @@ enum class Destination {
     FieldInstruction,
     Picture,
     UnicodeAlternative,  // the ANSI half of \upr: dropped in favour of \ud
+    ListTable,
+    ListOverrideTable,
+    LevelText,  // a list level's marker text: gives the bullet character
 };
 
 struct CharacterState {
@@ -140,6 +155,9 @@ struct ParagraphState {
     int lineSpacing = 0;
     bool lineMultiple = false;
     bool inTable = false;
+    bool pageBreakBefore = false;
+    int list = 0;  // \ls: the list override the paragraph belongs to; 0 for none
+    int level = 0;
 };
 
 struct GroupState {
@@ -164,6 +182,50 @@ struct Picture {
     int scaleY = 100;
 };
 
+struct ListLevel {
+    int numberType = 0;  // \levelnfc
+    char16_t bullet = 0;
+};
+
+struct ListDefinition {
+    int id = 0;
+    QList<ListLevel> levels;
+};
+
+struct ListOverride {
+    int listId = 0;
+    int number = 0;  // the \ls the text uses
+};
+
+// Cell merge flags of a row definition, one byte per cell.
+enum MergeFlag : quint8 {
+    MergeFirst = 1, MergeNext = 2, VerticalMergeFirst = 4, VerticalMergeNext = 8,
+};
+
+// What a row definition asks of its cells besides their text.
+struct RowMerges {
+    int row = 0;
+    QList<quint8> cells;     // merge flags
+    QList<int> backgrounds;  // colour table index, 0 for none
+};
+
+QTextListFormat::Style listStyleOf(const ListLevel& level)
+{
+    switch (level.numberType) {
+    case 1: return QTextListFormat::ListUpperRoman;
+    case 2: return QTextListFormat::ListLowerRoman;
+    case 3: return QTextListFormat::ListUpperAlpha;
+    case 4: return QTextListFormat::ListLowerAlpha;
+    case 23:
+        switch (level.bullet) {
+        case 0x25E6: case 0x25CB: case u'o': return QTextListFormat::ListCircle;
+        case 0x25AA: case 0x25A0: case 0xA7: return QTextListFormat::ListSquare;
+        default: return QTextListFormat::ListDisc;
+        }
+    default: return QTextListFormat::ListDecimal;
+    }
+}
+
 struct Field {
     QString instruction;
     qsizetype depth = 0;
@@ -172,7 +234,10 @@ struct Field {
 enum class Word {
     // destinations
     FontTable, ColorTable, SkipDestination, Field, FieldInstruction, FieldResult, Picture,
-    ShapePicture, Upr, Ud,
+    ShapePicture, Upr, Ud, ListTableStart, ListOverrideTableStart,
+    // lists
+    List, ListLevelStart, LevelNumberType, LevelTextStart, ListId, ListOverrideStart, ListNumber,
+    ListItemLevel,
     // document
     Ansi, Mac, Pc, Pca, AnsiCodepage, DefaultFont, UnicodeSkip, Unicode, Bin,
     // font and colour tables
@@ -184,7 +249,8 @@ enum class Word {
     Foreground, Background, Super, Sub, NoSuperSub,
     // paragraphs
     Pard, AlignLeft, AlignRight, AlignCenter, AlignJustify, LeftIndent, RightIndent,
-    FirstIndent, SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, InTable,
+    FirstIndent, SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, InTable, PageBreakBefore,
+    CellMergeFirst, CellMergeNext, CellVerticalMergeFirst, CellVerticalMergeNext, CellBackground,
     Par, Line, Tab, Page, Cell, Row, RowDefinition, CellBoundary, NestedCell, NestedRow,
     // special characters
     EmDash, EnDash, EmSpace, EnSpace, QmSpace, Bullet, LeftQuote, RightQuote,
@@ -200,8 +266,18 @@ const std::unordered_map<std::string_view, Word>& words()
         {"headerr", Word::SkipDestination}, {"headerf", Word::SkipDestination},
         {"footer", Word::SkipDestination}, {"footerl", Word::SkipDestination},
         {"footerr", Word::SkipDestination}, {"footerf", Word::SkipDestination},
-        {"footnote", Word::SkipDestination}, {"listtable", Word::SkipDestination},
-        {"listoverridetable", Word::SkipDestination}, {"revtbl", Word::SkipDestination},
+        {"footnote", Word::SkipDestination}, {"listtable", Word::ListTableStart},
+        {"listoverridetable", Word::ListOverrideTableStart}, {"revtbl", Word::SkipDestination},
+        {"listtext", Word::SkipDestination}, {"pntext", Word::SkipDestination},
+        {"listname", Word::SkipDestination}, {"levelnumbers", Word::SkipDestination},
+        {"listpicture", Word::SkipDestination},
+        {"list", Word::List}, {"listlevel", Word::ListLevelStart}, {"levelnfc", Word::LevelNumberType},
+        {"leveltext", Word::LevelTextStart}, {"listid", Word::ListId},
+        {"listoverride", Word::ListOverrideStart}, {"ls", Word::ListNumber},
+        {"ilvl", Word::ListItemLevel}, {"pagebb", Word::PageBreakBefore},
+        {"clmgf", Word::CellMergeFirst}, {"clmrg", Word::CellMergeNext},
+        {"clvmgf", Word::CellVerticalMergeFirst}, {"clvmrg", Word::CellVerticalMergeNext},
+        {"clcbpat", Word::CellBackground},
         {"rsidtbl", Word::SkipDestination}, {"filetbl", Word::SkipDestination},
         {"xmlnstbl", Word::SkipDestination}, {"nonshppict", Word::SkipDestination},
         {"objdata", Word::SkipDestination}, {"themedata", Word::SkipDestination},
@@ -243,7 +319,7 @@ const std::unordered_map<std::string_view, Word>& words()
         {"ri", Word::RightIndent}, {"fi", Word::FirstIndent}, {"sb", Word::SpaceBefore},
         {"sa", Word::SpaceAfter}, {"sl", Word::LineSpacing}, {"slmult", Word::LineMultiple},
         {"intbl", Word::InTable}, {"par", Word::Par}, {"line", Word::Line}, {"tab", Word::Tab},
-        {"page", Word::Page}, {"sect", Word::Page}, {"cell", Word::Cell}, {"row", Word::Row},
+        {"page", Word::Page}, {"sect", Word::Par}, {"cell", Word::Cell}, {"row", Word::Row},
         {"trowd", Word::RowDefinition}, {"cellx", Word::CellBoundary},
         {"nestcell", Word::NestedCell}, {"nestrow", Word::NestedRow},
         {"emdash", Word::EmDash}, {"endash", Word::EnDash}, {"emspace", Word::EmSpace},
@@ -334,6 +410,10 @@ private:
     void endCell();
     void endRow();
     void finishPicture();
+    void applyList(const QTextBlock& block);
+    QTextListFormat::Style listStyle(int number, int level);
+    void applyMerges();
+    void setLevelBullet(char16_t unit);
 
     const char* m_data;
     qsizetype m_size;
@@ -351,6 +431,7 @@ private:
     QHash<int, Font> m_fonts;
     int m_fontBeingDefined = -1;
     QByteArray m_fontName;
+    QString m_fontNameText;  // the name before m_fontName's bytes, when it holds \uN
     QList<QColor> m_colors;
     int m_red = -1, m_green = -1, m_blue = -1;
 
@@ -378,6 +459,19 @@ private:
     int m_atColumn = 0;
     int m_tableCount = 0;
     int m_cellCount = 0;
+    quint8 m_cellMerge = 0;        // flags of the cell being defined
+    QList<quint8> m_rowMerges;     // of the row definition, per cell
+    int m_cellBackground = 0;      // of the cell being defined
+    QList<int> m_rowBackgrounds;   // of the row definition, per cell
+    QList<RowMerges> m_tableMerges;  // of the current table, applied when it ends
+
+    QList<ListDefinition> m_listDefinitions;
+    QList<ListOverride> m_listOverrides;
+    QHash<int, int> m_listOfOverride;           // \ls number to \listid
+    QHash<int, qsizetype> m_definitionOfList;   // \listid to its definition
+    qsizetype m_listLookupSize = 0;
+    QHash<qint64, QTextList*> m_openLists;  // by list number and level, while list paragraphs follow
+    bool m_breakBeforeBlock = false;        // a \page asked for a break before the next paragraph
 };
 
 void RtfParser::run()
@@ -414,7 +508,11 @@ void RtfParser::run()
     flushText();
     if (m_table && !state().paragraph.inTable)
         leaveTable();
+    if (m_table)
+        applyMerges();
     m_cursor.setBlockFormat(blockFormat());
+    if (m_cursor.block().length() > 1)
+        applyList(m_cursor.block());
     // Drop the empty paragraph the final \par leaves behind.
     QTextCursor end(&m_document);
     end.movePosition(QTextCursor::End);
@@ -451,10 +549,12 @@ bool RtfParser::closeGroup()
         && state().destination != Destination::Picture)
         finishPicture();
     if (closed.destination == Destination::FontTable && m_fontBeingDefined >= 0
-        && !m_fontName.trimmed().isEmpty() && m_fonts[m_fontBeingDefined].name.isEmpty()) {
+        && !(m_fontNameText + decodeWindows1252(m_fontName)).trimmed().isEmpty()
+        && m_fonts[m_fontBeingDefined].name.isEmpty()) {
         // A font entry closed without its ";".
-        m_fonts[m_fontBeingDefined].name = decodeWindows1252(m_fontName).trimmed();
+        m_fonts[m_fontBeingDefined].name = (m_fontNameText + decodeWindows1252(m_fontName)).trimmed();
         m_fontName.clear();
+        m_fontNameText.clear();
     }
     while (!m_fields.isEmpty() && m_fields.last().depth > m_groups.size())
         m_fields.removeLast();
@@ -595,6 +695,51 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
         m_picture = Picture{};
         break;
     case Word::ShapePicture: break;  // holds the \pict we want
+    case Word::ListTableStart: group.destination = Destination::ListTable; break;
+    case Word::ListOverrideTableStart: group.destination = Destination::ListOverrideTable; break;
+    case Word::List:
+        if (group.destination == Destination::ListTable && m_listDefinitions.size() < kMaxListDefinitions)
+            m_listDefinitions.append(ListDefinition{});
+        break;
+    case Word::ListLevelStart:
+        if (group.destination == Destination::ListTable && !m_listDefinitions.isEmpty()
+            && m_listDefinitions.last().levels.size() < 9)
+            m_listDefinitions.last().levels.append(ListLevel{});
+        break;
+    case Word::LevelNumberType:
+        if (group.destination == Destination::ListTable && !m_listDefinitions.isEmpty()
+            && !m_listDefinitions.last().levels.isEmpty())
+            m_listDefinitions.last().levels.last().numberType = param;
+        break;
+    case Word::LevelTextStart:
+        group.destination = group.destination == Destination::ListTable ? Destination::LevelText
+                                                                         : Destination::Skip;
+        break;
+    case Word::ListId:
+        if (group.destination == Destination::ListTable && !m_listDefinitions.isEmpty())
+            m_listDefinitions.last().id = param;
+        else if (group.destination == Destination::ListOverrideTable && !m_listOverrides.isEmpty())
+            m_listOverrides.last().listId = param;
+        break;
+    case Word::ListOverrideStart:
+        if (group.destination == Destination::ListOverrideTable && m_listOverrides.size() < kMaxListOverrides)
+            m_listOverrides.append(ListOverride{});
+        break;
+    case Word::ListNumber:
+        if (group.destination == Destination::ListOverrideTable) {
+            if (!m_listOverrides.isEmpty())
+                m_listOverrides.last().number = param;
+        } else {
+            para.list = std::max(param, 0);
+        }
+        break;
+    case Word::ListItemLevel: para.level = std::clamp(param, 0, 8); break;
+    case Word::PageBreakBefore: para.pageBreakBefore = on; break;
+    case Word::CellMergeFirst: m_cellMerge |= MergeFirst; break;
+    case Word::CellMergeNext: m_cellMerge |= MergeNext; break;
+    case Word::CellVerticalMergeFirst: m_cellMerge |= VerticalMergeFirst; break;
+    case Word::CellVerticalMergeNext: m_cellMerge |= VerticalMergeNext; break;
+    case Word::CellBackground: m_cellBackground = std::max(param, 0); break;
     case Word::Upr: group.destination = Destination::UnicodeAlternative; break;
     case Word::Ud: group.destination = Destination::Text; break;
 
@@ -649,6 +794,7 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
         if (group.destination == Destination::FontTable) {
             m_fontBeingDefined = param;
             m_fontName.clear();
+            m_fontNameText.clear();
             m_fonts.insert(param, Font{});
         } else {
             chr.font = param;
@@ -680,17 +826,40 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
     case Word::LineSpacing: para.lineSpacing = twips(-kMaxTwips); break;
     case Word::LineMultiple: para.lineMultiple = on; break;
     case Word::InTable: para.inTable = on; break;
-    case Word::RowDefinition: m_rowDefinitionCells = 0; break;
+    case Word::RowDefinition:
+        m_rowDefinitionCells = 0;
+        m_rowMerges.clear();
+        m_cellMerge = 0;
+        m_rowBackgrounds.clear();
+        m_cellBackground = 0;
+        break;
     case Word::CellBoundary:
         m_rowDefinitionCells = std::min(m_rowDefinitionCells + 1, kMaxTableColumns);
+        if (m_rowMerges.size() < kMaxTableColumns) {
+            m_rowMerges.append(m_cellMerge);
+            m_rowBackgrounds.append(m_cellBackground);
+        }
+        m_cellMerge = 0;
+        m_cellBackground = 0;
         break;
 
     default:
         if (!inText)
             break;
         switch (word) {
-        case Word::Par:
-        case Word::Page: endParagraph(); break;
+        case Word::Par: endParagraph(); break;
+        case Word::Page:
+            // A break inside a paragraph ends it; the next paragraph starts
+            // the new page.
+            placeCursor();
+            if (m_table) {
+                endParagraph();
+                break;
+            }
+            if (m_cursor.block().length() > 1)
+                endParagraph();
+            m_breakBeforeBlock = true;
+            break;
         case Word::Cell: endCell(); break;
         case Word::Row: endRow(); break;
         case Word::Line: textUnit(0x2028); break;
@@ -727,10 +896,13 @@ void RtfParser::textByte(char c)
         m_pendingBytes.append(c);
         return;
     case Destination::FontTable:
+        if (skipping())
+            return;
         if (c == ';') {
             if (m_fontBeingDefined >= 0)
-                m_fonts[m_fontBeingDefined].name = decodeWindows1252(m_fontName).trimmed();
+                m_fonts[m_fontBeingDefined].name = (m_fontNameText + decodeWindows1252(m_fontName)).trimmed();
             m_fontName.clear();
+            m_fontNameText.clear();
         } else if (m_fontName.size() < 256) {
             m_fontName.append(c);
         }
@@ -744,6 +916,8 @@ void RtfParser::textByte(char c)
         }
         return;
     case Destination::FieldInstruction:
+        if (skipping())  // the fallback of a \uN in the instruction
+            return;
         if (!m_fields.isEmpty() && m_fields.last().instruction.size() < 65536)
             m_fields.last().instruction += QChar(uchar(c));
         return;
@@ -761,8 +935,14 @@ void RtfParser::textByte(char c)
         }
         return;
     }
+    case Destination::LevelText:
+        if (!skipping() && uchar(c) >= 0x20 && c != ';')
+            setLevelBullet(char16_t(uchar(c)));
+        return;
     case Destination::Skip:
-    case Destination::UnicodeAlternative: return;
+    case Destination::UnicodeAlternative:
+    case Destination::ListTable:
+    case Destination::ListOverrideTable: return;
     }
 }
 
@@ -772,6 +952,17 @@ void RtfParser::textUnit(char16_t unit)
     if (group.destination == Destination::FieldInstruction) {
         if (!m_fields.isEmpty())
             m_fields.last().instruction += QChar(unit);
+        return;
+    }
+    if (group.destination == Destination::LevelText) {
+        setLevelBullet(unit);
+        return;
+    }
+    if (group.destination == Destination::FontTable) {
+        if (m_fontNameText.size() + m_fontName.size() < 256) {
+            m_fontNameText += decodeWindows1252(m_fontName) + QChar(unit);
+            m_fontName.clear();
+        }
         return;
     }
     if (group.destination != Destination::Text || group.character.hidden)
@@ -845,9 +1036,17 @@ QTextBlockFormat RtfParser::blockFormat() const
     const ParagraphState& para = m_groups.last().paragraph;
     QTextBlockFormat format;
     format.setAlignment(para.alignment);
-    format.setLeftMargin(twipsToPixels(para.left));
+    double left = twipsToPixels(para.left);
+    double first = twipsToPixels(para.first);
+    if (para.list > 0) {
+        left = std::max(0.0, left - kListIndent * (para.level + 1));
+        first += kMarkerHang;
+    }
+    format.setLeftMargin(left);
     format.setRightMargin(twipsToPixels(para.right));
-    format.setTextIndent(twipsToPixels(para.first));
+    format.setTextIndent(first);
+    if (para.pageBreakBefore || m_breakBeforeBlock)
+        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     format.setTopMargin(twipsToPixels(para.before));
     format.setBottomMargin(twipsToPixels(para.after));
     if (para.lineMultiple && para.lineSpacing > 0)
@@ -876,6 +1075,13 @@ bool RtfParser::enterTable()
         format.setCellPadding(2);
         format.setCellSpacing(0);
         const int columns = std::max(m_rowDefinitionCells, 1);
+        // The paragraph before the table has ended, leaving the cursor in an
+        // empty one; a table inserted there would keep it as an empty line.
+        if (m_cursor.block().length() == 1 && m_cursor.blockNumber() > 0 && !m_cursor.currentTable()) {
+            const QTextBlockFormat previous = m_cursor.block().previous().blockFormat();
+            m_cursor.deletePreviousChar();
+            m_cursor.setBlockFormat(previous);
+        }
         m_table = m_cursor.insertTable(1, columns, format);
         m_rows = 1;
         m_columns = columns;
@@ -937,6 +1143,7 @@ bool RtfParser::tableFull() const
 
 void RtfParser::leaveTable()
 {
+    applyMerges();
     m_cursor = m_table->lastCursorPosition();
     m_cursor.movePosition(QTextCursor::NextBlock);
     m_table = nullptr;
@@ -947,7 +1154,113 @@ void RtfParser::endParagraph()
     placeCursor();
     const QTextBlockFormat format = blockFormat();
     m_cursor.setBlockFormat(format);
-    m_cursor.insertBlock(format, charFormat());
+    applyList(m_cursor.block());
+    m_breakBeforeBlock = false;
+    // The next paragraph sets its own format when it ends; until then it
+    // must not carry this one's page break.
+    QTextBlockFormat next = format;
+    next.clearProperty(QTextFormat::PageBreakPolicy);
+    m_cursor.insertBlock(next, charFormat());
+}
+
+// Makes the paragraph an item of its list, or ends the run of lists.
+void RtfParser::applyList(const QTextBlock& block)
+{
+    const ParagraphState& para = state().paragraph;
+    if (para.list <= 0 || para.inTable) {
+        m_openLists.clear();
+        return;
+    }
+    const qint64 key = qint64(para.list) * 16 + para.level;
+    QTextList* list = m_openLists.value(key);
+    if (list && list->count() < kMaxListItems) {
+        list->add(block);
+        return;
+    }
+    QTextListFormat format;
+    format.setStyle(listStyle(para.list, para.level));
+    format.setIndent(para.level + 1);
+    list = QTextCursor(block).createList(format);
+    m_openLists.insert(key, list);
+}
+
+QTextListFormat::Style RtfParser::listStyle(int number, int level)
+{
+    // The tables come before the text, so the lookups are made once; a file
+    // with tables further on only makes them again.
+    if (m_listLookupSize != m_listOverrides.size() + m_listDefinitions.size()) {
+        m_listOfOverride.clear();
+        m_definitionOfList.clear();
+        for (const ListOverride& override : std::as_const(m_listOverrides))
+            m_listOfOverride.insert(override.number, override.listId);
+        for (qsizetype i = 0; i < m_listDefinitions.size(); ++i)
+            m_definitionOfList.insert(m_listDefinitions.at(i).id, i);
+        m_listLookupSize = m_listOverrides.size() + m_listDefinitions.size();
+    }
+    const auto listId = m_listOfOverride.constFind(number);
+    if (listId == m_listOfOverride.constEnd())
+        return QTextListFormat::ListDisc;
+    const auto definition = m_definitionOfList.constFind(*listId);
+    if (definition == m_definitionOfList.constEnd())
+        return QTextListFormat::ListDisc;
+    const QList<ListLevel>& levels = m_listDefinitions.at(*definition).levels;
+    return levels.isEmpty() ? QTextListFormat::ListDisc : listStyleOf(levels.value(level, levels.last()));
+}
+
+void RtfParser::setLevelBullet(char16_t unit)
+{
+    if (!m_listDefinitions.isEmpty() && !m_listDefinitions.last().levels.isEmpty()
+        && m_listDefinitions.last().levels.last().bullet == 0)
+        m_listDefinitions.last().levels.last().bullet = unit;
+}
+
+// Merges the cells the row definitions asked to merge, once the table is
+// complete: a merge reaches as far as the cells that continue it. Then the
+// cells get their backgrounds.
+void RtfParser::applyMerges()
+{
+    QHash<int, QList<quint8>> byRow;
+    for (const RowMerges& row : std::as_const(m_tableMerges))
+        byRow.insert(row.row, row.cells);
+    const auto flagsAt = [&](int row, int column) -> quint8 {
+        const auto found = byRow.constFind(row);
+        return found == byRow.constEnd() ? 0 : found->value(column, 0);
+    };
+    for (auto it = byRow.cbegin(); it != byRow.cend(); ++it) {
+        const int row = it.key();
+        for (int column = 0; column < it->size() && column < m_columns && row < m_rows; ++column) {
+            const quint8 flags = it->at(column);
+            int columns = 1;
+            if (flags & MergeFirst) {
+                while (column + columns < m_columns && (flagsAt(row, column + columns) & MergeNext))
+                    ++columns;
+            }
+            int rows = 1;
+            if (flags & VerticalMergeFirst) {
+                while (row + rows < m_rows && (flagsAt(row + rows, column) & VerticalMergeNext))
+                    ++rows;
+            }
+            if (rows == 1 && columns == 1)
+                continue;
+            const QTextTableCell cell = m_table->cellAt(row, column);
+            if (cell.row() == row && cell.column() == column && cell.rowSpan() == 1 && cell.columnSpan() == 1)
+                m_table->mergeCells(row, column, rows, columns);
+        }
+    }
+    for (const RowMerges& row : std::as_const(m_tableMerges)) {
+        for (int column = 0; column < row.backgrounds.size() && column < m_columns && row.row < m_rows; ++column) {
+            const int index = row.backgrounds.at(column);
+            if (index <= 0 || index >= m_colors.size() || !m_colors.at(index).isValid())
+                continue;
+            QTextTableCell cell = m_table->cellAt(row.row, column);
+            if (cell.row() != row.row || cell.column() != column)
+                continue;
+            QTextTableCellFormat format = cell.format().toTableCellFormat();
+            format.setBackground(m_colors.at(index));
+            cell.setFormat(format);
+        }
+    }
+    m_tableMerges.clear();
 }
 
 void RtfParser::endCell()
@@ -957,6 +1270,7 @@ void RtfParser::endCell()
         return;
     }
     m_cursor.setBlockFormat(blockFormat());
+    m_breakBeforeBlock = false;
     ++m_column;
     m_cellMoved = true;
 }
@@ -969,6 +1283,8 @@ void RtfParser::endRow()
         endParagraph();
         return;
     }
+    if (!m_rowMerges.isEmpty() && m_tableMerges.size() < kMaxTableRows)
+        m_tableMerges.append(RowMerges{m_row, m_rowMerges, m_rowBackgrounds});
     m_rowEnded = true;
     m_cellMoved = false;
 }

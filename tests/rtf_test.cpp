@@ -411,6 +411,14 @@ TEST(RtfReader, HostileInputEndsWithoutCrash)
          QStringLiteral("xyxy")},
         {"long table", "{\\rtf1 \\trowd\\cellx1\\intbl " + QByteArray("t\\cell\\row ").repeated(30000) + "}",
          QStringLiteral("t")},
+        {"merges that overlap and run past the table",
+         "{\\rtf1 " + QByteArray("\\trowd\\clvmgf\\clmgf\\cellx1\\clmrg\\clvmgf\\cellx2\\clvmrg\\clmgf\\cellx3"
+                                   "\\clmrg\\clvmrg\\cellx4\\intbl a\\cell b\\cell c\\cell\\row ").repeated(2000) + "}",
+         QStringLiteral("a")},
+        {"many lists that name no definition",
+         "{\\rtf1 {\\*\\listoverridetable" + QByteArray("{\\listoverride\\listid7\\ls1}").repeated(200000) + "}"
+             + QByteArray("\\pard\\ls9\\ilvl99 x\\par \\pard\\ls8 y\\par ").repeated(5000) + "}",
+         QStringLiteral("x")},
         {"many tables", "{\\rtf1 " + QByteArray("\\trowd\\cellx1\\intbl a\\cell\\row\\pard b\\par ").repeated(5000) + "}",
          QStringLiteral("b")},
     };

@@ -1,11 +1,14 @@
 #include "export/document/DocumentFormats.h"
 
+#include "export/rtf/RtfWriter.h"
+
 namespace brevann {
 
 namespace {
 
 // One row per writer; a new format only adds its row (and its include).
 const DocumentFormat kDocumentFormats[] = {
+    {".rtf", []() -> std::unique_ptr<DocumentWriter> { return std::make_unique<RtfWriter>(); }},
     {nullptr, nullptr},
 };
 
