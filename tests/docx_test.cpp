@@ -23,6 +23,8 @@
 
 #include "document/CardDocument.h"
 #include "export/document/DocumentFormats.h"
+#include "export/docx/DocxMedia.h"
+#include "services/ZipWriter.h"
 #include "services/ZipArchive.h"
 #include "store/DbError.h"
 #include "support/TestSupport.h"
@@ -564,4 +566,54 @@ TEST_F(DocxTest, LibreOfficeOpensTheDocumentWithItsTextPagesAndPictures)
     const QStringList images = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
                                    .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     EXPECT_EQ(images.size() - 2, 2) << images.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DocxTest, PicturesKeepTheirBytesOrBecomePng)
+{
+    QImage image(5, 7, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray ppm;
+    {
+        QBuffer buffer(&ppm);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PPM");
+    }
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        QString format;
+        QString name;  // empty: left out
+        bool sameBytes;
+    };
+    const Case cases[] = {
+        {"png", test::pngBytes(), QStringLiteral("png"), QStringLiteral("media/image1.png"), true},
+        {"jpeg", jpegBytes(), QStringLiteral("jpeg"), QStringLiteral("media/image2.jpeg"), true},
+        {"format unknown, bytes tell", test::pngBytes(), QString(), QStringLiteral("media/image3.png"), true},
+        {"a format word processors may not show", ppm, QStringLiteral("ppm"), QStringLiteral("media/image4.png"),
+         false},
+        {"no picture at all", QByteArray("not a picture"), QString(), QString(), false},
+    };
+    docx::DocxMedia media;
+    QString error;
+    ASSERT_TRUE(media.open(path("media.bin"), &error)) << error.toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(media.add(c.bytes, c.format), c.name);
+    }
+    ZipWriter zip;
+    ASSERT_TRUE(zip.create(path("media.zip"), &error));
+    ASSERT_TRUE(media.addTo(zip, &error)) << error.toStdString();
+    ASSERT_TRUE(zip.commit(&error)) << error.toStdString();
+    const Package package = readPackage(path("media.zip"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.name.isEmpty())
+            continue;
+        const QByteArray stored = package.bytes.value(QStringLiteral("word/") + c.name);
+        if (c.sameBytes)
+            EXPECT_EQ(stored, c.bytes);
+        else
+            EXPECT_EQ(QImage::fromData(stored, "PNG").size(), image.size());
+    }
+    EXPECT_EQ(media.contentTypes().value(QStringLiteral("jpeg")), QStringLiteral("image/jpeg"));
 }
