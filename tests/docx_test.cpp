@@ -140,6 +140,9 @@ std::unique_ptr<QTextDocument> secondCard()
     QTextImageFormat image;
     image.setName(QStringLiteral("photo.jpg"));
     cursor.insertImage(image);
+    QTextCharFormat largeMark;
+    largeMark.setFontPointSize(20);
+    cursor.insertBlock(QTextBlockFormat(), largeMark);
     return doc;
 }
 
@@ -272,8 +275,8 @@ void expectSchemaOrder(const Node& document)
          QStringList{"w:rStyle", "w:rFonts", "w:b", "w:bCs", "w:i", "w:iCs", "w:caps", "w:smallCaps", "w:strike",
                      "w:color", "w:sz", "w:szCs", "w:highlight", "w:u", "w:shd", "w:vertAlign"}},
         {QStringLiteral("w:pPr"),
-         QStringList{"w:pStyle", "w:keepNext", "w:pageBreakBefore", "w:numPr", "w:shd", "w:spacing", "w:ind", "w:jc",
-                     "w:outlineLvl", "w:rPr"}},
+         QStringList{"w:pStyle", "w:keepNext", "w:pageBreakBefore", "w:numPr", "w:shd", "w:bidi", "w:spacing",
+                     "w:ind", "w:jc", "w:outlineLvl", "w:rPr"}},
         {QStringLiteral("w:tblPr"),
          QStringList{"w:tblStyle", "w:tblW", "w:jc", "w:tblBorders", "w:shd", "w:tblLayout", "w:tblCellMar"}},
         {QStringLiteral("w:tcPr"), QStringList{"w:tcW", "w:gridSpan", "w:vMerge", "w:shd", "w:vAlign"}},
@@ -399,6 +402,10 @@ TEST_F(DocxTest, PackageHoldsEveryPartAndTheDocumentsContent)
     EXPECT_TRUE(numberingDefined);
     EXPECT_TRUE(paragraphWith(QStringLiteral("Card two"))->child(QStringLiteral("w:pageBreakBefore")));
     EXPECT_FALSE(paragraphWith(QStringLiteral("Card one"))->child(QStringLiteral("w:pageBreakBefore")));
+    // The empty last line keeps the height its font gives it.
+    const Node* lastMark = paragraphs.back()->child(QStringLiteral("w:pPr"))->child(QStringLiteral("w:rPr"));
+    ASSERT_TRUE(lastMark && lastMark->child(QStringLiteral("w:sz")));
+    EXPECT_EQ(lastMark->child(QStringLiteral("w:sz"))->attribute(QStringLiteral("w:val")), QStringLiteral("40"));
 
     // The table: a grid of three, A1 over two columns, C2 over two rows, and
     // every cell ending with a paragraph.

@@ -114,7 +114,10 @@ void DocxBodyWriter::writeBlock(const QTextBlock& block)
         place.level = qBound(0, indent - 1, kMaxListLevel);
         place.indentPixels = indent * indentWidth;
     }
-    writeParagraphProperties(m_xml, format, place, indentWidth);
+    // An empty paragraph is as high as its mark's font; one with text takes
+    // its height from the runs.
+    const QTextCharFormat mark = block.charFormat();
+    writeParagraphProperties(m_xml, format, place, indentWidth, block.length() <= 1 ? &mark : nullptr, m_basePoints);
 
     QString openLink;  // the relationship of the hyperlink being written
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {

@@ -66,7 +66,7 @@ bool hasLineSpacing(const QTextBlockFormat& format)
 }  // namespace
 
 void writeParagraphProperties(QXmlStreamWriter& xml, const QTextBlockFormat& format, const ListPlace& list,
-                              qreal indentWidth)
+                              qreal indentWidth, const QTextCharFormat* mark, qreal baseFontPoints)
 {
     xml.writeStartElement(QStringLiteral("w:pPr"));
     const int heading = format.headingLevel();
@@ -90,6 +90,8 @@ void writeParagraphProperties(QXmlStreamWriter& xml, const QTextBlockFormat& for
         xml.writeAttribute(QStringLiteral("w:color"), QStringLiteral("auto"));
         xml.writeAttribute(QStringLiteral("w:fill"), hexColor(format.background().color()));
     }
+    if (format.layoutDirection() == Qt::RightToLeft)
+        xml.writeEmptyElement(QStringLiteral("w:bidi"));
 
     const int before = twipsFromPixels(format.topMargin());
     const int after = twipsFromPixels(format.bottomMargin());
@@ -129,6 +131,8 @@ void writeParagraphProperties(QXmlStreamWriter& xml, const QTextBlockFormat& for
         xml.writeEmptyElement(QStringLiteral("w:outlineLvl"));
         xml.writeAttribute(QStringLiteral("w:val"), QString::number(heading - 1));
     }
+    if (mark)
+        writeRunProperties(xml, *mark, baseFontPoints);
     xml.writeEndElement();
 }
 

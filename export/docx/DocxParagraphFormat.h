@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 class QTextBlockFormat;
+class QTextCharFormat;
 class QXmlStreamWriter;
 
 namespace brevann::docx {
@@ -15,8 +16,10 @@ struct ListPlace {
 };
 
 // w:pPr of a paragraph, children in the schema's order. indentWidth: the
-// document's width of one indent step, in pixels.
+// document's width of one indent step, in pixels. mark: the format of the
+// paragraph mark, which gives an empty paragraph its height; nullptr for
+// none.
 void writeParagraphProperties(QXmlStreamWriter& xml, const QTextBlockFormat& format, const ListPlace& list,
-                              qreal indentWidth);
+                              qreal indentWidth, const QTextCharFormat* mark = nullptr, qreal baseFontPoints = 0);
 
 }  // namespace brevann::docx
