@@ -66,8 +66,13 @@ void DocxBodyWriter::writePart(const QTextDocument& part)
 
 bool DocxBodyWriter::writeFrame(const QTextFrame* frame)
 {
+    return writeFlow(frame->begin());
+}
+
+bool DocxBodyWriter::writeFlow(QTextFrame::iterator it)
+{
     bool endsWithParagraph = false;
-    for (QTextFrame::iterator it = frame->begin(); !it.atEnd(); ++it) {
+    for (; !it.atEnd(); ++it) {
         if (const QTextFrame* child = it.currentFrame()) {
             if (const auto* table = qobject_cast<const QTextTable*>(child)) {
                 writeTable(table);
@@ -321,22 +326,7 @@ void DocxBodyWriter::writeCell(const QTextTableCell& cell, int gridWidth, bool c
     writeCellProperties(m_xml, format, gridWidth, cell.columnSpan(), cell.rowSpan(), continued);
     // A cell covered by the one above shows nothing of its own, but every
     // cell must end with a paragraph.
-    bool endsWithParagraph = false;
-    if (!continued) {
-        for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
-            if (const QTextFrame* child = it.currentFrame()) {
-                if (const auto* nested = qobject_cast<const QTextTable*>(child)) {
-                    writeTable(nested);
-                    endsWithParagraph = false;
-                } else {
-                    endsWithParagraph = writeFrame(child);
-                }
-            } else {
-                writeBlock(it.currentBlock());
-                endsWithParagraph = true;
-            }
-        }
-    }
+    const bool endsWithParagraph = !continued && writeFlow(cell.begin());
     if (!endsWithParagraph)
         writeEmptyParagraph();
     m_xml.writeEndElement();

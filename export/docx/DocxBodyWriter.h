@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSize>
 #include <QString>
+#include <QTextFrame>
 
 #include <optional>
 
@@ -11,7 +12,6 @@
 
 class QTextBlock;
 class QTextDocument;
-class QTextFrame;
 class QTextImageFormat;
 class QTextTable;
 class QTextTableCell;
@@ -46,8 +46,9 @@ private:
         QSize size;          // in pixels, as the picture itself is
     };
 
-    // Returns true when the last thing written was a paragraph.
+    // Both return true when the last thing written was a paragraph.
     bool writeFrame(const QTextFrame* frame);
+    bool writeFlow(QTextFrame::iterator it);
     void writeTable(const QTextTable* table);
     void writeCell(const QTextTableCell& cell, int gridWidth, bool continued);
     void writeBlock(const QTextBlock& block);
