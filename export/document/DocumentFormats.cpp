@@ -1,5 +1,6 @@
 #include "export/document/DocumentFormats.h"
 
+#include "export/docx/DocxWriter.h"
 #include "export/rtf/RtfWriter.h"
 
 namespace brevann {
@@ -9,7 +10,7 @@ namespace {
 // One row per writer; a new format only adds its row (and its include).
 const DocumentFormat kDocumentFormats[] = {
     {".rtf", []() -> std::unique_ptr<DocumentWriter> { return std::make_unique<RtfWriter>(); }},
-    {nullptr, nullptr},
+    {".docx", []() -> std::unique_ptr<DocumentWriter> { return std::make_unique<DocxWriter>(); }},
 };
 
 }  // namespace
@@ -17,7 +18,7 @@ const DocumentFormat kDocumentFormats[] = {
 const DocumentFormat* documentFormatFor(const QString& extension)
 {
     for (const DocumentFormat& format : kDocumentFormats) {
-        if (format.extension && extension == QLatin1String(format.extension))
+        if (extension == QLatin1String(format.extension))
             return &format;
     }
     return nullptr;

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QSize>
+#include <QString>
+#include <QTextFrame>
+
+#include <optional>
+
+#include "document/CardDocument.h"
+
+class QTextBlock;
+class QTextDocument;
+class QTextImageFormat;
+class QTextTable;
+class QTextTableCell;
+class QXmlStreamWriter;
+
+namespace brevann::docx {
+
+class DocxMedia;
+class DocxNumbering;
+class DocxRelations;
+
+// Writes the content of w:body, one part at a time: paragraphs with their
+// runs, lists, tables, pictures and hyperlinks. What must be unique in the
+// whole document (drawing ids, relationships, numbering instances) is
+// counted across parts.
+class DocxBodyWriter {
+public:
+    DocxBodyWriter(QXmlStreamWriter& xml, DocxRelations& relations, DocxNumbering& numbering, DocxMedia& media);
+
+    void writePart(const QTextDocument& part);
+    // An empty paragraph that starts a new page (before a table that asks for one).
+    void writePageBreakParagraph();
+    // An empty paragraph; what the body or a table cell needs when it would
+    // otherwise not end with one.
+    void writeEmptyParagraph();
+    // True once any paragraph or table went out.
+    bool wroteContent() const { return m_wroteContent; }
+
+private:
+    struct Picture {
+        QString relationId;  // empty: not a picture that can be written
+        QSize size;          // in pixels, as the picture itself is
+    };
+
+    // Both return true when the last thing written was a paragraph.
+    bool writeFrame(const QTextFrame* frame);
+    bool writeFlow(QTextFrame::iterator it);
+    void writeTable(const QTextTable* table);
+    void writeCell(const QTextTableCell& cell, int gridWidth, bool continued);
+    void writeBlock(const QTextBlock& block);
+    void writeText(const QString& text);
+    void writeImage(const QTextImageFormat& format);
+    Picture pictureFor(const QString& name);
+    QString hyperlinkId(const QString& href);
+
+    QXmlStreamWriter& m_xml;
+    DocxRelations& m_relations;
+    DocxNumbering& m_numbering;
+    DocxMedia& m_media;
+    int m_drawingId = 0;
+    bool m_wroteContent = false;
+
+    // The part being written.
+    const QTextDocument* m_part = nullptr;
+    qreal m_basePoints = 0;
+    std::optional<QList<CardPicture>> m_partPictures;  // read when the first picture is met
+    QHash<QString, Picture> m_pictures;
+    QHash<QString, QString> m_hyperlinks;  // over the whole document: one relationship per address
+};
+
+}  // namespace brevann::docx

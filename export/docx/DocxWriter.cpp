@@ -1,0 +1,174 @@
+#include "export/docx/DocxWriter.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include "export/docx/DocxBodyWriter.h"
+#include "export/docx/DocxNamespaces.h"
+#include "export/docx/DocxPackageParts.h"
+#include "export/docx/DocxUnits.h"
+#include "services/PrivateTempFolder.h"
+#include "services/ZipWriter.h"
+#include "store/DbError.h"
+
+namespace brevann {
+
+using namespace docx;
+
+namespace {
+
+template <typename Write>
+QByteArray xmlPart(Write write)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter xml(&buffer);
+    write(xml);
+    return bytes;
+}
+
+void writeSection(QXmlStreamWriter& xml)
+{
+    xml.writeStartElement(QStringLiteral("w:sectPr"));
+    xml.writeEmptyElement(QStringLiteral("w:pgSz"));
+    xml.writeAttribute(QStringLiteral("w:w"), QString::number(kPageWidthTwips));
+    xml.writeAttribute(QStringLiteral("w:h"), QString::number(kPageHeightTwips));
+    xml.writeEmptyElement(QStringLiteral("w:pgMar"));
+    const QString margin = QString::number(kPageMarginTwips);
+    for (const char* side : {"top", "right", "bottom", "left"})
+        xml.writeAttribute(QStringLiteral("w:") + QLatin1String(side), margin);
+    xml.writeAttribute(QStringLiteral("w:header"), QStringLiteral("720"));
+    xml.writeAttribute(QStringLiteral("w:footer"), QStringLiteral("720"));
+    xml.writeAttribute(QStringLiteral("w:gutter"), QStringLiteral("0"));
+    xml.writeEndElement();
+}
+
+}  // namespace
+
+DocxWriter::DocxWriter() = default;
+DocxWriter::~DocxWriter() = default;
+
+void DocxWriter::fail(const QString& reason) const
+{
+    throw DbError(QStringLiteral("Cannot write %1: %2").arg(m_target, reason));
+}
+
+void DocxWriter::begin(QIODevice& out, const QString& target)
+{
+    m_out = &out;
+    m_target = target;
+    m_folder = PrivateTempFolder::create();
+    if (!m_folder || !m_folder->isValid())
+        fail(QStringLiteral("no temporary folder could be made"));
+
+    m_bodyFile.setFileName(m_folder->filePath(QStringLiteral("document.xml")));
+    if (!m_bodyFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(m_bodyFile.errorString());
+    QString error;
+    if (!m_media.open(m_folder->filePath(QStringLiteral("media.bin")), &error))
+        fail(error);
+
+    m_body.setDevice(&m_bodyFile);
+    m_body.writeStartDocument(QStringLiteral("1.0"), true);
+    m_body.writeStartElement(QStringLiteral("w:document"));
+    m_body.writeNamespace(QLatin1String(kWordNs), QStringLiteral("w"));
+    m_body.writeNamespace(QLatin1String(kRelationshipsNs), QStringLiteral("r"));
+    m_body.writeNamespace(QLatin1String(kDrawingNs), QStringLiteral("wp"));
+    m_body.writeNamespace(QLatin1String(kGraphicNs), QStringLiteral("a"));
+    m_body.writeNamespace(QLatin1String(kPictureNs), QStringLiteral("pic"));
+    m_body.writeStartElement(QStringLiteral("w:body"));
+    m_bodyWriter = std::make_unique<DocxBodyWriter>(m_body, m_relations, m_numbering, m_media);
+    checkBody();
+}
+
+void DocxWriter::checkBody() const
+{
+    if (m_body.hasError())
+        fail(m_bodyFile.errorString());
+    if (!m_media.error().isEmpty())
+        fail(m_media.error());
+}
+
+void DocxWriter::addPart(const QTextDocument& part)
+{
+    if (!m_hasDefaultFont) {
+        m_defaultFont = part.defaultFont();
+        m_hasDefaultFont = true;
+    }
+    m_bodyWriter->writePart(part);
+    checkBody();
+}
+
+void DocxWriter::finish()
+{
+    // A body without a paragraph is legal, yet some readers stumble on it.
+    if (!m_bodyWriter->wroteContent())
+        m_bodyWriter->writeEmptyParagraph();
+    writeSection(m_body);
+    m_body.writeEndElement();  // body
+    m_body.writeEndElement();  // document
+    m_body.writeEndDocument();
+    checkBody();
+    if (!m_bodyFile.flush())
+        fail(m_bodyFile.errorString());
+    m_bodyFile.close();
+
+    const QString packagePath = m_folder->filePath(QStringLiteral("package.docx"));
+    pack(packagePath);
+    copyInto(packagePath);
+    m_bodyWriter.reset();
+    m_folder.reset();
+}
+
+void DocxWriter::pack(const QString& packagePath)
+{
+    if (!m_hasDefaultFont)
+        m_defaultFont = QTextDocument().defaultFont();
+    QString error;
+    ZipWriter zip;
+    const bool numbered = !m_numbering.isEmpty();
+    if (numbered)
+        m_relations.add(kNumberingType, QStringLiteral("numbering.xml"));
+    m_relations.add(kStylesType, QStringLiteral("styles.xml"));
+    // [Content_Types].xml first, as readers that stream the package expect.
+    bool ok = zip.create(packagePath, &error) &&
+              zip.addBytes(QStringLiteral("[Content_Types].xml"),
+                           xmlPart([&](QXmlStreamWriter& xml) { writeContentTypes(xml, m_media.contentTypes(), numbered); }),
+                           ZipWriter::Packing::Deflate, &error) &&
+              zip.addBytes(QStringLiteral("_rels/.rels"), xmlPart(writePackageRelations), ZipWriter::Packing::Deflate,
+                           &error) &&
+              zip.addFile(QStringLiteral("word/document.xml"), m_bodyFile.fileName(), 0, -1,
+                          ZipWriter::Packing::Deflate, &error) &&
+              zip.addBytes(QStringLiteral("word/_rels/document.xml.rels"),
+                           xmlPart([&](QXmlStreamWriter& xml) { m_relations.write(xml); }),
+                           ZipWriter::Packing::Deflate, &error) &&
+              zip.addBytes(QStringLiteral("word/styles.xml"),
+                           xmlPart([&](QXmlStreamWriter& xml) { writeStyles(xml, m_defaultFont); }),
+                           ZipWriter::Packing::Deflate, &error);
+    if (ok && numbered)
+        ok = zip.addBytes(QStringLiteral("word/numbering.xml"),
+                          xmlPart([&](QXmlStreamWriter& xml) { m_numbering.write(xml); }),
+                          ZipWriter::Packing::Deflate, &error);
+    ok = ok && m_media.addTo(zip, &error) && zip.commit(&error);
+    if (!ok)
+        fail(error);
+}
+
+void DocxWriter::copyInto(const QString& packagePath)
+{
+    QFile package(packagePath);
+    if (!package.open(QIODevice::ReadOnly))
+        fail(package.errorString());
+    QByteArray chunk;
+    while (!package.atEnd()) {
+        chunk = package.read(1 << 20);
+        if (chunk.isEmpty() && package.error() != QFileDevice::NoError)
+            fail(package.errorString());
+        if (m_out->write(chunk) != chunk.size())
+            fail(m_out->errorString());
+    }
+}
+
+}  // namespace brevann

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QFile>
+#include <QFont>
+#include <QString>
+#include <QXmlStreamWriter>
+
+#include <memory>
+
+#include "export/docx/DocxMedia.h"
+#include "export/docx/DocxNumbering.h"
+#include "export/docx/DocxRelations.h"
+#include "export/document/DocumentWriter.h"
+
+class QTemporaryDir;
+
+namespace brevann {
+
+namespace docx {
+class DocxBodyWriter;
+}
+
+// An Office Open XML word-processing package (.docx). The body goes to a
+// temporary file part by part and the pictures to another, so an export of
+// many cards holds little more than one card in memory; finish() packs
+// them with the small parts into the zip and copies it into the output.
+class DocxWriter : public DocumentWriter {
+public:
+    DocxWriter();
+    ~DocxWriter() override;
+
+    void begin(QIODevice& out, const QString& target) override;
+    void addPart(const QTextDocument& part) override;
+    void finish() override;
+
+private:
+    [[noreturn]] void fail(const QString& reason) const;
+    void checkBody() const;
+    void pack(const QString& packagePath);
+    void copyInto(const QString& packagePath);
+
+    QIODevice* m_out = nullptr;
+    QString m_target;
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QFile m_bodyFile;
+    QXmlStreamWriter m_body;
+    docx::DocxRelations m_relations;
+    docx::DocxNumbering m_numbering;
+    docx::DocxMedia m_media;
+    std::unique_ptr<docx::DocxBodyWriter> m_bodyWriter;
+    QFont m_defaultFont;
+    bool m_hasDefaultFont = false;
+};
+
+}  // namespace brevann
