@@ -51,7 +51,7 @@ Tdlg_export_txt::Tdlg_export_txt(QWidget* parent) : QDialog(parent)
         item->setCheckState(Qt::Unchecked);
     }
     fieldsLabel->setBuddy(m_fields);
-    m_fields->setFixedHeight(m_fields->sizeHintForRow(0) * m_fields->count() + 2 * m_fields->frameWidth() + 4);
+    m_fields->setFixedHeight(m_fields->sizeHintForRow(0) * m_fields->count() + 2 * m_fields->frameWidth() + 8);
 
     m_append = new QCheckBox(QStringLiteral("Append"), this);
     m_append->setObjectName(QStringLiteral("chb_append"));
