@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "document/CardDocument.h"
+#include "export/ExportFile.h"
 #include "export/document/DocumentWriter.h"
 #include "export/join/CardJoin.h"
 #include "session/ExportRun.h"
@@ -76,6 +77,14 @@ public:
 private:
     QIODevice* m_out = nullptr;
 };
+
+// A document format of the test's own, run the way the dispatcher runs
+// every joined-document format.
+int recordingExport(const ExportJob& job)
+{
+    RecordingWriter writer;
+    return writeJoinedDocument(job, writer);
+}
 
 class JoinTest : public test::SessionFixture {
 protected:
@@ -247,6 +256,26 @@ TEST_F(JoinTest, AllCardsShowsTheAllTabAndKeepsTheSelection)
     EXPECT_EQ(shownTitles().size(), 4);
     EXPECT_EQ(session.selectedUids().size(), 2);
     EXPECT_EQ(session.view().displayTitle(session.currentRow()), "Charlie");
+}
+
+TEST_F(JoinTest, ADocumentExportOfAllCardsWritesTheAllTabAndShowsIt)
+{
+    ASSERT_TRUE(session.selectGroup(workUid()));
+    const ExportFormat format{".doc", ExportKind::Document, recordingExport};
+    const QString target = dir.path() + "/cards.doc";
+
+    prompts.answerSelectCards(std::nullopt);
+    EXPECT_EQ(ExportRun(session).exportAs(format, target), std::nullopt);
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(session.groupUid(), workUid());
+
+    prompts.answerSelectCards(JoinOptions{JoinOptions::AllCards, true, false});
+    EXPECT_EQ(ExportRun(session).exportAs(format, target), 4);
+    EXPECT_EQ(prompts.selectCardsDialogs(), 2);
+    EXPECT_EQ(test::readAll(target), QByteArray("begin;Delta;Alpha;Charlie;Bravo;end"));
+    EXPECT_EQ(session.groupUid(), QString());
+    EXPECT_EQ(session.state_current(), Activity::Idle);
+    EXPECT_EQ(prompts.messages(), QStringList());
 }
 
 TEST_F(JoinTest, CancelJoinsNothingAndChangesNothing)
