@@ -3,8 +3,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -15,6 +19,7 @@
 #include <sys/resource.h>
 
 #include "bench/BenchTiming.h"
+#include "bench/ExportBench.h"
 #include "bench/FindMissBench.h"
 #include "bench/OpenEncryptedBench.h"
 #include "bench/SearchBench.h"
@@ -71,7 +76,29 @@ QString makeBody(QRandomGenerator& rng)
     return text;
 }
 
-int generate(const QString& path, int cards)
+// A card body of about 2 KB; with a picture, a small PNG after the text.
+QByteArray makeCardB(QRandomGenerator& rng, bool picture)
+{
+    const QString text = makeBody(rng);
+    if (!picture)
+        return CardDocument::fromPlainText(text).encode();
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv(rng.bounded(360), 160, 220));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    QTextDocument document;
+    document.setPlainText(text);
+    CardDocument::addPicture(document, CardPicture{"picture.png", "png", png});
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertImage("picture.png");
+    return CardDocument::fromTextDocument(document).encode();
+}
+
+// pictures: one card of ten gets a picture.
+int generate(const QString& path, int cards, bool pictures = false)
 {
     QFile::remove(path);
     QRandomGenerator rng(20261213);
@@ -85,7 +112,7 @@ int generate(const QString& path, int cards)
         for (int n = 0; n < cards; ++n) {
             CardRow row;
             row.title = makeTitle(rng, n);
-            row.cardB = CardDocument::fromPlainText(makeBody(rng)).encode();
+            row.cardB = makeCardB(rng, pictures && n % 10 == 0);
             row.iconID = rng.bounded(10) == 0 ? rng.bounded(316) : -1;
             file.storeCard(row);
         }
@@ -612,7 +639,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 5 && args[1] == "generate" && args[3] == "--cards")
-        return generate(args[2], args[4].toInt());
+        return generate(args[2], args[4].toInt(), args.size() >= 6 && args[5] == "--pictures");
+    if (args.size() == 3 && args[1] == "export")
+        return runExportBench(args[2]);
     if (args.size() == 3 && args[1] == "run")
         return run(args[2]);
     if (args.size() == 3 && args[1] == "search")
@@ -628,7 +657,7 @@ int main(int argc, char** argv)
         if (count > 0)
             return importBench(count, names);
     }
-    std::fputs("usage:\n  brevann-bench generate FILE --cards N\n  brevann-bench run FILE\n  brevann-bench search FILE\n  brevann-bench import [--cards N] [import_crd|import_overwrite|merge_qvmdb]\n",
+    std::fputs("usage:\n  brevann-bench generate FILE --cards N [--pictures]\n  brevann-bench run FILE\n  brevann-bench export FILE\n  brevann-bench search FILE\n  brevann-bench import [--cards N] [import_crd|import_overwrite|merge_qvmdb]\n",
                stderr);
     return 2;
 }

@@ -1,5 +1,8 @@
 #include "export/ExportFile.h"
 
+#include "export/document/DocumentFormats.h"
+#include "export/join/CardJoin.h"
+#include "export/text/TextExport.h"
 #include "export/v4/V4Export.h"
 #include "export/xmldata/CardsXmlExport.h"
 
@@ -7,11 +10,16 @@ namespace brevann {
 
 namespace {
 
-// One row per format; a new writer only adds its row.
+// One row per format; a new writer only adds its row. The Android data
+// file (".qvmdbs") has no writer yet.
 const ExportFormat kFormats[] = {
-    {".qvmx", Export_qvmx},
-    {".xml", Export_xml},
+    {".qvmx", ExportKind::CardView, Export_qvmx},
+    {".xml", ExportKind::CardView, Export_xml},
+    {".txt", ExportKind::Text, Export_txt},
 };
+
+// Every joined-document format: the writer finds its own by the target.
+const ExportFormat kDocument{"", ExportKind::Document, Export_document};
 
 }  // namespace
 
@@ -21,6 +29,8 @@ const ExportFormat* exportFormatFor(const QString& extension)
         if (extension == QLatin1String(format.extension))
             return &format;
     }
+    if (!extension.isEmpty() && documentFormatFor(extension))
+        return &kDocument;
     return nullptr;
 }
 

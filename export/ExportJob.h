@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
+
+#include "export/join/JoinOptions.h"
+#include "export/text/TextExportOptions.h"
 
 namespace brevann {
 
@@ -17,12 +21,26 @@ struct ExportCard {
 
 // What every writer gets: the open card file, the target file, the cards in
 // the order they are written (the caller's list order), and a callback told
-// the index of each card before it is written (may be empty).
+// the index of each card before it is written (may be empty). The options
+// are those of the writer's own dialog; other writers ignore them.
 struct ExportJob {
+    ExportJob(CardFile& file, const QString& target, std::vector<ExportCard> cards = {},
+              std::function<void(int index)> progress = {})
+        : file(file), target(target), cards(std::move(cards)), progress(std::move(progress))
+    {
+    }
+
     CardFile& file;
     QString target;
     std::vector<ExportCard> cards;
     std::function<void(int index)> progress;
+    TextExportOptions text;
+    JoinOptions join;
+    // Empty: a plain bold title.
+    HeaderMaker header;
+    // The titles of cards whose body could not be read: they are written
+    // without it and the export goes on.
+    mutable QStringList damaged;
 
     void reportProgress(int index) const
     {

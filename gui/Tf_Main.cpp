@@ -12,6 +12,8 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -149,14 +151,17 @@ void Tf_Main::OptionsExecute(int subPage)
     runOptionsDialog(*this, subPage);
 }
 
-void Tf_Main::cmdExport(const QString& filter, const QString& suffix)
+void Tf_Main::cmdExport(const QString& filter, const QString& suffix, ExportFolder startIn)
 {
     if (!m_session->isOpen())
         return;
-    QString folder = m_options->exportFolder();
-    QDir().mkpath(folder);
-    if (!QFileInfo(folder).isDir())
-        folder = getDataFolder(*m_options);
+    QString folder = getDataFolder(*m_options);
+    if (startIn != ExportFolder::SaveAs) {
+        const QString own = startIn == ExportFolder::Android ? m_options->androidFolder() : m_options->exportFolder();
+        QDir().mkpath(own);
+        if (QFileInfo(own).isDir())
+            folder = own;
+    }
     Prompts::FileDialog dialog;
     dialog.folder = folder;
     dialog.fileName = fileBaseName(m_session->dbFile());
@@ -168,7 +173,20 @@ void Tf_Main::cmdExport(const QString& filter, const QString& suffix)
 
 void Tf_Main::exportFile(const QString& path)
 {
-    ExportRun(*m_session).exportFile(path);
+    ExportRun run(*m_session);
+    // Joined cards get the header the card view shows, band colour included.
+    run.setHeaderMaker([this](QTextDocument& header, const QString& title) {
+        const HeaderStyle& style = m_header->style();
+        CardHeader::prepareDocument(header, title, style, m_header->titleDirection(), m_header->palette());
+        const QColor band = colorFromWindows(style.backColor);
+        if (band.isValid()) {
+            QTextCursor cursor(&header);
+            QTextBlockFormat format;
+            format.setBackground(band);
+            cursor.mergeBlockFormat(format);
+        }
+    });
+    run.exportFile(path);
 }
 
 void Tf_Main::createMenus()

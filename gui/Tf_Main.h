@@ -116,9 +116,12 @@ public:
 
     // Asks for a title and adds the card.
     void cmdNewCard();
-    // Asks for a target in the export folder, the open file's name preset,
-    // and writes the cards the list shows.
-    void cmdExport(const QString& filter, const QString& suffix);
+    // Where an export's save dialog starts: the export folder, the Android
+    // folder, or (for a format without a folder of its own) where the Save
+    // As dialog starts.
+    enum class ExportFolder { Export, Android, SaveAs };
+    // Asks for a target, the open file's name preset, and exports to it.
+    void cmdExport(const QString& filter, const QString& suffix, ExportFolder folder = ExportFolder::Export);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <optional>
 
+#include "export/join/JoinOptions.h"
+#include "export/text/TextExportOptions.h"
+
 namespace brevann {
 
 class DelimitedText;
@@ -98,6 +101,23 @@ public:
     virtual bool importTextWizard(DelimitedText& text)
     {
         Q_UNUSED(text);
+        return true;
+    }
+
+    // The "Export to text file" dialog, opened with options as they are
+    // (its defaults); true for OK with the choices left in options, false
+    // for Cancel. Without a dialog to show, the options are taken as given.
+    virtual bool exportTextOptions(TextExportOptions& options)
+    {
+        Q_UNUSED(options);
+        return true;
+    }
+    // The "Process cards" dialog; it opens with the choices of its last
+    // confirmed use, which it keeps. True for OK with the choices left in
+    // options, false for Cancel. Without a dialog, options are taken as given.
+    virtual bool selectCards(JoinOptions& options)
+    {
+        Q_UNUSED(options);
         return true;
     }
 

@@ -145,6 +145,37 @@ void ScriptedPrompts::cancelTextWizard()
     answerTextWizard([](DelimitedText&) { return false; });
 }
 
+namespace {
+
+// Takes the next answer of a dialog's queue: OK with the queued choices,
+// Cancel for nullopt, OK as opened when none is queued.
+template <typename Options>
+bool takeDialogAnswer(std::deque<std::optional<Options>>& answers, Options& options)
+{
+    if (answers.empty())
+        return true;
+    const std::optional<Options> answer = answers.front();
+    answers.pop_front();
+    if (!answer)
+        return false;
+    options = *answer;
+    return true;
+}
+
+}  // namespace
+
+bool ScriptedPrompts::exportTextOptions(TextExportOptions& options)
+{
+    ++m_textExportDialogs;
+    return takeDialogAnswer(m_textExportAnswers, options);
+}
+
+bool ScriptedPrompts::selectCards(JoinOptions& options)
+{
+    ++m_selectCardsDialogs;
+    return takeDialogAnswer(m_selectCardsAnswers, options);
+}
+
 bool ScriptedPrompts::importTextWizard(DelimitedText& text)
 {
     // Shown with the first source line, the one the defaults come from.

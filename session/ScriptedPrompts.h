@@ -41,6 +41,14 @@ public:
     void cancelTextWizard();
     // The settings every text import wizard opened with.
     const QList<DelimitedTextSettings>& textWizards() const { return m_textWizards; }
+    // Answers for the next "Export to text file" and "Process cards"
+    // dialogs: the choices to confirm with OK, or nullopt for Cancel.
+    // Without one the dialog is confirmed as it opened.
+    void answerTextExport(std::optional<TextExportOptions> answer) { m_textExportAnswers.push_back(answer); }
+    void answerSelectCards(std::optional<JoinOptions> answer) { m_selectCardsAnswers.push_back(answer); }
+    // How many of those dialogs were shown.
+    int textExportDialogs() const { return m_textExportDialogs; }
+    int selectCardsDialogs() const { return m_selectCardsDialogs; }
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
     // The texts of everything shown of that kind.
@@ -54,6 +62,10 @@ public:
         m_duplicates.clear();
         m_textWizardAnswers.clear();
         m_textWizards.clear();
+        m_textExportAnswers.clear();
+        m_selectCardsAnswers.clear();
+        m_textExportDialogs = 0;
+        m_selectCardsDialogs = 0;
     }
     bool answersLeft() const { return !m_answers.empty(); }
 
@@ -65,6 +77,8 @@ public:
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
     void resolveDuplicate(DuplicateDialog& dialog) override;
     bool importTextWizard(DelimitedText& text) override;
+    bool exportTextOptions(TextExportOptions& options) override;
+    bool selectCards(JoinOptions& options) override;
 
     static QString kindName(Kind kind);
 
@@ -82,6 +96,10 @@ private:
     QList<DuplicateDialog> m_duplicates;
     std::deque<TextWizardAnswer> m_textWizardAnswers;
     QList<DelimitedTextSettings> m_textWizards;
+    std::deque<std::optional<TextExportOptions>> m_textExportAnswers;
+    std::deque<std::optional<JoinOptions>> m_selectCardsAnswers;
+    int m_textExportDialogs = 0;
+    int m_selectCardsDialogs = 0;
 };
 
 }  // namespace brevann

@@ -58,6 +58,24 @@ public:
     // error, and the wizard is cancelled.
     bool importTextWizard(DelimitedText& text) override;
 
+    // The answers of the "Export to text file" and "Process cards" dialogs,
+    // from the options of `export`.
+    void setExportChoices(const TextExportOptions& text, const JoinOptions& join)
+    {
+        m_textExport = text;
+        m_join = join;
+    }
+    bool exportTextOptions(TextExportOptions& options) override
+    {
+        options = m_textExport;
+        return true;
+    }
+    bool selectCards(JoinOptions& options) override
+    {
+        options = m_join;
+        return true;
+    }
+
     // Number of errors shown so far.
     int errors() const { return m_errors; }
 
@@ -75,6 +93,8 @@ private:
     std::optional<QString> m_password;
     bool m_fastMode = false;
     TextImport m_textImport;
+    TextExportOptions m_textExport;
+    JoinOptions m_join;
 };
 
 }  // namespace brevann

@@ -456,28 +456,47 @@ void addImportCommands(QList<Command>& rows)
 
 void addExportCommands(QList<Command>& rows)
 {
+    using Folder = Tf_Main::ExportFolder;
     struct Export {
         const char* name;
         const char* caption;
         const char* filter;
         const char* suffix;
         const char* hint;
+        Folder folder;
     };
+    // A format whose writer is missing still has its command: the
+    // dispatcher then says it is not supported.
     static const Export exports[] = {
+        {"ac_FileExport", "&Export...",
+         "xml files|*.xml|Brevann 4 files|*.qvmx|plain text file|*.txt|rich text format|*.rtf|"
+         "MS Word fiile|*.docx|Brevann data file for Android|*.qvmdbs",
+         ".xml", "Saves the active file with a new name", Folder::SaveAs},
         {"ac_FileExport_qvmx", "&Brevann version 4 (.qvmx)", "Brevann v4 file|*.qvmx", ".qvmx",
-         "Export to older version of file for reading with older version of program "},
+         "Export to older version of file for reading with older version of program ", Folder::Export},
+        {"ac_FileExport_qvmdbs", "&Data file for Android", "Brevann data file for Android|*.qvmdbs", ".qvmdbs",
+         "Export file for importing to Brevann app for Android ", Folder::Android},
+        {"ac_FileExport_txt", "&Plain text file", "text file|*.txt", ".txt",
+         "Export cards to plain text file without formatting", Folder::Export},
+        {"ac_FileExport_rtf", "&Rich Text document", "rtf file|*.rtf", ".rtf", "Export cards in the Rich Text format",
+         Folder::Export},
         {"ac_FileExport_xml", "&xml file", "xml files|*.xml", ".xml",
-         "Export cards to xml file for text analyze and repair purposes"},
+         "Export cards to xml file for text analyze and repair purposes", Folder::Export},
+        {"ac_FileExport_docx", "MS &Word document", "MS Word file|*.docx", ".docx",
+         "Export cards to MS Office Word document.", Folder::SaveAs},
+        {"ac_FileExport_html", "Web page (&html file)", "html file|*.html", ".html", "Export cards in html format",
+         Folder::SaveAs},
     };
     for (const Export& e : exports) {
         const QString filter = e.filter;
         const QString suffix = e.suffix;
+        const Folder folder = e.folder;
         // Exports only read: a read-only file may be exported too.
         rows << Command{.name = e.name,
                         .caption = e.caption,
                         .category = "File_export",
                         .hint = e.hint,
-                        .run = [filter, suffix](Tf_Main& w, bool) { w.cmdExport(filter, suffix); },
+                        .run = [filter, suffix, folder](Tf_Main& w, bool) { w.cmdExport(filter, suffix, folder); },
                         .enabled = whenOpen};
     }
 }

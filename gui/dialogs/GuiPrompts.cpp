@@ -13,6 +13,8 @@
 #include "gui/dialogs/Tdlg_Import_txt.h"
 #include "gui/dialogs/Tdlg_Merge.h"
 #include "gui/dialogs/Tdlg_Password.h"
+#include "gui/dialogs/Tdlg_export_txt.h"
+#include "gui/dialogs/Tdlg_selectCards.h"
 #include "gui/dialogs/Tf_Encrypt.h"
 #include "gui/dialogs/Tdlg_show_once.h"
 #include "gui/dialogs/Tf_progress.h"
@@ -238,6 +240,31 @@ bool GuiPrompts::importTextWizard(DelimitedText& text)
     // file's own guesses.
     Tdlg_Import_txt wizard(text, m_mainWindow);
     return wizard.exec() == QDialog::Accepted;
+}
+
+bool GuiPrompts::exportTextOptions(TextExportOptions& options)
+{
+    Tdlg_export_txt dialog(m_mainWindow);
+    dialog.setOptions(options);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    options = dialog.options();
+    return true;
+}
+
+bool GuiPrompts::selectCards(JoinOptions& options)
+{
+    // Made for each use: it reads the choices kept by its last OK, so they
+    // carry over as if one dialog lived as long as the program.
+    Tdlg_selectCards dialog(m_mainWindow);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (!dialog.saveError().isEmpty())
+        showError(dialog.saveError());
+    options.selection = JoinOptions::Selection(dialog.selection());
+    options.titlesOnly = dialog.titlesOnly();
+    options.pageBreaks = dialog.pageBreaks();
+    return true;
 }
 
 }  // namespace brevann

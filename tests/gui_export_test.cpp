@@ -1,0 +1,188 @@
+// The window's export commands and the "Export to text file" dialog, driven
+// as a user would through the real dialogs.
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include "export/document/DocumentFormats.h"
+#include "gui/Tf_Main.h"
+#include "gui/dialogs/Tdlg_export_txt.h"
+#include "gui/dialogs/Tdlg_selectCards.h"
+#include "gui/widgets/RadioGroup.h"
+#include "session/CardFileSession.h"
+#include "settings/AppFolders.h"
+#include "settings/Options.h"
+#include "store/Folders.h"
+#include "support/CardFileBuilder.h"
+#include "support/TestSupport.h"
+#include "support/WhenModal.h"
+
+using namespace brevann;
+
+namespace {
+
+TEST(TextExportDialog, OpensWithItsDefaultsAndGivesTheChoicesBack)
+{
+    Tdlg_export_txt dialog;
+    EXPECT_EQ(dialog.windowTitle(), "Export to text file");
+    EXPECT_EQ(dialog.cardsGroup()->title(), "Export cards");
+    EXPECT_EQ(dialog.cardsGroup()->items(), QStringList({"All", "Selected"}));
+    EXPECT_EQ(dialog.cardsGroup()->itemIndex(), 0);
+    QStringList fields;
+    for (int i = 0; i < dialog.fieldsList()->count(); ++i) {
+        fields << dialog.fieldsList()->item(i)->text();
+        EXPECT_EQ(dialog.fieldsList()->item(i)->checkState(), Qt::Unchecked);
+    }
+    EXPECT_EQ(fields, QStringList({"Created", "Modified", "Phone Nr", "Locked", "Location"}));
+    EXPECT_EQ(dialog.appendBox()->text(), "Append");
+    EXPECT_FALSE(dialog.appendBox()->isChecked());
+    EXPECT_EQ(dialog.separatorBox()->text(), "Card separation line:");
+    EXPECT_FALSE(dialog.separatorBox()->isChecked());
+    EXPECT_EQ(dialog.separatorEdit()->text(), QString(30, '_'));
+    EXPECT_FALSE(dialog.separatorEdit()->isEnabled());
+    EXPECT_EQ(dialog.options(), TextExportOptions());
+
+    // The separator text is editable exactly while its box is checked.
+    dialog.separatorBox()->click();
+    EXPECT_TRUE(dialog.separatorEdit()->isEnabled());
+    dialog.separatorBox()->click();
+    EXPECT_FALSE(dialog.separatorEdit()->isEnabled());
+
+    dialog.cardsGroup()->button(1)->click();
+    dialog.fieldsList()->item(2)->setCheckState(Qt::Checked);
+    dialog.fieldsList()->item(4)->setCheckState(Qt::Checked);
+    dialog.appendBox()->click();
+    dialog.separatorBox()->click();
+    dialog.separatorEdit()->setText("* * *");
+    TextExportOptions expected;
+    expected.cards = TextExportOptions::Selected;
+    expected.phoneNr = expected.location = true;
+    expected.append = expected.separator = true;
+    expected.separatorText = "* * *";
+    EXPECT_EQ(dialog.options(), expected);
+}
+
+class ExportWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { setProgramFolderForTesting(BREVANN_PROGRAM_DIR); }
+    static void TearDownTestSuite() { setProgramFolderForTesting({}); }
+
+    void SetUp() override
+    {
+        test::removeUserSettingsFile();
+        QDir(getDefaultDataFolder()).removeRecursively();
+        const QString file = test::CardFileBuilder(getDefaultDataFolder() + "cards.qvmdb")
+                                 .cards({{.title = "Banana", .body = "yellow"}, {.title = "Kiwi", .body = "green"}})
+                                 .write();
+        window = std::make_unique<Tf_Main>(QStringList{"brevann", file});
+        window->openStartupFile();
+        window->show();
+    }
+
+    void TearDown() override { window.reset(); }
+
+    // Answers each dialog in turn: a file dialog takes the next name, the
+    // text dialog is confirmed as it opened, "Process cards" is cancelled,
+    // a message box is closed; each is recorded.
+    void answerDialogs(QStringList names)
+    {
+        watch = std::make_unique<test::WhenModal>(
+            [this, names](QWidget* modal) mutable {
+                if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+                    seen << "file: " + QFileInfo(files->directory().absolutePath()).fileName();
+                    files->selectFile(names.takeFirst());
+                    static_cast<QDialog*>(files)->accept();
+                } else if (auto* text = qobject_cast<Tdlg_export_txt*>(modal)) {
+                    seen << text->windowTitle();
+                    text->okButton()->click();
+                } else if (auto* select = qobject_cast<Tdlg_selectCards*>(modal)) {
+                    seen << select->windowTitle();
+                    select->cancelButton()->click();
+                } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                    seen << "message: " + box->text();
+                    box->accept();
+                } else {
+                    seen << "other";
+                    modal->close();
+                }
+            },
+            test::WhenModal::Every);
+    }
+
+    std::unique_ptr<Tf_Main> window;
+    std::unique_ptr<test::WhenModal> watch;
+    QStringList seen;
+};
+
+TEST_F(ExportWindowTest, FileExportMenuHoldsEveryExportCommand)
+{
+    struct Case {
+        const char* name;
+        const char* caption;
+        const char* hint;
+    };
+    const Case cases[] = {
+        {"ac_FileExport", "&Export...", "Saves the active file with a new name"},
+        {"ac_FileExport_qvmx", "&Brevann version 4 (.qvmx)",
+         "Export to older version of file for reading with older version of program "},
+        {"ac_FileExport_qvmdbs", "&Data file for Android", "Export file for importing to Brevann app for Android "},
+        {"ac_FileExport_txt", "&Plain text file", "Export cards to plain text file without formatting"},
+        {"ac_FileExport_rtf", "&Rich Text document", "Export cards in the Rich Text format"},
+        {"ac_FileExport_xml", "&xml file", "Export cards to xml file for text analyze and repair purposes"},
+        {"ac_FileExport_docx", "MS &Word document", "Export cards to MS Office Word document."},
+        {"ac_FileExport_html", "Web page (&html file)", "Export cards in html format"},
+    };
+    QMenu* exportMenu = nullptr;
+    for (QMenu* menu : window->findChildren<QMenu*>())
+        if (menu->title() == "&Export...")
+            exportMenu = menu;
+    ASSERT_NE(exportMenu, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QAction* action = window->action(c.name);
+        ASSERT_NE(action, nullptr);
+        EXPECT_EQ(action->text(), c.caption);
+        EXPECT_EQ(action->statusTip(), c.hint);
+        EXPECT_TRUE(action->isEnabled());
+        EXPECT_TRUE(exportMenu->actions().contains(action));
+    }
+}
+
+TEST_F(ExportWindowTest, PlainTextExportAsksForTheFileThenTheChoices)
+{
+    const QString folder = window->options().exportFolder();
+    answerDialogs({"cards"});
+    window->action("ac_FileExport_txt")->trigger();
+    // The export folder, the file's name preset and the extension added.
+    EXPECT_EQ(seen, QStringList({"file: " + QFileInfo(QDir(folder).absolutePath()).fileName(),
+                                 "Export to text file"}));
+    EXPECT_EQ(test::readAll(folder + "cards.txt"), QByteArray("Banana\r\nyellow\r\nKiwi\r\ngreen\r\n"));
+    EXPECT_EQ(window->session().state_current(), Activity::Idle);
+}
+
+TEST_F(ExportWindowTest, DocumentExportAsksWhichCardsAndCancelWritesNothing)
+{
+    answerDialogs({"cards", "cards"});
+    window->action("ac_FileExport_rtf")->trigger();
+    if (documentFormatFor(".rtf"))
+        EXPECT_EQ(seen.value(1), "Process cards");
+    else
+        EXPECT_EQ(seen.value(1), "message: this format not supported yet");
+    EXPECT_FALSE(QFileInfo::exists(window->options().exportFolder() + "cards.rtf"));
+
+    // A format without a folder of its own starts where Save As starts.
+    seen.clear();
+    window->action("ac_FileExport_docx")->trigger();
+    EXPECT_EQ(seen.value(0), "file: " + QFileInfo(QDir(getDataFolder(window->options())).absolutePath()).fileName());
+}
+
+}  // namespace
