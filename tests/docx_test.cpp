@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -27,6 +26,7 @@
 #include "services/ZipWriter.h"
 #include "services/ZipArchive.h"
 #include "store/DbError.h"
+#include "support/OfficeConvert.h"
 #include "support/TestSupport.h"
 
 using namespace brevann;
@@ -503,48 +503,6 @@ TEST_F(DocxTest, AFailedWriteNamesTheTarget)
     }
 }
 
-namespace {
-
-// TODO: replace with the shared soffice runner tests/support/OfficeConvert
-// once it is merged. Converts input into outDir with LibreOffice, on a
-// profile of its own; returns the output's path, empty with error on failure.
-QString convertWithOffice(const QString& input, const QString& format, const QString& outDir, QString* error)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(QStringLiteral("soffice"),
-                  {QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                   QStringLiteral("-env:UserInstallation=file://") + outDir + QStringLiteral("/office-profile"),
-                   QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outDir, input});
-    if (!process.waitForStarted(10000)) {
-        *error = QStringLiteral("soffice could not start: ") + process.errorString();
-        return {};
-    }
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        *error = QStringLiteral("soffice did not finish in time");
-        return {};
-    }
-    const QString output = outDir + QLatin1Char('/') + QFileInfo(input).completeBaseName() + QLatin1Char('.') + format;
-    if (!QFileInfo::exists(output)) {
-        *error = QStringLiteral("soffice wrote nothing: ") + QString::fromUtf8(process.readAll());
-        return {};
-    }
-    return output;
-}
-
-QString runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-}  // namespace
-
 TEST_F(DocxTest, LibreOfficeOpensTheDocumentWithItsTextPagesAndPictures)
 {
     const auto one = firstCard();
@@ -552,11 +510,12 @@ TEST_F(DocxTest, LibreOfficeOpensTheDocumentWithItsTextPagesAndPictures)
     const QString docx = writeDocx(path("joined.docx"), {one.get(), two.get()});
 
     QString error;
-    const QString pdf = convertWithOffice(docx, QStringLiteral("pdf"), dir.path(), &error);
+    const QString pdf = test::convertWithOffice(docx, QStringLiteral("pdf"), dir.path(), &error);
     ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
 
     // Every card's text in order; the second card starts a page of its own.
-    const QString text = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = test::pdfText(pdf, &error);
+    ASSERT_FALSE(text.isEmpty()) << error.toStdString();
     const QStringList inOrder = {"Card one: Überschrift", "italic underlined struck green marked tinted",
                                  "see the site", "first item", "second item", "A1", "B3", "picture:", "\f",
                                  "Card two: Ελληνικά", "tab", "after"};
@@ -568,11 +527,9 @@ TEST_F(DocxTest, LibreOfficeOpensTheDocumentWithItsTextPagesAndPictures)
     }
     EXPECT_EQ(text.count(QLatin1Char('\f')), 2) << "two pages";
 
-    // Both pictures survive: pdfimages lists one line per image after its
-    // two header lines.
-    const QStringList images = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf})
-                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    EXPECT_EQ(images.size() - 2, 2) << images.join(QLatin1Char('\n')).toStdString();
+    // Both pictures survive.
+    const QStringList images = test::pdfImages(pdf, &error);
+    EXPECT_EQ(images.size(), 2) << error.toStdString() << images.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(DocxTest, PicturesKeepTheirBytesOrBecomePng)
