@@ -28,6 +28,7 @@
 #include "gui/commands/FileCommands.h"
 #include "gui/commands/MainCommands.h"
 #include "gui/commands/MainMenus.h"
+#include "gui/commands/PrintCommands.h"
 #include "gui/commands/RecentFilesMenu.h"
 #include "gui/commands/ToolBarIcons.h"
 #include "gui/dialogs/FindController.h"
@@ -80,6 +81,7 @@ Tf_Main::Tf_Main(const QStringList& arguments, QWidget* parent)
     m_headerStyles = std::make_unique<HeaderStyles>();
     m_cardStyles = std::make_unique<StyleSheet>();
     m_fileCommands = std::make_unique<FileCommands>(*this, *m_session, *m_prompts, *m_options);
+    m_printCommands = std::make_unique<PrintCommands>(*this, *m_prompts);
     m_settings = std::make_unique<MainSettings>(*this);
     m_instance = new SingleInstance(this);
 

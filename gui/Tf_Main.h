@@ -28,6 +28,7 @@ class HeaderStyles;
 class StyleSheet;
 class MainSettings;
 class MainStatusBar;
+class PrintCommands;
 class Options;
 class OptionsEffects;
 class RecentFilesMenu;
@@ -88,6 +89,7 @@ public:
     QToolBar* tablesToolBar() const { return m_tablesToolBar; }
     Ruler* ruler() const { return m_ruler; }
     FileCommands& fileCommands() { return *m_fileCommands; }
+    PrintCommands& printCommands() { return *m_printCommands; }
     RecentFilesMenu& recentFiles() { return *m_recentFiles; }
 
     // The card editor's style templates; style 0 is the style of new cards.
@@ -156,6 +158,7 @@ private:
     std::unique_ptr<StyleSheet> m_cardStyles;
     std::unique_ptr<CommandTable> m_commands;
     std::unique_ptr<FileCommands> m_fileCommands;
+    std::unique_ptr<PrintCommands> m_printCommands;
     std::unique_ptr<MainSettings> m_settings;
     std::unique_ptr<MainStatusBar> m_statusBar;
     std::unique_ptr<OptionsEffects> m_effects;

@@ -1,5 +1,8 @@
 #include "export/document/DocumentFormats.h"
 
+#include "export/html/HtmlWriter.h"
+#include "export/pdf/PdfWriter.h"
+
 namespace brevann {
 
 namespace {
@@ -7,6 +10,8 @@ namespace {
 // One row per writer; a new format only adds its row (and its include).
 const DocumentFormat kDocumentFormats[] = {
     {nullptr, nullptr},
+    {".html", [] { return std::unique_ptr<DocumentWriter>(std::make_unique<HtmlWriter>()); }},
+    {".pdf", [] { return std::unique_ptr<DocumentWriter>(std::make_unique<PdfWriter>()); }},
 };
 
 }  // namespace

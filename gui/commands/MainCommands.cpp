@@ -12,6 +12,7 @@
 #include "gui/commands/FileCommands.h"
 #include "gui/commands/FindCommands.h"
 #include "gui/commands/OptionsCommands.h"
+#include "gui/commands/PrintCommands.h"
 #include "gui/commands/RecentFilesMenu.h"
 #include "gui/dialogs/GuiPrompts.h"
 #include "gui/editor/CardEditor.h"
@@ -47,7 +48,7 @@ QList<QKeySequence> keys(std::initializer_list<const char*> texts)
 void addFileCommands(QList<Command>& rows)
 {
     rows << Command{.name = "ac_FileNew",
-                    .caption = "&New file...",
+                    .caption = "Ne&w file...",
                     .category = "File",
                     .icon = QStyle::SP_FileIcon,
                     .run = [](Tf_Main& w, bool) { w.session().New_qvmdb(); }};
@@ -95,7 +96,7 @@ void addFileCommands(QList<Command>& rows)
                     .run = [](Tf_Main& w, bool) { Maintenance(w.session()).cleanup(); },
                     .enabled = whenWritable};
     rows << Command{.name = "ac_fileRepair",
-                    .caption = "Re&pair",
+                    .caption = "Repair fi&le",
                     .category = "File",
                     .run = [](Tf_Main& w, bool) { Maintenance(w.session()).repairAllCards(); },
                     .enabled = whenWritable};
@@ -104,6 +105,27 @@ void addFileCommands(QList<Command>& rows)
                     .category = "File",
                     .run = [](Tf_Main& w, bool) { Maintenance(w.session()).compressAllPictures(); },
                     .enabled = whenWritable};
+    // Until the cards are joined for printing, the current card is what
+    // gets printed.
+    rows << Command{.name = "ac_file_print",
+                    .caption = "&Print...",
+                    .category = "File",
+                    .hint = "Print cards",
+                    .shortcuts = keys({"Ctrl+P"}),
+                    .run = [](Tf_Main& w, bool) { w.printCommands().printJoined(*w.editor()->document()); },
+                    .enabled = whenOpen};
+    rows << Command{.name = "ac_file_printPreview",
+                    .caption = "P&rint Preview...",
+                    .category = "File",
+                    .hint = "Preview printed cards",
+                    .shortcuts = keys({"Ctrl+F2"}),
+                    .run = [](Tf_Main& w, bool) { w.printCommands().previewJoined(*w.editor()->document()); },
+                    .enabled = whenOpen};
+    rows << Command{.name = "ac_file_pageSetup",
+                    .caption = "Pa&ge Setup...",
+                    .category = "File",
+                    .hint = "Margins and page header of printed cards",
+                    .run = [](Tf_Main& w, bool) { w.printCommands().pageSetup(); }};
     rows << Command{.name = "ac_FileExit",
                     .caption = "E&xit",
                     .category = "File",

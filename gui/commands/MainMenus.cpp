@@ -30,13 +30,15 @@ QList<MenuEntry> bookmarks(const QString& prefix)
 QList<MenuEntry> mainMenuBarLayout()
 {
     const QList<MenuEntry> file =
-        commands({"ac_FileNew", "ac_FileOpen"}) + QList<MenuEntry>{E::submenu("&Reopen", {}, kReopenMenuName)} +
+        commands({"ac_FileNew", "ac_FileOpen"}) + QList<MenuEntry>{E::submenu("Reope&n", {}, kReopenMenuName)} +
         commands({"ac_FileSave", "ac_FileSaveAs"}) +
         QList<MenuEntry>{E::separator(),
                          E::submenu("&Import", commands({"ac_FileImport", "ac_FileImport_qvmdb", "ac_FileImport_qvm_old",
                                                         "ac_FileImport_crd", "ac_FileImport_qvmdbs",
                                                         "ac_FileImport_txt", "ac_FileImport_vcf"})),
                          E::submenu("&Export...", commands({"ac_FileExport_qvmx", "ac_FileExport_xml"})),
+                         E::separator(), E::command("ac_file_print"), E::command("ac_file_printPreview"),
+                         E::command("ac_file_pageSetup"),
                          E::separator(), E::command("ac_FileRestore"), E::command("ac_FileEncrypt"),
                          E::command("ac_FileCleanup"), E::command("ac_fileRepair"), E::command("ac_FileCompressPic"),
                          E::separator(),
