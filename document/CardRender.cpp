@@ -85,8 +85,6 @@ QString mediaTypeOf(const QString& format)
         return QStringLiteral("image/jpeg");
     if (format == "png")
         return QStringLiteral("image/png");
-    if (format == "gif")
-        return QStringLiteral("image/gif");
     return QStringLiteral("application/octet-stream");
 }
 
