@@ -95,14 +95,11 @@ bool saveImage(const QImage& image, const char* format, QByteArray& bytes)
     return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, format);
 }
 
-struct DataUri {
-    QString mediaType;
-    QByteArray bytes;
-};
+}  // namespace
 
 // Web pages show JPEG, PNG and GIF, so those go out untouched; everything else
-// (icons, bitmaps, ...) becomes PNG. nullopt when the bytes are no picture.
-std::optional<DataUri> webPicture(const CardPicture& picture)
+// (icons, bitmaps, ...) becomes PNG.
+std::optional<WebPicture> webPictureOf(const CardPicture& picture)
 {
     QString format = CardDocument::imageFormatOf(picture.bytes);
     if (format.isEmpty())
@@ -110,7 +107,7 @@ std::optional<DataUri> webPicture(const CardPicture& picture)
     if (format == "jpg")
         format = QStringLiteral("jpeg");
     if (format == "jpeg" || format == "png" || format == "gif")
-        return DataUri{mediaTypeOf(format), picture.bytes};
+        return WebPicture{format, picture.bytes};
 
     QImage image;
     if (!image.loadFromData(picture.bytes, picture.format.isEmpty() ? nullptr
@@ -121,7 +118,7 @@ std::optional<DataUri> webPicture(const CardPicture& picture)
         return std::nullopt;
     QByteArray bytes;
     if (saveImage(image, "PNG", bytes))
-        return DataUri{mediaTypeOf(QStringLiteral("png")), bytes};
+        return WebPicture{QStringLiteral("png"), bytes};
     // Some pixel formats have no direct way into the writers: flatten first.
     QImage flat(image.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
@@ -130,10 +127,20 @@ std::optional<DataUri> webPicture(const CardPicture& picture)
         painter.drawImage(0, 0, image);
     }
     if (saveImage(flat, "PNG", bytes))
-        return DataUri{mediaTypeOf(QStringLiteral("png")), bytes};
+        return WebPicture{QStringLiteral("png"), bytes};
     if (saveImage(flat, "JPEG", bytes))
-        return DataUri{mediaTypeOf(QStringLiteral("jpeg")), bytes};
+        return WebPicture{QStringLiteral("jpeg"), bytes};
     return std::nullopt;
+}
+
+namespace {
+
+QString dataUriOf(const CardPicture& picture)
+{
+    const std::optional<WebPicture> web = webPictureOf(picture);
+    if (!web)
+        return {};
+    return "data:" + mediaTypeOf(web->format) + ";base64," + QString::fromLatin1(web->bytes.toBase64());
 }
 
 // ---- XHTML ---------------------------------------------------------------------
@@ -344,10 +351,24 @@ TextLook lookOf(const QTextCharFormat& format, const QFont& base)
 class XhtmlWriter {
 public:
     XhtmlWriter(const QTextDocument& document, bool useCss, bool markersAsText,
-                const QHash<QString, CardPicture>& pictures)
+                const QHash<QString, CardPicture>& pictures, HtmlPictureSource pictureSource = dataUriOf)
         : m_document(document), m_useCss(useCss), m_markersAsText(markersAsText), m_pictures(pictures),
-          m_base(document.defaultFont())
+          m_pictureSource(std::move(pictureSource)), m_base(document.defaultFont())
     {
+    }
+
+    // The content of <body> alone.
+    QString writeFlow()
+    {
+        m_out.clear();
+        writeFlow(m_document.rootFrame()->begin());
+        return std::move(m_out);
+    }
+
+    static QString bodyStyleOf(const QFont& base)
+    {
+        const QStringList css = bodyStyle(base);
+        return attributeText(css.join(u' '));
     }
 
     QString write(const QString& title)
@@ -361,7 +382,7 @@ public:
         appendAttributeText(m_out, title);
         m_out += "</title>\n</head>\n<body";
         if (m_useCss)
-            m_out += styleAttribute(bodyStyle());
+            m_out += styleAttribute(bodyStyle(m_base));
         m_out += ">\n";
         writeFlow(m_document.rootFrame()->begin());
         m_out += "</body>\n</html>\n";
@@ -382,18 +403,18 @@ private:
         return " style=\"" + attributeText(declarations.join(u' ')) + u'"';
     }
 
-    QStringList bodyStyle() const
+    static QStringList bodyStyle(const QFont& base)
     {
         QStringList css;
-        if (!m_base.family().isEmpty())
-            css << "font-family:" + cssFamilies({m_base.family()}) + u';';
-        if (m_base.pointSizeF() > 0)
-            css << "font-size:" + QString::number(m_base.pointSizeF()) + "pt;";
-        else if (m_base.pixelSize() > 0)
-            css << "font-size:" + QString::number(m_base.pixelSize()) + "px;";
-        if (m_base.weight() != QFont::Normal)
-            css << "font-weight:" + QString::number(m_base.weight()) + u';';
-        if (m_base.italic())
+        if (!base.family().isEmpty())
+            css << "font-family:" + cssFamilies({base.family()}) + u';';
+        if (base.pointSizeF() > 0)
+            css << "font-size:" + QString::number(base.pointSizeF()) + "pt;";
+        else if (base.pixelSize() > 0)
+            css << "font-size:" + QString::number(base.pixelSize()) + "px;";
+        if (base.weight() != QFont::Normal)
+            css << "font-weight:" + QString::number(base.weight()) + u';';
+        if (base.italic())
             css << QStringLiteral("font-style:italic;");
         return css;
     }
@@ -530,6 +551,11 @@ private:
             css << "background-color:" + colourName(format.background().color()) + u';';
         if (format.lineHeightType() == QTextBlockFormat::ProportionalHeight && format.lineHeight() > 0)
             css << "line-height:" + QString::number(qRound(format.lineHeight())) + "%;";
+        // Page breaks matter when the page is printed from a browser.
+        if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+            css << QStringLiteral("page-break-before:always;");
+        if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
+            css << QStringLiteral("page-break-after:always;");
         return attributes + styleAttribute(css);
     }
 
@@ -694,15 +720,13 @@ private:
         if (cached == m_dataUris.constEnd()) {
             QString uri;
             const auto picture = m_pictures.constFind(name);
-            if (picture != m_pictures.constEnd()) {
-                if (const std::optional<DataUri> data = webPicture(*picture))
-                    uri = "data:" + data->mediaType + ";base64," + QString::fromLatin1(data->bytes.toBase64());
-            }
+            if (picture != m_pictures.constEnd())
+                uri = m_pictureSource(*picture);
             cached = m_dataUris.insert(name, uri);
         }
         if (cached->isEmpty())
             return;
-        m_out += "<img src=\"" + *cached + "\" alt=\"\"";
+        m_out += "<img src=\"" + attributeText(*cached) + "\" alt=\"\"";
         if (format.width() > 0)
             m_out += " width=\"" + QString::number(qRound(format.width())) + u'"';
         if (format.height() > 0)
@@ -792,6 +816,7 @@ private:
     const bool m_useCss;
     const bool m_markersAsText;
     const QHash<QString, CardPicture>& m_pictures;
+    const HtmlPictureSource m_pictureSource;
     const QFont m_base;
     QString m_out;
     bool m_lastWasSpace = true;
@@ -807,6 +832,17 @@ QHash<QString, CardPicture> pictureTable(const QList<CardPicture>& pictures)
 }
 
 }  // namespace
+
+QString renderHtmlBody(const QTextDocument& document, const QList<CardPicture>& pictures,
+                       const HtmlPictureSource& pictureSource)
+{
+    return XhtmlWriter(document, true, false, pictureTable(pictures), pictureSource).writeFlow();
+}
+
+QString htmlFontStyle(const QFont& font)
+{
+    return XhtmlWriter::bodyStyleOf(font);
+}
 
 QString renderCardText(const QTextDocument& document, QString* error)
 {

@@ -1,11 +1,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
+class QFont;
 class QTextDocument;
 
 namespace brevann {
+
+struct CardPicture;
 
 // Renderings of a card body for the plain-text export, the Android data file
 // and "open as HTML", and the way back from a stored plain-text copy.
@@ -44,6 +51,28 @@ QString renderStoredCardText(QStringView stored);
 // On failure the result is empty and *error is set to kCardHtmlRenderError.
 QString renderCardHtml(const QTextDocument& document, const QString& title, bool useCss,
                        bool markersAsText, QString* error = nullptr);
+
+// A picture as a web page can show it: JPEG, PNG and GIF keep their bytes,
+// anything else is converted to PNG. nullopt when the bytes are no picture.
+struct WebPicture {
+    QString format;  // "jpeg", "png" or "gif"
+    QByteArray bytes;
+};
+std::optional<WebPicture> webPictureOf(const CardPicture& picture);
+
+// The address an <img> refers to for a picture; empty leaves the picture out.
+using HtmlPictureSource = std::function<QString(const CardPicture&)>;
+
+// What renderCardHtml writes inside <body> (formatting as inline CSS, page
+// breaks as page-break-before/after), with each picture of pictures (the
+// document's, by name) referred to by pictureSource, called once per name.
+// For pages that hold several documents one after another.
+QString renderHtmlBody(const QTextDocument& document, const QList<CardPicture>& pictures,
+                       const HtmlPictureSource& pictureSource);
+
+// The CSS declarations of a font as renderCardHtml gives its <body>, escaped
+// for a style attribute.
+QString htmlFontStyle(const QFont& font);
 
 // The same from a `cardB` stream. Only the stream's own pictures are written;
 // a reference to anything else is left out (nothing is loaded from disk).

@@ -30,6 +30,7 @@
 #include "gui/commands/FileCommands.h"
 #include "gui/commands/MainCommands.h"
 #include "gui/commands/MainMenus.h"
+#include "gui/commands/PrintCommands.h"
 #include "gui/commands/RecentFilesMenu.h"
 #include "gui/commands/ToolBarIcons.h"
 #include "gui/dialogs/FindController.h"
@@ -82,6 +83,7 @@ Tf_Main::Tf_Main(const QStringList& arguments, QWidget* parent)
     m_headerStyles = std::make_unique<HeaderStyles>();
     m_cardStyles = std::make_unique<StyleSheet>();
     m_fileCommands = std::make_unique<FileCommands>(*this, *m_session, *m_prompts, *m_options);
+    m_printCommands = std::make_unique<PrintCommands>(*this, *m_prompts);
     m_settings = std::make_unique<MainSettings>(*this);
     m_instance = new SingleInstance(this);
 
@@ -171,7 +173,7 @@ void Tf_Main::cmdExport(const QString& filter, const QString& suffix, ExportFold
         exportFile(*path);
 }
 
-void Tf_Main::exportFile(const QString& path)
+ExportRun Tf_Main::exportRun()
 {
     ExportRun run(*m_session);
     // Joined cards get the header the card view shows, band colour included.
@@ -186,7 +188,19 @@ void Tf_Main::exportFile(const QString& path)
             cursor.mergeBlockFormat(format);
         }
     });
-    run.exportFile(path);
+    return run;
+}
+
+void Tf_Main::exportFile(const QString& path)
+{
+    exportRun().exportFile(path);
+}
+
+bool Tf_Main::joinCards()
+{
+    if (!m_joined)
+        m_joined = new QTextDocument(this);
+    return exportRun().joinCards(*m_joined).has_value();
 }
 
 void Tf_Main::createMenus()

@@ -6,6 +6,7 @@
 #include "services/WindowsColor.h"
 
 class QAction;
+class QTextDocument;
 class QLabel;
 class QStackedWidget;
 class QSplitter;
@@ -15,6 +16,7 @@ class QToolButton;
 namespace brevann {
 
 class CardEditor;
+class ExportRun;
 class CardFileSession;
 class CardHeader;
 class CardList;
@@ -28,6 +30,7 @@ class HeaderStyles;
 class StyleSheet;
 class MainSettings;
 class MainStatusBar;
+class PrintCommands;
 class Options;
 class OptionsEffects;
 class RecentFilesMenu;
@@ -88,6 +91,7 @@ public:
     QToolBar* tablesToolBar() const { return m_tablesToolBar; }
     Ruler* ruler() const { return m_ruler; }
     FileCommands& fileCommands() { return *m_fileCommands; }
+    PrintCommands& printCommands() { return *m_printCommands; }
     RecentFilesMenu& recentFiles() { return *m_recentFiles; }
 
     // The card editor's style templates; style 0 is the style of new cards.
@@ -122,6 +126,12 @@ public:
     enum class ExportFolder { Export, Android, SaveAs };
     // Asks for a target, the open file's name preset, and exports to it.
     void cmdExport(const QString& filter, const QString& suffix, ExportFolder folder = ExportFolder::Export);
+    // "Process cards", then the chosen cards joined into the buffer that
+    // printing and its preview use; false on Cancel or an error shown. The
+    // buffer keeps them until the next join.
+    bool joinCards();
+    const QTextDocument* joinedCards() const { return m_joined; }
+
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -130,6 +140,8 @@ protected:
 private:
     // Writes the cards in view by the extension of path (as typed).
     void exportFile(const QString& path);
+    // The export run with the header the card view shows.
+    ExportRun exportRun();
     void createMenus();
     void createWidgets();
     void connectTaskPanel();
@@ -159,6 +171,7 @@ private:
     std::unique_ptr<StyleSheet> m_cardStyles;
     std::unique_ptr<CommandTable> m_commands;
     std::unique_ptr<FileCommands> m_fileCommands;
+    std::unique_ptr<PrintCommands> m_printCommands;
     std::unique_ptr<MainSettings> m_settings;
     std::unique_ptr<MainStatusBar> m_statusBar;
     std::unique_ptr<OptionsEffects> m_effects;
@@ -183,6 +196,7 @@ private:
     CardHeader* m_header = nullptr;
     CardEditor* m_editor = nullptr;
     TaskPanel* m_taskPanel = nullptr;
+    QTextDocument* m_joined = nullptr;
     QToolBar* m_toolBar = nullptr;
     QToolBar* m_tablesToolBar = nullptr;
     Ruler* m_ruler = nullptr;

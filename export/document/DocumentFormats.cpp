@@ -1,6 +1,8 @@
 #include "export/document/DocumentFormats.h"
 
 #include "export/docx/DocxWriter.h"
+#include "export/html/HtmlWriter.h"
+#include "export/pdf/PdfWriter.h"
 #include "export/rtf/RtfWriter.h"
 
 namespace brevann {
@@ -11,6 +13,8 @@ namespace {
 const DocumentFormat kDocumentFormats[] = {
     {".rtf", []() -> std::unique_ptr<DocumentWriter> { return std::make_unique<RtfWriter>(); }},
     {".docx", []() -> std::unique_ptr<DocumentWriter> { return std::make_unique<DocxWriter>(); }},
+    {".html", []() -> std::unique_ptr<DocumentWriter> { return std::make_unique<HtmlWriter>(); }},
+    {".pdf", []() -> std::unique_ptr<DocumentWriter> { return std::make_unique<PdfWriter>(); }},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 
 #include "gui/FormState.h"
 #include "gui/Tf_Main.h"
+#include "gui/commands/PrintCommands.h"
 #include "gui/commands/StyleCommands.h"
 #include "gui/dialogs/GuiPrompts.h"
 #include "gui/editor/CardEditor.h"
@@ -315,6 +316,14 @@ void addEditCommands(QList<Command>& rows)
                         w.editor()->selectAll();
                     },
                     .enabled = [](const CommandState& s) { return s.card; }};
+    // The card editor's own print: always the card in the editor, whatever
+    // the File menu's print was last given.
+    rows << Command{.name = "ac_edit_printCard",
+                    .caption = "Pr&int Card...",
+                    .category = "Editing",
+                    .hint = "Print the current card",
+                    .run = [](Tf_Main& w, bool) { w.printCommands().printJoined(*w.editor()->document()); },
+                    .enabled = [](const CommandState& s) { return s.card; }};
     rows << change("ac_edit_rightToLeft", "&Right to Left Paragraph", "Editing",
                    [](QTextCursor& c) { TextFormatting::setDirection(c, Qt::RightToLeft); });
     rows << change("ac_edit_leftToRight", "&Left to Right Paragraph", "Editing",
@@ -609,7 +618,7 @@ QList<MenuEntry> editorMenus()
     };
     const QList<MenuEntry> edit =
         commands({"ac_edit_undo", "ac_edit_redo", "-", "ac_edit_cut", "ac_edit_copy", "ac_edit_paste",
-                  "ac_edit_pasteText", "ac_edit_pasteSpecial", "-", "ac_edit_selectAll", "-",
+                  "ac_edit_pasteText", "ac_edit_pasteSpecial", "-", "ac_edit_selectAll", "ac_edit_printCard", "-",
                   "ac_editing_find", "ac_editing_replace"}) +
         QList<MenuEntry>{E::submenu("&Bidirectional", commands({"ac_edit_rightToLeft", "ac_edit_leftToRight"}))};
     const QList<MenuEntry> text = commands(

@@ -12,6 +12,7 @@
 #include "gui/commands/FileCommands.h"
 #include "gui/commands/FindCommands.h"
 #include "gui/commands/OptionsCommands.h"
+#include "gui/commands/PrintCommands.h"
 #include "gui/commands/RecentFilesMenu.h"
 #include "gui/dialogs/GuiPrompts.h"
 #include "gui/editor/CardEditor.h"
@@ -47,7 +48,7 @@ QList<QKeySequence> keys(std::initializer_list<const char*> texts)
 void addFileCommands(QList<Command>& rows)
 {
     rows << Command{.name = "ac_FileNew",
-                    .caption = "&New file...",
+                    .caption = "Ne&w file...",
                     .category = "File",
                     .icon = QStyle::SP_FileIcon,
                     .run = [](Tf_Main& w, bool) { w.session().New_qvmdb(); }};
@@ -104,6 +105,33 @@ void addFileCommands(QList<Command>& rows)
                     .category = "File",
                     .run = [](Tf_Main& w, bool) { Maintenance(w.session()).compressAllPictures(); },
                     .enabled = whenWritable};
+    rows << Command{.name = "ac_file_print",
+                    .caption = "&Print...",
+                    .category = "File",
+                    .hint = "Print cards",
+                    .shortcuts = keys({"Ctrl+P"}),
+                    .run =
+                        [](Tf_Main& w, bool) {
+                            if (w.joinCards())
+                                w.printCommands().printJoined(*w.joinedCards());
+                        },
+                    .enabled = whenOpen};
+    rows << Command{.name = "ac_file_printPreview",
+                    .caption = "P&rint Preview...",
+                    .category = "File",
+                    .hint = "Preview printed cards",
+                    .shortcuts = keys({"Ctrl+F2"}),
+                    .run =
+                        [](Tf_Main& w, bool) {
+                            if (w.joinCards())
+                                w.printCommands().previewJoined(*w.joinedCards());
+                        },
+                    .enabled = whenOpen};
+    rows << Command{.name = "ac_file_pageSetup",
+                    .caption = "Pa&ge Setup...",
+                    .category = "File",
+                    .hint = "Margins and page header of printed cards",
+                    .run = [](Tf_Main& w, bool) { w.printCommands().pageSetup(); }};
     rows << Command{.name = "ac_FileExit",
                     .caption = "E&xit",
                     .category = "File",
@@ -486,6 +514,8 @@ void addExportCommands(QList<Command>& rows)
          "Export cards to MS Office Word document.", Folder::SaveAs},
         {"ac_FileExport_html", "Web page (&html file)", "html file|*.html", ".html", "Export cards in html format",
          Folder::SaveAs},
+        {"ac_FileExport_pdf", "PD&F document", "PDF document|*.pdf", ".pdf",
+         "Export cards to a PDF document laid out as they are printed", Folder::SaveAs},
     };
     for (const Export& e : exports) {
         const QString filter = e.filter;

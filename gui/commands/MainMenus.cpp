@@ -30,7 +30,7 @@ QList<MenuEntry> bookmarks(const QString& prefix)
 QList<MenuEntry> mainMenuBarLayout()
 {
     const QList<MenuEntry> file =
-        commands({"ac_FileNew", "ac_FileOpen"}) + QList<MenuEntry>{E::submenu("&Reopen", {}, kReopenMenuName)} +
+        commands({"ac_FileNew", "ac_FileOpen"}) + QList<MenuEntry>{E::submenu("Reope&n", {}, kReopenMenuName)} +
         commands({"ac_FileSave", "ac_FileSaveAs"}) +
         QList<MenuEntry>{E::separator(),
                          E::submenu("&Import", commands({"ac_FileImport", "ac_FileImport_qvmdb", "ac_FileImport_qvm_old",
@@ -39,9 +39,11 @@ QList<MenuEntry> mainMenuBarLayout()
                          E::submenu("&Export...", commands({"ac_FileExport", "ac_FileExport_qvmx", "ac_FileExport_qvmdbs",
                                                           "ac_FileExport_txt", "ac_FileExport_rtf",
                                                           "ac_FileExport_xml", "ac_FileExport_docx",
-                                                          "ac_FileExport_html"})),
+                                                          "ac_FileExport_html", "ac_FileExport_pdf"})),
+                         E::separator(), E::command("ac_file_print"), E::command("ac_file_printPreview"),
+                         E::command("ac_file_pageSetup"),
                          E::separator(), E::command("ac_FileRestore"), E::command("ac_FileEncrypt"),
-                         E::command("ac_FileCleanup"), E::command("ac_fileRepair"), E::command("ac_FileCompressPic"),
+                         E::submenu("Too&ls", commands({"ac_FileCleanup", "ac_fileRepair", "ac_FileCompressPic"})),
                          E::separator(),
                          E::command("ac_FileExit")};
     const QList<MenuEntry> cards =

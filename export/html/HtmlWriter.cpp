@@ -1,0 +1,102 @@
+#include "export/html/HtmlWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <QUrl>
+
+#include "document/CardDocument.h"
+#include "document/CardRender.h"
+#include "store/DbError.h"
+
+#include <exception>
+
+namespace brevann {
+
+namespace {
+
+constexpr char kPageTitle[] = "title";
+constexpr char kPicturePrefix[] = "img_";
+
+QString extensionOf(const QString& format)
+{
+    return format == "jpeg" ? QStringLiteral("jpg") : format;
+}
+
+}  // namespace
+
+HtmlWriter::~HtmlWriter()
+{
+    if (m_finished)
+        return;
+    for (const QString& path : m_pictureFiles)
+        QFile::remove(path);
+}
+
+void HtmlWriter::begin(QIODevice& out, const QString& target)
+{
+    m_out = &out;
+    m_target = target;
+    const QFileInfo info(target);
+    m_folder = info.absolutePath();
+    m_baseName = info.completeBaseName();
+    // Polyglot markup: no XML declaration, the namespace on <html>, every
+    // element closed, so both an HTML5 and an XML parser read the same tree.
+    write(QStringLiteral("<!DOCTYPE html>\n"
+                         "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"
+                         "<meta charset=\"UTF-8\" />\n<title>")
+          + QString::fromLatin1(kPageTitle) + QStringLiteral("</title>\n</head>\n<body>\n"));
+}
+
+void HtmlWriter::addPart(const QTextDocument& part)
+{
+    QString body;
+    try {
+        const QList<CardPicture> pictures = CardDocument::fromTextDocument(part).pictures;
+        body = renderHtmlBody(part, pictures, [this](const CardPicture& picture) { return writePicture(picture); });
+    } catch (const DbError&) {
+        throw;
+    } catch (const std::exception&) {
+        throw DbError(QStringLiteral("Could not write %1: a card could not be turned into HTML.")
+                          .arg(QDir::toNativeSeparators(m_target)));
+    }
+    // Each card keeps its own default font.
+    write("<div style=\"" + htmlFontStyle(part.defaultFont()) + "\">\n" + body + "</div>\n");
+}
+
+void HtmlWriter::finish()
+{
+    write(QStringLiteral("</body>\n</html>\n"));
+    m_finished = true;
+}
+
+void HtmlWriter::write(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    if (m_out->write(bytes) != bytes.size())
+        throw DbError(QStringLiteral("Could not write %1: %2")
+                          .arg(QDir::toNativeSeparators(m_target), m_out->errorString()));
+}
+
+QString HtmlWriter::writePicture(const CardPicture& picture)
+{
+    const std::optional<WebPicture> web = webPictureOf(picture);
+    if (!web)
+        return {};
+    // Numbered, never named after the picture: a name from a card file
+    // must not choose where a file is written.
+    const QString name = QString::fromLatin1(kPicturePrefix) + m_baseName + u'_'
+                         + QString::number(m_pictureFiles.size() + 1) + u'.' + extensionOf(web->format);
+    const QString path = QDir(m_folder).filePath(name);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(web->bytes) != web->bytes.size() || !file.commit())
+        throw DbError(QStringLiteral("Could not write the picture file %1: %2")
+                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+    m_pictureFiles << path;
+    return QString::fromLatin1(QUrl::toPercentEncoding(name));
+}
+
+}  // namespace brevann

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "export/document/DocumentWriter.h"
+
+namespace brevann {
+
+struct CardPicture;
+
+// A web page of the joined cards: UTF-8 HTML5 that is also well-formed XML
+// (so XML tools read it as well as browsers), titled "title", formatting as
+// inline CSS. Each picture goes into a file of its own beside the target,
+// "img_<target base name>_<n>.<png|jpg|gif>", with its original bytes where a
+// browser shows them, and the page refers to it by a relative, URL-escaped
+// name. Parts are written to the device as they come.
+//
+// Picture files written by a run that does not reach finish() are removed
+// when the writer goes, so a failed export leaves no strays beside the target.
+class HtmlWriter : public DocumentWriter {
+public:
+    ~HtmlWriter() override;
+
+    void begin(QIODevice& out, const QString& target) override;
+    void addPart(const QTextDocument& part) override;
+    void finish() override;
+
+    // The picture files written so far, as full paths.
+    const QStringList& pictureFiles() const { return m_pictureFiles; }
+
+private:
+    void write(const QString& text);
+    QString writePicture(const CardPicture& picture);
+
+    QIODevice* m_out = nullptr;
+    QString m_target;
+    QString m_folder;
+    QString m_baseName;
+    QStringList m_pictureFiles;
+    bool m_finished = false;
+};
+
+}  // namespace brevann

@@ -1,0 +1,122 @@
+#include "export/pdf/PdfWriter.h"
+
+#include <QDir>
+#include <QHash>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+#include <QTextImageFormat>
+
+#include <memory>
+
+#include "document/CardDocument.h"
+#include "export/print/PageSetup.h"
+#include "export/print/PrintLayout.h"
+#include "store/DbError.h"
+
+namespace brevann {
+
+namespace {
+
+constexpr int kResolution = 300;
+
+struct ImageRun {
+    int position;
+    int length;
+    QTextImageFormat format;
+};
+
+// Cards name their pictures on their own, so two cards may both have an
+// "image1": each part's pictures get names of their own in the whole.
+void renamePictures(QTextDocument& part, const QHash<QString, QString>& names)
+{
+    QList<ImageRun> runs;
+    for (QTextBlock block = part.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.charFormat().isImageFormat())
+                continue;
+            QTextImageFormat format = fragment.charFormat().toImageFormat();
+            const auto name = names.constFind(format.name());
+            if (name == names.constEnd())
+                continue;
+            format.setName(*name);
+            runs.append({fragment.position(), fragment.length(), format});
+        }
+    }
+    for (const ImageRun& run : runs) {
+        QTextCursor cursor(&part);
+        cursor.setPosition(run.position);
+        cursor.setPosition(run.position + run.length, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(run.format);
+    }
+}
+
+void keepPageBreak(QTextCursor cursor, const QTextBlockFormat& from)
+{
+    if (from.pageBreakPolicy() == QTextFormat::PageBreak_Auto)
+        return;
+    QTextBlockFormat format;
+    format.setPageBreakPolicy(from.pageBreakPolicy() | cursor.blockFormat().pageBreakPolicy());
+    cursor.mergeBlockFormat(format);
+}
+
+}  // namespace
+
+void PdfWriter::begin(QIODevice& out, const QString& target)
+{
+    m_out = &out;
+    m_target = target;
+    m_document.clear();
+    m_parts = 0;
+}
+
+void PdfWriter::addPart(const QTextDocument& part)
+{
+    const std::unique_ptr<QTextDocument> copy(part.clone());
+    QHash<QString, QString> names;
+    for (CardPicture picture : CardDocument::fromTextDocument(part).pictures) {
+        const QString name = QStringLiteral("part%1/%2").arg(m_parts).arg(picture.name);
+        names.insert(picture.name, name);
+        picture.name = name;
+        CardDocument::addPicture(m_document, picture);
+    }
+    renamePictures(*copy, names);
+
+    if (m_parts == 0)
+        m_document.setDefaultFont(part.defaultFont());
+    QTextCursor cursor(&m_document);
+    cursor.movePosition(QTextCursor::End);
+    // A fresh paragraph, not one that takes over the format (and so the
+    // page break) of the previous part's last paragraph.
+    if (m_parts > 0)
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    const int start = cursor.position();
+    cursor.insertFragment(QTextDocumentFragment(copy.get()));
+    // Inserting merges the part's first and last paragraphs into the ones
+    // around them; their page breaks must survive that.
+    QTextCursor first(&m_document);
+    first.setPosition(start);
+    QTextBlockFormat firstFormat = copy->begin().blockFormat();
+    // List membership stays as the insertion made it.
+    firstFormat.clearProperty(QTextFormat::ObjectIndex);
+    first.mergeBlockFormat(firstFormat);
+    keepPageBreak(cursor, copy->lastBlock().blockFormat());
+    ++m_parts;
+}
+
+void PdfWriter::finish()
+{
+    QPdfWriter pdf(m_out);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setResolution(kResolution);
+    pdf.setCreator(QStringLiteral("Brevann"));
+    if (printDocument(m_document, pdf, PageSetup::load()) == 0)
+        throw DbError(QStringLiteral("Could not write %1: the PDF could not be started.")
+                          .arg(QDir::toNativeSeparators(m_target)));
+    m_document.clear();
+}
+
+}  // namespace brevann

@@ -1,0 +1,67 @@
+#include "export/print/PrintLayout.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QTextDocument>
+
+#include <memory>
+
+#include "export/print/PageSetup.h"
+
+namespace brevann {
+
+namespace {
+
+constexpr int kHeaderPointSize = 10;
+
+}  // namespace
+
+int printDocument(const QTextDocument& document, QPagedPaintDevice& device, const PageSetup& setup)
+{
+    device.setPageMargins(setup.marginsMm, QPageLayout::Millimeter);
+
+    // The caller's document keeps its screen layout; a copy is laid out for
+    // the device, so fonts and pictures take their printed sizes.
+    const std::unique_ptr<QTextDocument> copy(document.clone());
+    copy->documentLayout()->setPaintDevice(&device);
+    copy->setDocumentMargin(0);
+
+    QPainter painter;
+    if (!painter.begin(&device))
+        return 0;
+
+    const QFont headerFont(QFont(QString::fromLatin1(PageSetup::kHeaderFont), kHeaderPointSize), &device);
+    const QFontMetricsF metrics(headerFont, &device);
+    const bool header = !setup.header.isEmpty();
+    // The header line and one line of space below it.
+    const qreal headerHeight = header ? 2 * metrics.height() : 0;
+    const QSizeF body(device.width(), device.height() - headerHeight);
+    copy->setPageSize(body);
+
+    const int pages = qMax(1, copy->pageCount());
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            device.newPage();
+        if (header) {
+            painter.setFont(headerFont);
+            painter.setPen(Qt::black);
+            painter.drawText(QRectF(0, 0, body.width(), metrics.height()), Qt::AlignHCenter | Qt::AlignTop,
+                             setup.headerFor(page + 1));
+        }
+        painter.save();
+        const QRectF slice(0, page * body.height(), body.width(), body.height());
+        painter.translate(0, headerHeight - slice.top());
+        painter.setClipRect(slice);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = slice;
+        copy->documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
+    painter.end();
+    return pages;
+}
+
+}  // namespace brevann
