@@ -2,6 +2,7 @@
 // against raw queries over the same file, in the same process and run.
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -10,10 +11,12 @@
 #include <QUuid>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
 
+#include "bench/AndroidExportBench.h"
 #include "bench/BenchTiming.h"
 #include "bench/FindMissBench.h"
 #include "bench/OpenEncryptedBench.h"
@@ -609,6 +612,14 @@ int runSearchBench(const QString& path)
 
 int main(int argc, char** argv)
 {
+    // The phone's copy lays out every body as HTML: that needs the GUI
+    // application, with no screen.
+    if (argc == 3 && std::strcmp(argv[1], "android") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return benchAndroidExport(QString::fromLocal8Bit(argv[2]));
+    }
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 5 && args[1] == "generate" && args[3] == "--cards")
@@ -628,7 +639,7 @@ int main(int argc, char** argv)
         if (count > 0)
             return importBench(count, names);
     }
-    std::fputs("usage:\n  brevann-bench generate FILE --cards N\n  brevann-bench run FILE\n  brevann-bench search FILE\n  brevann-bench import [--cards N] [import_crd|import_overwrite|merge_qvmdb]\n",
+    std::fputs("usage:\n  brevann-bench generate FILE --cards N\n  brevann-bench run FILE\n  brevann-bench search FILE\n  brevann-bench import [--cards N] [import_crd|import_overwrite|merge_qvmdb]\n  brevann-bench android FILE\n",
                stderr);
     return 2;
 }

@@ -2,6 +2,7 @@
 
 #include "export/ExportFile.h"
 #include "services/FileHelpers.h"
+#include "session/AndroidSync.h"
 #include "session/CardFileSession.h"
 #include "session/Prompts.h"
 #include "store/DbError.h"
@@ -26,6 +27,12 @@ private:
 
 std::optional<int> ExportRun::exportFile(const QString& target)
 {
+    // The phone's copy is the whole file, not the cards in view.
+    if (fileExtension(target) == QLatin1String(".qvmdbs")) {
+        if (!AndroidSync(m_session).Export_qvmdbs(target))
+            return std::nullopt;
+        return int(m_session.file().cardCount());
+    }
     const ExportFormat* format = exportFormatFor(fileExtension(target));
     if (!format) {
         m_session.prompts().showError(kExportNotSupportedText);

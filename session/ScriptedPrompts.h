@@ -41,6 +41,14 @@ public:
     void cancelTextWizard();
     // The settings every text import wizard opened with.
     const QList<DelimitedTextSettings>& textWizards() const { return m_textWizards; }
+    // How the "Export to Android" dialogs are answered: the check boxes set
+    // and OK, or Cancel when ok is false. Each one shown is recorded as kind
+    // "androidExport"; a folder opened as kind "openFolder" with its path.
+    void answerAndroidExport(bool ok, bool openFolder = false)
+    {
+        m_androidExportOk = ok;
+        m_androidOpenFolder = openFolder;
+    }
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
     // The texts of everything shown of that kind.
@@ -65,6 +73,13 @@ public:
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
     void resolveDuplicate(DuplicateDialog& dialog) override;
     bool importTextWizard(DelimitedText& text) override;
+    bool androidExportDialog(AndroidExportDialog& dialog) override
+    {
+        m_shown.append({QStringLiteral("androidExport"), QStringLiteral("Export to Android"), QString()});
+        dialog.openFolder = m_androidOpenFolder;
+        return m_androidExportOk;
+    }
+    void openFolder(const QString& folder) override { m_shown.append({QStringLiteral("openFolder"), QString(), folder}); }
 
     static QString kindName(Kind kind);
 
@@ -82,6 +97,8 @@ private:
     QList<DuplicateDialog> m_duplicates;
     std::deque<TextWizardAnswer> m_textWizardAnswers;
     QList<DelimitedTextSettings> m_textWizards;
+    bool m_androidExportOk = true;
+    bool m_androidOpenFolder = false;
 };
 
 }  // namespace brevann

@@ -7,6 +7,7 @@
 
 #include "gui/FormState.h"
 #include "gui/Tf_Main.h"
+#include "gui/commands/AndroidCommands.h"
 #include "gui/commands/EditorCommands.h"
 #include "gui/commands/EditorToolCommands.h"
 #include "gui/commands/FileCommands.h"
@@ -480,6 +481,18 @@ void addExportCommands(QList<Command>& rows)
                         .run = [filter, suffix](Tf_Main& w, bool) { w.cmdExport(filter, suffix); },
                         .enabled = whenOpen};
     }
+    rows << Command{.name = "ac_FileExport_qvmdbs",
+                    .caption = "Data file for &Android (.qvmdbs)",
+                    .category = "File_export",
+                    .hint = "Export cards to stripped data file for Brevann Android application",
+                    .run = [](Tf_Main& w, bool) { AndroidCommands::exportDataFile(w); },
+                    .enabled = whenOpen};
+    // Takes over the phone's cards: the file must be writable.
+    rows << Command{.name = "ac_file_synch_Android",
+                    .caption = "An&droid synchronize",
+                    .category = "File",
+                    .run = [](Tf_Main& w, bool) { AndroidCommands::synchronize(w); },
+                    .enabled = whenWritable};
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ public:
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
     void resolveDuplicate(DuplicateDialog& dialog) override;
     bool importTextWizard(DelimitedText& text) override;
+    bool androidExportDialog(AndroidExportDialog& dialog) override;
+    void openFolder(const QString& folder) override;
 
     // The files chosen in an Open dialog over folder (one unless several);
     // empty when cancelled. filter is in Qt's form.
