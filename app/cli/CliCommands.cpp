@@ -200,12 +200,14 @@ QList<CliCommand> transferCommands()
         {.word = "android-export",
          .options = {"to", "password-file", "password"},
          .words = Words::None,
-         .usage = {"android-export FILE [--to TARGET] [--password-file F]"},
+         .usage = {"android-export FILE [--to TARGET] [--password-file F]",
+                   "                        [--password P (unsafe: seen in the process list)]"},
          .run = [](CliContext& c) { return CliAndroid(c).exportFile(); }},
         {.word = "android-sync",
          .options = {"password-file", "password"},
          .words = Words::None,
-         .usage = {"android-sync FILE [--yes] [--password-file F]"},
+         .usage = {"android-sync FILE [--yes] [--password-file F]",
+                   "                      [--password P (unsafe: seen in the process list)]"},
          .run = [](CliContext& c) { return CliAndroid(c).synchronize(); }},
     };
 }
