@@ -2,6 +2,7 @@
 // against raw queries over the same file, in the same process and run.
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QBuffer>
 #include <QFile>
@@ -14,10 +15,12 @@
 #include <QUuid>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
 
+#include "bench/AndroidExportBench.h"
 #include "bench/BenchTiming.h"
 #include "bench/ExportBench.h"
 #include "bench/FindMissBench.h"
@@ -636,12 +639,20 @@ int runSearchBench(const QString& path)
 
 int main(int argc, char** argv)
 {
+    // The exports lay out card bodies (documents, the phone's HTML): that
+    // needs the GUI application, with no screen.
+    if (argc == 3 && std::strcmp(argv[1], "export") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        const QString file = QString::fromLocal8Bit(argv[2]);
+        const int documents = runExportBench(file);
+        return documents != 0 ? documents : benchAndroidExport(file);
+    }
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() >= 5 && args[1] == "generate" && args[3] == "--cards")
         return generate(args[2], args[4].toInt(), args.size() >= 6 && args[5] == "--pictures");
-    if (args.size() == 3 && args[1] == "export")
-        return runExportBench(args[2]);
     if (args.size() == 3 && args[1] == "run")
         return run(args[2]);
     if (args.size() == 3 && args[1] == "search")

@@ -24,6 +24,7 @@
 #include "gui/MainSettings.h"
 #include "gui/SingleInstance.h"
 #include "gui/Version.h"
+#include "gui/commands/AndroidCommands.h"
 #include "gui/commands/CardListMenu.h"
 #include "gui/commands/CommandTable.h"
 #include "gui/commands/EditorCommands.h"
@@ -416,6 +417,8 @@ void Tf_Main::connectSession()
         m_recentFiles->refresh();
         disableControlsIfDbReadOnly();
         m_filter->setFocus();
+        // Queued: the phone's newer copy is offered once the window shows the file.
+        QMetaObject::invokeMethod(this, [this] { AndroidCommands::offerAfterOpen(*this); }, Qt::QueuedConnection);
     });
     connect(m_session.get(), &CardFileSession::listRebuilt, this, &Tf_Main::onListRebuilt);
     connect(m_session.get(), &CardFileSession::currentCardChanged, this, &Tf_Main::onCurrentCardChanged);

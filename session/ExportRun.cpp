@@ -5,6 +5,7 @@
 #include "export/ExportFile.h"
 #include "export/join/CardJoin.h"
 #include "services/FileHelpers.h"
+#include "session/AndroidSync.h"
 #include "session/CardFileSession.h"
 #include "session/Prompts.h"
 #include "store/DbError.h"
@@ -125,6 +126,12 @@ void ExportRun::reportDamaged(const QStringList& titles)
 
 std::optional<int> ExportRun::exportFile(const QString& target)
 {
+    // The phone's copy is the whole file, not the cards in view.
+    if (fileExtension(target) == QLatin1String(".qvmdbs")) {
+        if (!AndroidSync(m_session).Export_qvmdbs(target))
+            return std::nullopt;
+        return int(m_session.file().cardCount());
+    }
     const ExportFormat* format = exportFormatFor(fileExtension(target));
     if (!format) {
         m_session.prompts().showError(kExportNotSupportedText);

@@ -56,6 +56,19 @@ bool Importer::ImportFiles(const QStringList& paths)
 
 namespace {
 
+// Whether the phone's plain text of a card says something else than the
+// desktop card's body (line ends and trailing blanks aside).
+bool phoneTextDiffers(const QString& phoneText, const QByteArray& desktopBody)
+{
+    const auto normal = [](QString text) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        return text.trimmed();
+    };
+    return normal(phoneText) != normal(renderCardText(desktopBody));
+}
+
+
 using Reader = bool (Importer::*)(const QString&);
 
 // "1 card", "2 cards".
@@ -278,8 +291,20 @@ bool Importer::Import_qvmdb(const QString& path)
             const QStringList uids = m_viewTitles.value(guardTitle(title));
             if (uids.isEmpty() || !m_session.file().readCardByUid(uids.first(), row))
                 continue;
-            row.phoneNr = sourceRow.phoneNr;
-            row.location = sourceRow.location;
+            if (phoneTextDiffers(sourceRow.cardT, row.cardB)) {
+                // Text edited on the phone would be lost by taking only
+                // those two: the phone's card comes in as a new card
+                // beside the desktop's, under the proposed title.
+                duplicate = false;
+                row = sourceRow;
+                row.rowid = 0;
+                row.title = m_dialog.renameTo;
+                if (m_fileUids.contains(row.uid))
+                    row.uid.clear();
+            } else {
+                row.phoneNr = sourceRow.phoneNr;
+                row.location = sourceRow.location;
+            }
         } else {
             row = sourceRow;
             row.rowid = 0;

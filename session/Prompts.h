@@ -120,6 +120,20 @@ public:
         Q_UNUSED(options);
         return true;
     }
+    // The "Export to Android" dialog's two check boxes.
+    struct AndroidExportDialog {
+        bool removePictures = false;
+        bool openFolder = false;
+    };
+    // Shows that dialog modally; false for Cancel. Without a dialog to
+    // show, the export goes ahead as set.
+    virtual bool androidExportDialog(AndroidExportDialog& dialog)
+    {
+        Q_UNUSED(dialog);
+        return true;
+    }
+    // Shows a folder in the system's file browser.
+    virtual void openFolder(const QString& folder) { Q_UNUSED(folder); }
 
     // The progress window. A run whose maximum is below the threshold is
     // inactive: nothing is shown and every call until the next open does

@@ -49,6 +49,14 @@ public:
     // How many of those dialogs were shown.
     int textExportDialogs() const { return m_textExportDialogs; }
     int selectCardsDialogs() const { return m_selectCardsDialogs; }
+    // How the "Export to Android" dialogs are answered: the check boxes set
+    // and OK, or Cancel when ok is false. Each one shown is recorded as kind
+    // "androidExport"; a folder opened as kind "openFolder" with its path.
+    void answerAndroidExport(bool ok, bool openFolder = false)
+    {
+        m_androidExportOk = ok;
+        m_androidOpenFolder = openFolder;
+    }
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;
     // The texts of everything shown of that kind.
@@ -79,6 +87,13 @@ public:
     bool importTextWizard(DelimitedText& text) override;
     bool exportTextOptions(TextExportOptions& options) override;
     bool selectCards(JoinOptions& options) override;
+    bool androidExportDialog(AndroidExportDialog& dialog) override
+    {
+        m_shown.append({QStringLiteral("androidExport"), QStringLiteral("Export to Android"), QString()});
+        dialog.openFolder = m_androidOpenFolder;
+        return m_androidExportOk;
+    }
+    void openFolder(const QString& folder) override { m_shown.append({QStringLiteral("openFolder"), QString(), folder}); }
 
     static QString kindName(Kind kind);
 
@@ -100,6 +115,8 @@ private:
     std::deque<std::optional<JoinOptions>> m_selectCardsAnswers;
     int m_textExportDialogs = 0;
     int m_selectCardsDialogs = 0;
+    bool m_androidExportOk = true;
+    bool m_androidOpenFolder = false;
 };
 
 }  // namespace brevann

@@ -469,7 +469,9 @@ TEST_F(ImportTest, AndroidSynchronisationTakesOnlyNumberAndLocationOfNewerCards)
     setModified("Bert", "2023.01.01 10:00:00:000");
     const QString annaUid = uidOf("Anna");
     const QString source = path("cards.qvmdbs");
-    makeCardFile(source, {{"a-phone", "Anna", "2022.05.05 10:00:00:000", "phone text of Anna"},
+    // Anna's text is the same on both sides: a text changed on the phone
+    // comes in as a card of its own (the Android sync tests).
+    makeCardFile(source, {{"a-phone", "Anna", "2022.05.05 10:00:00:000", "text of Anna"},
                           {"b-phone", "Bert", "2020.01.01 10:00:00:000", "old Bert"},
                           {"c-phone", "Carl", "2022.06.06 10:00:00:000", "line one\nline two"}});
     {

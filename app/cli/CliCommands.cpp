@@ -3,6 +3,7 @@
 #include "app/cli/CliCardCommands.h"
 #include "app/cli/CliCipherCommands.h"
 #include "app/cli/CliContext.h"
+#include "app/cli/CliAndroid.h"
 #include "app/cli/CliExport.h"
 #include "app/cli/CliFileCommands.h"
 #include "app/cli/CliFindCommands.h"
@@ -208,6 +209,18 @@ QList<CliCommand> transferCommands()
          .wordName = "TARGET",
          .usage = {"export-xml FILE TARGET [--group GROUP] [--filter TEXT] [--from-start]"},
          .run = [](CliContext& c) { return CliExport(c).run(".xml"); }},
+        {.word = "android-export",
+         .options = {"to", "password-file", "password"},
+         .words = Words::None,
+         .usage = {"android-export FILE [--to TARGET] [--password-file F]",
+                   "                        [--password P (unsafe: seen in the process list)]"},
+         .run = [](CliContext& c) { return CliAndroid(c).exportFile(); }},
+        {.word = "android-sync",
+         .options = {"password-file", "password"},
+         .words = Words::None,
+         .usage = {"android-sync FILE [--yes] [--password-file F]",
+                   "                      [--password P (unsafe: seen in the process list)]"},
+         .run = [](CliContext& c) { return CliAndroid(c).synchronize(); }},
     };
 }
 

@@ -7,6 +7,7 @@
 
 #include "gui/FormState.h"
 #include "gui/Tf_Main.h"
+#include "gui/commands/AndroidCommands.h"
 #include "gui/commands/EditorCommands.h"
 #include "gui/commands/EditorToolCommands.h"
 #include "gui/commands/FileCommands.h"
@@ -529,6 +530,12 @@ void addExportCommands(QList<Command>& rows)
                         .run = [filter, suffix, folder](Tf_Main& w, bool) { w.cmdExport(filter, suffix, folder); },
                         .enabled = whenOpen};
     }
+    // Takes over the phone's cards: the file must be writable.
+    rows << Command{.name = "ac_file_synch_Android",
+                    .caption = "An&droid synchronize",
+                    .category = "File",
+                    .run = [](Tf_Main& w, bool) { AndroidCommands::synchronize(w); },
+                    .enabled = whenWritable};
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ QList<MenuEntry> mainMenuBarLayout()
                                                           "ac_FileExport_html", "ac_FileExport_pdf"})),
                          E::separator(), E::command("ac_file_print"), E::command("ac_file_printPreview"),
                          E::command("ac_file_pageSetup"),
+                         E::command("ac_file_synch_Android"),
                          E::separator(), E::command("ac_FileRestore"), E::command("ac_FileEncrypt"),
                          E::submenu("Too&ls", commands({"ac_FileCleanup", "ac_fileRepair", "ac_FileCompressPic"})),
                          E::separator(),

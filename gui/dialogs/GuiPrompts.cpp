@@ -1,6 +1,8 @@
 #include "gui/dialogs/GuiPrompts.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -12,6 +14,7 @@
 #include "gui/dialogs/DialogLooks.h"
 #include "gui/dialogs/Tdlg_Import_txt.h"
 #include "gui/dialogs/Tdlg_Merge.h"
+#include "gui/dialogs/Tdlg_export_qvmdbs.h"
 #include "gui/dialogs/Tdlg_Password.h"
 #include "gui/dialogs/Tdlg_export_txt.h"
 #include "gui/dialogs/Tdlg_selectCards.h"
@@ -232,6 +235,22 @@ void GuiPrompts::resolveDuplicate(DuplicateDialog& dialog)
     // No Cancel: closing the dialog any way applies what it shows.
     box.exec();
     dialog = box.settings();
+}
+
+bool GuiPrompts::androidExportDialog(AndroidExportDialog& dialog)
+{
+    Tdlg_export_qvmdbs box(m_mainWindow);
+    const bool ok = box.exec() == QDialog::Accepted;
+    dialog.removePictures = box.removePictures();
+    dialog.openFolder = box.openFolder();
+    if (!box.saveError().isEmpty())
+        message(Kind::Error, box.saveError());
+    return ok;
+}
+
+void GuiPrompts::openFolder(const QString& folder)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 
 bool GuiPrompts::importTextWizard(DelimitedText& text)

@@ -32,6 +32,8 @@ public:
     bool importTextWizard(DelimitedText& text) override;
     bool exportTextOptions(TextExportOptions& options) override;
     bool selectCards(JoinOptions& options) override;
+    bool androidExportDialog(AndroidExportDialog& dialog) override;
+    void openFolder(const QString& folder) override;
 
     // The files chosen in an Open dialog over folder (one unless several);
     // empty when cancelled. filter is in Qt's form.

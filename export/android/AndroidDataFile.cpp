@@ -1,0 +1,117 @@
+#include "export/android/AndroidDataFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "document/CardRender.h"
+#include "store/CardFile.h"
+#include "store/Database.h"
+#include "store/DbError.h"
+#include "store/FileCipher.h"
+
+namespace brevann {
+
+namespace {
+
+// The private file the copy is built in; removed unless it was renamed
+// into place.
+class PartialFile {
+public:
+    explicit PartialFile(const QString& target)
+    {
+        QTemporaryFile file(target + QStringLiteral(".partial-XXXXXX"));
+        file.setAutoRemove(false);
+        if (!file.open())
+            throw DbError(QStringLiteral("Can not write file \"%1\":\r\n%2").arg(target, file.errorString()));
+        m_path = file.fileName();
+    }
+    ~PartialFile()
+    {
+        if (!m_path.isEmpty())
+            QFile::remove(m_path);
+    }
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+
+    const QString& path() const { return m_path; }
+    // Replaces target in one step (a rename within the folder).
+    void moveTo(const QString& target)
+    {
+        if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0)
+            throw DbError(QStringLiteral("Can not write file \"%1\":\r\n%2")
+                              .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+        m_path.clear();
+    }
+
+private:
+    QString m_path;
+};
+
+void copyPlain(const AndroidDataFileJob& job, const QString& copy)
+{
+    Database source;
+    source.open(job.source, {.create = false, .readOnly = true}, job.key);
+    source.backupTo(copy);
+    source.close();
+    // The engine copies pages as they are: a protected file's copy is
+    // protected with the same key until it is rewritten in the clear.
+    if (!job.key.isEmpty())
+        FileCipher::decryptFile(copy, job.key);
+}
+
+int rewriteCards(const AndroidDataFileJob& job, const QString& copy)
+{
+    Database db;
+    db.open(copy, {.create = false});
+    CardFile file(db);
+    file.requireCardFile(false);
+    std::vector<std::pair<qint64, QString>> cards;
+    file.forEachListRow([&cards](const CardListRow& r) { cards.emplace_back(r.rowid, r.uid.toString()); }, false);
+    if (job.started)
+        job.started(int(cards.size()));
+    StoreOptions options;
+    options.keepModified = true;
+    {
+        Transaction transaction(db);
+        CardRow row;
+        for (size_t i = 0; i < cards.size(); ++i) {
+            if (job.progress)
+                job.progress(int(i));
+            if (!file.readCard(cards[i].first, cards[i].second, row))
+                continue;
+            QString error;
+            row.cardT = renderCardText(row.cardB, &error);
+            row.cardX = row.cardB.isEmpty() ? QString() : renderCardHtml(row.cardB, row.title, true, false, &error);
+            if (!error.isEmpty())
+                throw DbError(QStringLiteral("Card \"%1\": %2").arg(row.title, error));
+            row.cardB = QByteArray();
+            if (!job.modifiedStamp.isEmpty())
+                row.modified = job.modifiedStamp;
+            file.storeCard(row, options);
+        }
+        transaction.commit();
+    }
+    file.compact();
+    db.close();
+    return int(cards.size());
+}
+
+}  // namespace
+
+int writeAndroidDataFile(const AndroidDataFileJob& job)
+{
+    if (QFileInfo(job.target).isDir())
+        throw DbError(QStringLiteral("Can not write file \"%1\":\r\nit is a folder.").arg(job.target));
+    PartialFile partial(job.target);
+    copyPlain(job, partial.path());
+    const int count = rewriteCards(job, partial.path());
+    partial.moveTo(job.target);
+    return count;
+}
+
+}  // namespace brevann
