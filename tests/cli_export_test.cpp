@@ -101,7 +101,7 @@ TEST_F(CliExportTest, WrongTargetsAndOptionsAreRefusedAndWriteNothing)
     };
     const Case cases[] = {
         {"capital extension", "out.TXT", {}, 1, "this format not supported yet"},
-        {"Android file", "out.qvmdbs", {}, 1, "this format not supported yet"},
+        {"a format without a writer", "out.odt", {}, 1, "this format not supported yet"},
         {"no extension", "out", {}, 1, "this format not supported yet"},
         {"unknown --cards", "out.txt", {"--cards", "some"}, 2, "--cards takes current, selected or all"},
         {"selected without uid", "out.txt", {"--cards", "selected"}, 2, "--cards selected needs --uid"},

@@ -514,7 +514,7 @@ TEST_F(DocxTest, LibreOfficeOpensTheDocumentWithItsTextPagesAndPictures)
     ASSERT_FALSE(pdf.isEmpty()) << error.toStdString();
 
     // Every card's text in order; the second card starts a page of its own.
-    const QString text = test::pdfText(pdf, &error);
+    const QString text = test::pdfText(pdf, &error, true);
     ASSERT_FALSE(text.isEmpty()) << error.toStdString();
     const QStringList inOrder = {"Card one: Überschrift", "italic underlined struck green marked tinted",
                                  "see the site", "first item", "second item", "A1", "B3", "picture:", "\f",

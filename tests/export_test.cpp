@@ -94,7 +94,7 @@ TEST_F(ExportTest, EachExtensionReachesItsWriterWithTheCardsInListOrder)
 TEST_F(ExportTest, AnExtensionWithoutAWriterIsReportedAndWritesNothing)
 {
     // The comparison is exact: letter case counts.
-    for (const char* name : {"cards.qvmdbs", "cards.XML", "cards.Qvmx", "cards.xml.bak", "cards"}) {
+    for (const char* name : {"cards.odt", "cards.XML", "cards.Qvmx", "cards.xml.bak", "cards"}) {
         SCOPED_TRACE(name);
         prompts.clear();
         busyChanges.clear();

@@ -164,7 +164,7 @@ TEST_F(TextExportTest, CancelAndUnknownExtensionsWriteNothing)
     EXPECT_FALSE(QFile::exists(target()));
 
     // The extension is compared as typed; no dialog is shown for it.
-    for (const char* name : {"cards.TXT", "cards.Txt", "cards.qvmdbs"}) {
+    for (const char* name : {"cards.TXT", "cards.Txt", "cards.odt"}) {
         SCOPED_TRACE(name);
         prompts.clear();
         EXPECT_EQ(ExportRun(session).exportFile(target(name)), std::nullopt);

@@ -79,15 +79,16 @@ QString convertWithOffice(const QString& file, const QString& format, const QStr
     return converted;
 }
 
-QString pdfText(const QString& pdf, QString* error)
+QString pdfText(const QString& pdf, QString* error, bool layout)
 {
     QString ignored;
     if (!error)
         error = &ignored;
     QByteArray out;
-    if (!runTool(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                               QStringLiteral("-")},
-                 kToolTimeoutMs, &out, error))
+    QStringList arguments{QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")};
+    if (layout)
+        arguments.prepend(QStringLiteral("-layout"));
+    if (!runTool(QStringLiteral("pdftotext"), arguments, kToolTimeoutMs, &out, error))
         return {};
     return QString::fromUtf8(out);
 }

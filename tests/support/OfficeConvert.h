@@ -14,8 +14,9 @@ QString convertWithOffice(const QString& file, const QString& format, const QStr
                           QString* error);
 
 // The text pdftotext reads from a PDF, pages separated by form feeds; empty
-// with *error on failure.
-QString pdfText(const QString& pdf, QString* error);
+// with *error on failure. layout keeps the lines in the order they stand on
+// the page (pdftotext -layout) rather than in reading flow.
+QString pdfText(const QString& pdf, QString* error, bool layout = false);
 
 // The images `pdfimages -list` finds in a PDF, one line each ("page num type
 // width height ..."); *error says why when the tool failed.
