@@ -1,5 +1,7 @@
 #include "session/ExportRun.h"
 
+#include <functional>
+
 #include <QTextDocument>
 
 #include "export/ExportFile.h"
@@ -54,6 +56,20 @@ public:
 private:
     CardFileSession& m_session;
 };
+
+// Runs step; what it throws becomes the text shown to the user, empty when
+// nothing was thrown.
+QString errorOf(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const DbError& e) {
+        return e.text();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+    return {};
+}
 
 }  // namespace
 
@@ -166,7 +182,7 @@ std::optional<int> ExportRun::exportAs(const ExportFormat& format, const QString
     QString error;
     {
         BusyGuard busy(m_session, Activity::Export);
-        try {
+        error = errorOf([&] {
             std::optional<ActivityGuard> joining;
             // The cards are taken first: reading the rows must not meet a
             // list that changes under it.
@@ -183,11 +199,7 @@ std::optional<int> ExportRun::exportAs(const ExportFormat& format, const QString
             prompts.progressOpen(format.kind == ExportKind::Document ? "Joining cards together" : "Exporting cards",
                                  int(job.cards.size()), 1);
             written = format.write(job);
-        } catch (const DbError& e) {
-            error = e.text();
-        } catch (const std::exception& e) {
-            error = QString::fromLocal8Bit(e.what());
-        }
+        });
     }
     selection.reset();
     if (!error.isEmpty())
@@ -211,18 +223,14 @@ std::optional<int> ExportRun::joinCards(QTextDocument& joined)
     QString error;
     {
         BusyGuard busy(m_session, Activity::JoiningCards);
-        try {
+        error = errorOf([&] {
             const std::vector<ExportCard> cards = cardsToJoin(options);
             ProgressGuard guard(prompts);
             prompts.progressOpen("Joining cards together", int(cards.size()), 1);
             CardJoin join(m_session.file(), options, m_header);
             count = join.joinInto(cards, joined, [&prompts](int index) { prompts.progressSetPosition(index); });
             damaged = join.damaged();
-        } catch (const DbError& e) {
-            error = e.text();
-        } catch (const std::exception& e) {
-            error = QString::fromLocal8Bit(e.what());
-        }
+        });
     }
     selection.reset();
     if (!error.isEmpty())
