@@ -1,5 +1,8 @@
 #include "export/TargetFile.h"
 
+#include <QFileInfo>
+
+#include "services/FileHelpers.h"
 #include "store/DbError.h"
 
 namespace brevann {
@@ -7,6 +10,10 @@ namespace brevann {
 TargetFile::TargetFile(const QString& target, bool append)
     : m_target(target), m_append(append), m_whole(target), m_appended(target)
 {
+    // The folder's own write bit is heeded even where the system would let
+    // the write through (an administrator's run), as the card files heed it.
+    if (!append && isReadOnlyFile(QFileInfo(target).absolutePath()))
+        throw DbError(failureText(m_target, QStringLiteral("its folder is read-only")));
     const bool opened = append ? m_appended.open(QIODevice::WriteOnly | QIODevice::Append)
                                : m_whole.open(QIODevice::WriteOnly);
     if (!opened)

@@ -108,7 +108,11 @@ void DocxBodyWriter::writePageBreakParagraph()
 void DocxBodyWriter::writeBlock(const QTextBlock& block)
 {
     m_wroteContent = true;
-    const QTextBlockFormat format = block.blockFormat();
+    QTextBlockFormat format = block.blockFormat();
+    if (m_breakBeforeNext) {
+        format.setPageBreakPolicy(format.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        m_breakBeforeNext = false;
+    }
     m_xml.writeStartElement(QStringLiteral("w:p"));
 
     ListPlace place;
@@ -159,12 +163,8 @@ void DocxBodyWriter::writeBlock(const QTextBlock& block)
     if (!openLink.isEmpty())
         m_xml.writeEndElement();
 
-    if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter) {
-        m_xml.writeStartElement(QStringLiteral("w:r"));
-        m_xml.writeEmptyElement(QStringLiteral("w:br"));
-        m_xml.writeAttribute(QStringLiteral("w:type"), QStringLiteral("page"));
-        m_xml.writeEndElement();
-    }
+    if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
+        m_breakBeforeNext = true;
     m_xml.writeEndElement();
 }
 
@@ -280,8 +280,9 @@ void DocxBodyWriter::writeImage(const QTextImageFormat& format)
 void DocxBodyWriter::writeTable(const QTextTable* table)
 {
     const QTextTableFormat format = table->format();
-    if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+    if (m_breakBeforeNext || (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
         writePageBreakParagraph();
+    m_breakBeforeNext = false;
     m_wroteContent = true;
     const QList<int> grid = gridWidths(format, table->columns());
 
@@ -316,7 +317,7 @@ void DocxBodyWriter::writeTable(const QTextTable* table)
     m_xml.writeEndElement();
 
     if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
-        writePageBreakParagraph();
+        m_breakBeforeNext = true;
 }
 
 void DocxBodyWriter::writeCell(const QTextTableCell& cell, int gridWidth, bool continued)

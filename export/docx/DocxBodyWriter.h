@@ -63,6 +63,9 @@ private:
     DocxMedia& m_media;
     int m_drawingId = 0;
     bool m_wroteContent = false;
+    // A break after a paragraph or table is written as a break before the
+    // next one: the last card's break would only add an empty page.
+    bool m_breakBeforeNext = false;
 
     // The part being written.
     const QTextDocument* m_part = nullptr;
