@@ -163,6 +163,24 @@ TEST_F(CliDocumentExportTest, AllCardsWithPageBreaksOpenInOfficeWholeAndInOrder)
     }
 }
 
+// A PDF is laid out by the program itself, with the page header numbering
+// the pages across the cards.
+TEST_F(CliDocumentExportTest, APdfHasEveryCardUnderNumberedPageHeaders)
+{
+    const QString target = path("all.pdf");
+    const Result r = exportTo(target, {"--cards", "all", "--page-breaks"});
+    ASSERT_EQ(r.code, 0) << r;
+    EXPECT_EQ(r.out, "3 cards exported\n");
+    QString error;
+    QString text = test::pdfText(target, &error);
+    ASSERT_FALSE(text.isEmpty()) << error.toStdString();
+    // pdftotext drops the blanks of a short centred line ("- 1 -" reads "-1-").
+    text.remove(QLatin1Char(' '));
+    expectInOrder(text, {"-1-", "Zebrarich", "greenserifwords", "cellone", "\f", "-2-", "Äpfel",
+                         "ΕλληνικάundGrüße", "\f", "-3-", "Mango", "mangobody"});
+    EXPECT_EQ(test::pdfImages(target, &error).size(), 1) << error.toStdString();
+}
+
 TEST_F(CliDocumentExportTest, TitlesOnlyAndASingleCardShapeTheDocument)
 {
     struct Case {
