@@ -361,6 +361,13 @@ CardDocument CardDocument::fromTextDocument(const QTextDocument& document)
     // A picture or other object stands in the document's text as U+FFFC; the
     // stored text is what a search or a text export reads, so it goes.
     doc.plainText = document.toPlainText().remove(QChar::ObjectReplacementCharacter);
+    doc.pictures = picturesOf(document);
+    return doc;
+}
+
+QList<CardPicture> CardDocument::picturesOf(const QTextDocument& document)
+{
+    QList<CardPicture> pictures;
     const QVariantHash registered = registeredPictures(document);
     for (const QString& name : imageNames(document)) {
         CardPicture picture;
@@ -371,7 +378,7 @@ CardDocument CardDocument::fromTextDocument(const QTextDocument& document)
             if (entry.size() == 2) {
                 picture.format = entry.at(0).toString();
                 picture.bytes = entry.at(1).toByteArray();
-                doc.pictures.append(picture);
+                pictures.append(picture);
                 continue;
             }
         }
@@ -395,9 +402,9 @@ CardDocument CardDocument::fromTextDocument(const QTextDocument& document)
         } else {
             continue;
         }
-        doc.pictures.append(picture);
+        pictures.append(picture);
     }
-    return doc;
+    return pictures;
 }
 
 QByteArray CardDocument::withMarkerAtStart(const QByteArray& stream, const QString& name)

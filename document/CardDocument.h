@@ -71,6 +71,9 @@ public:
     // Pictures registered through toTextDocument() or addPicture() keep their
     // original bytes; other images the document can load are stored as PNG.
     static CardDocument fromTextDocument(const QTextDocument& document);
+    // The pictures fromTextDocument() would keep, without writing the
+    // document out as HTML: what an export of the document needs.
+    static QList<CardPicture> picturesOf(const QTextDocument& document);
 
     // Registers one picture with a document so that <img src="name"> shows it
     // and fromTextDocument() gets the same bytes back. An editor that inserts

@@ -888,7 +888,7 @@ QString renderCardHtml(const QTextDocument& document, const QString& title, bool
 {
     try {
         const QHash<QString, CardPicture> pictures =
-            pictureTable(CardDocument::fromTextDocument(document).pictures);
+            pictureTable(CardDocument::picturesOf(document));
         return XhtmlWriter(document, useCss, markersAsText, pictures).write(title);
     } catch (const std::exception&) {
         setError(error, kCardHtmlRenderError);

@@ -58,7 +58,8 @@ bool ZipWriter::addSource(const QString& name, zip_source* source, Packing packi
         return fail(error, QString::fromUtf8(zip_strerror(m_zip)));
     }
     const zip_int32_t method = packing == Packing::Store ? ZIP_CM_STORE : ZIP_CM_DEFLATE;
-    if (zip_set_file_compression(m_zip, static_cast<zip_uint64_t>(index), method, 0) != 0)
+    const zip_uint32_t level = packing == Packing::DeflateFast ? 1 : 0;  // 0: libzip's default
+    if (zip_set_file_compression(m_zip, static_cast<zip_uint64_t>(index), method, level) != 0)
         return fail(error, QString::fromUtf8(zip_strerror(m_zip)));
     return true;
 }

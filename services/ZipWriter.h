@@ -18,7 +18,9 @@ namespace brevann {
 // archive's path; what a failed archive left behind is discarded.
 class ZipWriter {
 public:
-    enum class Packing { Deflate, Store };
+    // DeflateFast trades a little size for speed: for large generated text
+    // (a document's XML) the default level costs more time than the rest.
+    enum class Packing { Deflate, DeflateFast, Store };
 
     ZipWriter() = default;
     ~ZipWriter();

@@ -15,6 +15,7 @@
 #include "export/document/DocumentFormats.h"
 #include "export/html/HtmlWriter.h"
 #include "store/DbError.h"
+#include "support/TestSupport.h"
 
 using namespace brevann;
 
@@ -181,11 +182,13 @@ TEST_F(HtmlWriterTest, APictureNameNeverChoosesWhereItIsWritten)
     EXPECT_FALSE(QFile::exists(dir.filePath("../../escape.png")));
 }
 
-TEST_F(HtmlWriterTest, ARunThatFailsLeavesNoPictureFiles)
+TEST_F(HtmlWriterTest, ARunThatFailsLeavesNoPictureFilesAndKeepsEarlierOnes)
 {
     QTextDocument part;
     makePart(part, "<p><img src=\"p\" /></p>", {{"p", "png", pictureBytes("PNG", Qt::red)}});
     const QString page = dir.filePath("failed.html");
+    // The picture of an earlier export of the same page.
+    test::writeAll(dir.filePath("img_failed_1.png"), "earlier");
     {
         QBuffer out;
         out.open(QIODevice::WriteOnly);
@@ -193,10 +196,20 @@ TEST_F(HtmlWriterTest, ARunThatFailsLeavesNoPictureFiles)
         writer.begin(out, page);
         writer.addPart(part);
         ASSERT_EQ(writer.pictureFiles().size(), 1);
-        EXPECT_TRUE(QFile::exists(writer.pictureFiles().first()));
         // The run stops here (a later card failed): no finish().
     }
-    EXPECT_TRUE(QDir(dir.path()).entryList({"img_*"}, QDir::Files).isEmpty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"img_failed_1.png"});
+    EXPECT_EQ(test::readAll(dir.filePath("img_failed_1.png")), "earlier");
+
+    // A run that finishes replaces it.
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    HtmlWriter writer;
+    writer.begin(out, page);
+    writer.addPart(part);
+    writer.finish();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"img_failed_1.png"});
+    EXPECT_EQ(test::readAll(dir.filePath("img_failed_1.png")), pictureBytes("PNG", Qt::red));
 }
 
 TEST_F(HtmlWriterTest, ADeviceThatRefusesTheTextIsAnErrorNamingTheTarget)

@@ -24,9 +24,11 @@ TEST(ZipWriterTest, EntriesFromBytesAndFileStretchesReadBack)
         qint64 start;
         qint64 length;  // -1: bytes instead of a file stretch
         QByteArray expected;
+        ZipWriter::Packing packing = ZipWriter::Packing::Deflate;  // for bytes
     };
     const Entry entries[] = {
         {"bytes.xml", 0, -1, QByteArrayLiteral("<a>text</a>")},
+        {"fast.xml", 0, -1, QByteArray("<p>fast</p>").repeated(200), ZipWriter::Packing::DeflateFast},
         {"word/media/middle.png", 3, 4, QByteArrayLiteral("3456")},
         // libzip itself reads a length of 0 as "to the end of the file".
         {"word/media/empty.png", 5, 0, QByteArray()},
@@ -39,7 +41,7 @@ TEST(ZipWriterTest, EntriesFromBytesAndFileStretchesReadBack)
         SCOPED_TRACE(entry.name);
         bool ok = false;
         if (entry.length == -1)
-            ok = zip.addBytes(QLatin1String(entry.name), entry.expected, ZipWriter::Packing::Deflate, &error);
+            ok = zip.addBytes(QLatin1String(entry.name), entry.expected, entry.packing, &error);
         else
             ok = zip.addFile(QLatin1String(entry.name), store, entry.start, entry.length == -2 ? -1 : entry.length,
                              ZipWriter::Packing::Store, &error);

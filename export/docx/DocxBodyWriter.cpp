@@ -222,7 +222,7 @@ DocxBodyWriter::Picture DocxBodyWriter::pictureFor(const QString& name)
 
     // The pictures' original bytes, so a photo stays the JPEG it was.
     if (!m_partPictures)
-        m_partPictures = CardDocument::fromTextDocument(*m_part).pictures;
+        m_partPictures = CardDocument::picturesOf(*m_part);
     QByteArray bytes;
     QString format;
     for (const CardPicture& picture : *m_partPictures) {

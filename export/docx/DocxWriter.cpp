@@ -140,7 +140,7 @@ void DocxWriter::pack(const QString& packagePath)
               zip.addBytes(QStringLiteral("_rels/.rels"), xmlPart(writePackageRelations), ZipWriter::Packing::Deflate,
                            &error) &&
               zip.addFile(QStringLiteral("word/document.xml"), m_bodyFile.fileName(), 0, -1,
-                          ZipWriter::Packing::Deflate, &error) &&
+                          ZipWriter::Packing::DeflateFast, &error) &&
               zip.addBytes(QStringLiteral("word/_rels/document.xml.rels"),
                            xmlPart([&](QXmlStreamWriter& xml) { m_relations.write(xml); }),
                            ZipWriter::Packing::Deflate, &error) &&

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
-#include <QSaveFile>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -12,6 +11,9 @@
 #include "document/CardRender.h"
 #include "store/DbError.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 
 namespace brevann {
@@ -28,12 +30,23 @@ QString extensionOf(const QString& format)
 
 }  // namespace
 
+namespace {
+
+// Where a picture is written until the page is complete.
+QString pendingPath(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.dir().filePath(u'.' + info.fileName() + QStringLiteral(".part"));
+}
+
+}  // namespace
+
 HtmlWriter::~HtmlWriter()
 {
     if (m_finished)
         return;
     for (const QString& path : m_pictureFiles)
-        QFile::remove(path);
+        QFile::remove(pendingPath(path));
 }
 
 void HtmlWriter::begin(QIODevice& out, const QString& target)
@@ -55,7 +68,7 @@ void HtmlWriter::addPart(const QTextDocument& part)
 {
     QString body;
     try {
-        const QList<CardPicture> pictures = CardDocument::fromTextDocument(part).pictures;
+        const QList<CardPicture> pictures = CardDocument::picturesOf(part);
         body = renderHtmlBody(part, pictures, [this](const CardPicture& picture) { return writePicture(picture); });
     } catch (const DbError&) {
         throw;
@@ -70,6 +83,12 @@ void HtmlWriter::addPart(const QTextDocument& part)
 void HtmlWriter::finish()
 {
     write(QStringLiteral("</body>\n</html>\n"));
+    // Pictures of an earlier page of the same name are replaced only now.
+    for (const QString& path : m_pictureFiles) {
+        if (::rename(QFile::encodeName(pendingPath(path)).constData(), QFile::encodeName(path).constData()) != 0)
+            throw DbError(QStringLiteral("Could not write the picture file %1: %2")
+                              .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
+    }
     m_finished = true;
 }
 
@@ -91,11 +110,16 @@ QString HtmlWriter::writePicture(const CardPicture& picture)
     const QString name = QString::fromLatin1(kPicturePrefix) + m_baseName + u'_'
                          + QString::number(m_pictureFiles.size() + 1) + u'.' + extensionOf(web->format);
     const QString path = QDir(m_folder).filePath(name);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(web->bytes) != web->bytes.size() || !file.commit())
+    // Written beside its final name and renamed at the end, without a sync
+    // of its own: a thousand pictures must not wait for the disk a thousand
+    // times, and a failed export leaves an earlier page's pictures as they were.
+    QFile file(pendingPath(path));
+    m_pictureFiles << path;
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                         && file.write(web->bytes) == web->bytes.size() && file.flush();
+    if (!written)
         throw DbError(QStringLiteral("Could not write the picture file %1: %2")
                           .arg(QDir::toNativeSeparators(path), file.errorString()));
-    m_pictureFiles << path;
     return QString::fromLatin1(QUrl::toPercentEncoding(name));
 }
 

@@ -4,6 +4,10 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QThread>
+
+#include <deque>
+#include <memory>
 
 #include "document/CardDocument.h"
 #include "export/ExportFile.h"
@@ -11,6 +15,7 @@
 #include "export/document/DocumentFormats.h"
 #include "export/document/DocumentWriter.h"
 #include "services/FileHelpers.h"
+#include "services/OrderedWork.h"
 #include "store/CardFile.h"
 #include "store/DbError.h"
 #include "store/StoredText.h"
@@ -59,50 +64,107 @@ void CardJoin::plainHeader(QTextDocument& header, const QString& shownTitle)
     cursor.insertText(line, chars);
 }
 
-bool CardJoin::makePart(const ExportCard& card, QTextDocument& part, QList<CardPicture>* pictures)
+namespace {
+
+// A card's body laid out, away from the thread that reads the file and
+// writes: the bulk of the work.
+struct LaidOutBody {
+    std::unique_ptr<QTextDocument> document;  // null without a body
+    QList<CardPicture> pictures;
+    bool damaged = false;
+};
+
+// Touches nothing but what it is given, so it may run on any thread; the
+// document is handed to home.
+LaidOutBody layOutBody(const QByteArray& cardB, bool titlesOnly, QThread* home)
+{
+    LaidOutBody out;
+    if (titlesOnly || cardB.isEmpty())
+        return out;
+    try {
+        const CardDocument body = CardDocument::decode(cardB);
+        out.document = std::make_unique<QTextDocument>();
+        body.toTextDocument(*out.document);
+        out.document->rootFrame();  // made now, so it moves with the document
+        out.pictures = body.pictures;
+    } catch (const std::exception&) {
+        out.document.reset();
+        out.damaged = true;
+    }
+    if (out.document && home && out.document->thread() != home)
+        out.document->moveToThread(home);
+    return out;
+}
+
+// The part of one card: its header, then its body.
+void assemblePart(QTextDocument& part, const QTextDocument& header, const LaidOutBody& body,
+                  const JoinOptions& options)
+{
+    QTextCursor cursor(&part);
+    appendDocument(cursor, header);
+    if (body.document) {
+        appendDocument(cursor, *body.document);
+        for (const CardPicture& picture : body.pictures)
+            CardDocument::addPicture(part, picture);
+    }
+    if (options.breaksPages())
+        setPageBreakAfter(part);
+}
+
+}  // namespace
+
+std::unique_ptr<QTextDocument> CardJoin::readCard(const ExportCard& card, QByteArray& cardB, QString& title)
 {
     CardRow row;
     if (!m_file.readCard(card.rowid, card.uid, row))
-        return false;
-    const QString title = shownText(row.title);
-    QTextCursor cursor(&part);
-    {
-        QTextDocument header;
-        m_header(header, title);
-        appendDocument(cursor, header);
-    }
-    if (!m_options.titlesOnly && !row.cardB.isEmpty()) {
-        try {
-            const CardDocument body = CardDocument::decode(row.cardB);
-            QTextDocument bodyDocument;
-            body.toTextDocument(bodyDocument);
-            appendDocument(cursor, bodyDocument);
-            for (const CardPicture& picture : body.pictures)
-                CardDocument::addPicture(part, picture);
-            if (pictures)
-                *pictures = body.pictures;
-        } catch (const std::exception&) {
-            m_damaged << title;
-        }
-    }
-    if (m_options.breaksPages())
-        setPageBreakAfter(part);
-    return true;
+        return nullptr;
+    title = shownText(row.title);
+    cardB = std::move(row.cardB);
+    auto header = std::make_unique<QTextDocument>();
+    m_header(*header, title);
+    return header;
 }
 
 int CardJoin::feed(const std::vector<ExportCard>& cards, DocumentWriter& writer,
                    const std::function<void(int)>& progress)
 {
+    // The file is read and the writer fed on this thread; the cards are laid
+    // out (the bulk of the work) on the pool, a few ahead of the writer.
+    struct Card {
+        QString title;
+        std::unique_ptr<QTextDocument> header;
+    };
+    OrderedWork<LaidOutBody> work;
+    std::deque<Card> waiting;
     int joined = 0;
+    const auto writeOldest = [&] {
+        const LaidOutBody body = work.takeFirst();
+        const Card card = std::move(waiting.front());
+        waiting.pop_front();
+        if (body.damaged)
+            m_damaged << card.title;
+        QTextDocument part;
+        assemblePart(part, *card.header, body, m_options);
+        writer.addPart(part);
+        ++joined;
+    };
+    QThread* const home = QThread::currentThread();
+    const bool titlesOnly = m_options.titlesOnly;
     for (size_t i = 0; i < cards.size(); ++i) {
         if (progress)
             progress(int(i));
-        QTextDocument part;
-        if (!makePart(cards[i], part))
+        QByteArray cardB;
+        QString title;
+        std::unique_ptr<QTextDocument> header = readCard(cards[i], cardB, title);
+        if (!header)
             continue;
-        writer.addPart(part);
-        ++joined;
+        waiting.push_back({title, std::move(header)});
+        work.submit([cardB = std::move(cardB), titlesOnly, home] { return layOutBody(cardB, titlesOnly, home); });
+        while (work.full())
+            writeOldest();
     }
+    while (!work.isEmpty())
+        writeOldest();
     return joined;
 }
 
@@ -115,10 +177,16 @@ int CardJoin::joinInto(const std::vector<ExportCard>& cards, QTextDocument& join
     for (size_t i = 0; i < cards.size(); ++i) {
         if (progress)
             progress(int(i));
-        QTextDocument part;
-        QList<CardPicture> pictures;
-        if (!makePart(cards[i], part, &pictures))
+        QByteArray cardB;
+        QString title;
+        const std::unique_ptr<QTextDocument> header = readCard(cards[i], cardB, title);
+        if (!header)
             continue;
+        const LaidOutBody body = layOutBody(cardB, m_options.titlesOnly, nullptr);
+        if (body.damaged)
+            m_damaged << title;
+        QTextDocument part;
+        assemblePart(part, *header, body, m_options);
         appendDocument(cursor, part);
         // A fragment's last block gives its text to the block it lands in
         // but not its format: the page break is set again where it landed.
@@ -127,7 +195,7 @@ int CardJoin::joinInto(const std::vector<ExportCard>& cards, QTextDocument& join
             format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
             cursor.setBlockFormat(format);
         }
-        for (const CardPicture& picture : pictures)
+        for (const CardPicture& picture : body.pictures)
             CardDocument::addPicture(joined, picture);
         ++count;
     }

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "export/ExportJob.h"
@@ -26,10 +27,6 @@ public:
     // An empty header maker gives a plain bold title.
     CardJoin(CardFile& file, const JoinOptions& options, HeaderMaker header = {});
 
-    // Fills an empty document with one card, its pictures registered with
-    // it (and also given to pictures when asked). False when the card is gone.
-    bool makePart(const ExportCard& card, QTextDocument& part, QList<CardPicture>* pictures = nullptr);
-
     // Every card as one part to the writer, which must have begun. The
     // number of cards given to it. progress (may be empty) is told each
     // card's index before it is read.
@@ -47,6 +44,10 @@ public:
     static void plainHeader(QTextDocument& header, const QString& shownTitle);
 
 private:
+    // The card's header, made on this thread (the header maker may use the
+    // window), and its stored body; null when the card is gone.
+    std::unique_ptr<QTextDocument> readCard(const ExportCard& card, QByteArray& cardB, QString& title);
+
     CardFile& m_file;
     JoinOptions m_options;
     HeaderMaker m_header;

@@ -77,7 +77,7 @@ void PdfWriter::addPart(const QTextDocument& part)
 {
     const std::unique_ptr<QTextDocument> copy(part.clone());
     QHash<QString, QString> names;
-    for (CardPicture picture : CardDocument::fromTextDocument(part).pictures) {
+    for (CardPicture picture : CardDocument::picturesOf(part)) {
         const QString name = QStringLiteral("part%1/%2").arg(m_parts).arg(picture.name);
         names.insert(picture.name, name);
         picture.name = name;

@@ -338,7 +338,7 @@ void RtfWriter::writePictures(const QTextCharFormat& format, qsizetype count)
     const QTextImageFormat image = format.toImageFormat();
     const QString name = image.name();
     if (!m_picturesLoaded) {
-        for (const CardPicture& picture : CardDocument::fromTextDocument(*m_part).pictures)
+        for (const CardPicture& picture : CardDocument::picturesOf(*m_part))
             m_pictures.insert(picture.name, picture.bytes);
         m_picturesLoaded = true;
     }
