@@ -6,12 +6,10 @@
 #include <cstdio>
 #include <sqlcipher/sqlite3.h>
 
+#include "bench/BenchSession.h"
 #include "bench/BenchTiming.h"
 #include "export/document/DocumentFormats.h"
-#include "session/CardFileSession.h"
 #include "session/ExportRun.h"
-#include "session/ScriptedPrompts.h"
-#include "settings/Options.h"
 
 namespace brevann {
 
@@ -34,21 +32,12 @@ void readAndWrite(sqlite3* raw, const QString& path, qint64 bytes)
 
 int runExportBench(const QString& path)
 {
-    if (!QFileInfo(path).isFile()) {
-        std::fprintf(stderr, "file \"%s\" not found.\n", path.toUtf8().constData());
-        return 1;
-    }
     QTemporaryDir out;
-    Options options;
-    options.e_dbdir = out.path() + "/";
-    ScriptedPrompts prompts;
-    CardFileSession session(prompts, options);
-    if (!session.Init_qvmdb(path)) {
-        std::fprintf(stderr, "%s\n", session.lastError().toUtf8().constData());
+    BenchSession bench(out.path() + "/");
+    if (!bench.open(path))
         return 1;
-    }
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    CardFileSession& session = bench.session();
+    ScriptedPrompts& prompts = bench.prompts();
 
     struct Figure {
         const char* name;
@@ -74,11 +63,10 @@ int runExportBench(const QString& path)
         // One run first, so the raw side writes as many bytes.
         ours();
         const qint64 bytes = QFileInfo(target).size();
-        report(figure.name, ours, [&] { readAndWrite(raw, out.path() + "/raw.bin", bytes); }, 3);
+        report(figure.name, ours, [&] { readAndWrite(bench.raw(), out.path() + "/raw.bin", bytes); }, 3);
         if (!errors.isEmpty())
             std::fprintf(stderr, "%s\n", errors.join('\n').toUtf8().constData());
     }
-    sqlite3_close(raw);
     return 0;
 }
 

@@ -1,10 +1,9 @@
 #include "bench/SearchBench.h"
 
+#include "bench/BenchSession.h"
 #include "bench/BenchTiming.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -12,8 +11,6 @@
 
 #include "session/AdvancedSearch.h"
 #include "session/CardFileSession.h"
-#include "session/ScriptedPrompts.h"
-#include "settings/Options.h"
 
 namespace brevann {
 
@@ -40,22 +37,10 @@ void benchAdvancedSearch(CardFileSession& session, sqlite3* raw)
 
 int benchAdvancedSearchFile(const QString& path)
 {
-    if (!QFileInfo(path).isFile()) {
-        std::fprintf(stderr, "file \"%s\" not found.\n", path.toUtf8().constData());
+    BenchSession bench;
+    if (!bench.open(path))
         return 1;
-    }
-    Options options;
-    ScriptedPrompts prompts;
-    CardFileSession session(prompts, options);
-    if (!session.Init_qvmdb(path)) {
-        std::fprintf(stderr, "%s\n", session.lastError().toUtf8().constData());
-        return 1;
-    }
-    sqlite3* raw = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &raw, SQLITE_OPEN_READONLY, nullptr);
-    benchAdvancedSearch(session, raw);
-    sqlite3_close(raw);
-    session.closeFile();
+    benchAdvancedSearch(bench.session(), bench.raw());
     return 0;
 }
 

@@ -8,10 +8,10 @@
 #include "services/FileHelpers.h"
 #include "services/TextHelpers.h"
 #include "session/CardFileSession.h"
+#include "session/ExportMessages.h"
 #include "session/Importer.h"
 #include "session/Prompts.h"
 #include "settings/Options.h"
-#include "store/DbError.h"
 
 namespace brevann {
 
@@ -79,13 +79,7 @@ bool AndroidSync::Export_qvmdbs(const QString& target)
     {
         ActivityGuard exporting(m_session.activity(), Activity::Export);
         emit m_session.busyChanged(true);
-        try {
-            writeAndroidDataFile(job);
-        } catch (const DbError& e) {
-            error = e.text();
-        } catch (const std::exception& e) {
-            error = QString::fromLocal8Bit(e.what());
-        }
+        error = errorOf([&job] { writeAndroidDataFile(job); });
         prompts.progressClose();
         emit m_session.busyChanged(false);
     }
@@ -95,6 +89,7 @@ bool AndroidSync::Export_qvmdbs(const QString& target)
         prompts.showError(error);
         return false;
     }
+    reportDamagedBodies(prompts, job.damaged);
     return true;
 }
 

@@ -1,7 +1,5 @@
 #include "session/ExportRun.h"
 
-#include <functional>
-
 #include <QTextDocument>
 
 #include "export/ExportFile.h"
@@ -9,8 +7,8 @@
 #include "services/FileHelpers.h"
 #include "session/AndroidSync.h"
 #include "session/CardFileSession.h"
+#include "session/ExportMessages.h"
 #include "session/Prompts.h"
-#include "store/DbError.h"
 
 namespace brevann {
 
@@ -57,27 +55,7 @@ private:
     CardFileSession& m_session;
 };
 
-// Runs step; what it throws becomes the text shown to the user, empty when
-// nothing was thrown.
-QString errorOf(const std::function<void()>& step)
-{
-    try {
-        step();
-    } catch (const DbError& e) {
-        return e.text();
-    } catch (const std::exception& e) {
-        return QString::fromLocal8Bit(e.what());
-    }
-    return {};
-}
-
 }  // namespace
-
-QString damagedBodiesText(const QStringList& titles)
-{
-    return QStringLiteral("The body of these cards could not be read; they were exported without it:\r\n")
-           + titles.join(QStringLiteral("\r\n"));
-}
 
 std::vector<ExportCard> ExportRun::cardsOfView() const
 {
@@ -132,12 +110,6 @@ void ExportRun::showAllTab()
         if (row >= 0)
             m_session.setRowSelected(row, true);
     }
-}
-
-void ExportRun::reportDamaged(const QStringList& titles)
-{
-    if (!titles.isEmpty())
-        m_session.prompts().showWarning(damagedBodiesText(titles));
 }
 
 std::optional<int> ExportRun::exportFile(const QString& target)
@@ -204,7 +176,7 @@ std::optional<int> ExportRun::exportAs(const ExportFormat& format, const QString
     selection.reset();
     if (!error.isEmpty())
         prompts.showError(error);
-    reportDamaged(job.damaged);
+    reportDamagedBodies(prompts, job.damaged);
     return written;
 }
 
@@ -235,7 +207,7 @@ std::optional<int> ExportRun::joinCards(QTextDocument& joined)
     selection.reset();
     if (!error.isEmpty())
         prompts.showError(error);
-    reportDamaged(damaged);
+    reportDamagedBodies(prompts, damaged);
     return count;
 }
 

@@ -54,14 +54,9 @@ private:
     std::vector<ExportCard> cardsToJoin(const JoinOptions& options) const;
     // "All cards" joins the "all" tab's cards.
     void showAllTab();
-    // Shows a damaged body once per run, naming the cards.
-    void reportDamaged(const QStringList& titles);
 
     CardFileSession& m_session;
     HeaderMaker m_header;
 };
-
-// What the user is told when cards were written without their damaged body.
-QString damagedBodiesText(const QStringList& titles);
 
 }  // namespace brevann

@@ -10,6 +10,7 @@
 
 #include "services/TimeStamps.h"
 #include "session/AndroidSync.h"
+#include "session/ExportMessages.h"
 #include "session/ExportRun.h"
 #include "store/FileCipher.h"
 #include "support/SessionFixture.h"
@@ -94,6 +95,37 @@ TEST_F(AndroidExportTest, EveryBodyBecomesTextAndHtmlAndTheModifiedRuleFollowsTh
     EXPECT_TRUE(session.AddNewCard("Carl"));
     EXPECT_EQ(test::StoredFile(path).cardCount(), 3);
     EXPECT_FALSE(test::StoredFile(path).cardByTitle("Anna").cardB.isEmpty());
+}
+
+TEST_F(AndroidExportTest, ADamagedBodyKeepsItsStoredTextTheRestIsRenderedAndTheCardIsNamed)
+{
+    const QString path = openSmallFile();
+    // A body cut short, as a disk error leaves it; its plain-text and HTML
+    // copies are whatever an older program stored.
+    CardRow anna = test::cardByTitle(session.file(), "Anna");
+    anna.cardB = anna.cardB.left(30);
+    anna.cardT = "what the file still says";
+    anna.cardX = "<p>stale html</p>";
+    session.file().storeCard(anna);
+    ASSERT_TRUE(QDir().mkpath(dir.path() + "/out"));
+    const QByteArray before = test::readAll(path);
+
+    EXPECT_TRUE(AndroidSync(session).Export_qvmdbs(target()));
+    EXPECT_EQ(prompts.texts("error"), QStringList());
+    EXPECT_EQ(prompts.texts("warning"), QStringList({damagedBodiesText({"Anna"})}));
+    EXPECT_EQ(test::readAll(path), before) << "the open card file is only read";
+
+    test::StoredFile android(target());
+    EXPECT_EQ(android.cardCount(), 2);
+    const CardRow damaged = android.cardByTitle("Anna");
+    EXPECT_EQ(damaged.cardT, "what the file still says");
+    EXPECT_TRUE(damaged.cardX.isEmpty()) << damaged.cardX.toStdString();
+    EXPECT_TRUE(damaged.cardB.isNull());
+    EXPECT_EQ(damaged.phoneNr, "555 1234");
+    const CardRow bert = android.cardByTitle("Bert");
+    EXPECT_EQ(bert.cardT, "text of Bert");
+    EXPECT_TRUE(bert.cardX.contains("text of Bert")) << bert.cardX.toStdString();
+    EXPECT_TRUE(bert.cardB.isNull());
 }
 
 TEST_F(AndroidExportTest, TheDispatcherSendsTheAndroidExtensionHereWithTheGroupsKept)

@@ -43,6 +43,34 @@ TEST_F(CliAndroidTest, ExportWritesThePhoneCopyToTheAndroidFolderOrTheTargetGive
     EXPECT_TRUE(bad.err.contains("Can not write file \"" + path("missing/x.qvmdbs") + "\"")) << bad;
 }
 
+TEST_F(CliAndroidTest, ADamagedBodyIsNamedOnStderrAndTheCopyIsWrittenAllTheSame)
+{
+    const QString file = path("notes.qvmdb");
+    newFile(file);
+    add(file, "Anna", "hello phone");
+    add(file, "Bert", "still fine");
+    {
+        Database db;
+        db.open(file, {.create = false});
+        CardFile cards(db);
+        CardRow anna = test::cardByTitle(cards, "Anna");
+        anna.cardB = anna.cardB.left(30);
+        cards.storeCard(anna);
+    }
+    const QStringList commands = {"android-export", "android-sync"};
+    for (const QString& command : commands) {
+        SCOPED_TRACE(command.toStdString());
+        QFile::remove(androidFile("notes"));
+        const test::CliResult run = cli({command, file});
+        EXPECT_EQ(run.code, 0) << run;
+        EXPECT_TRUE(run.err.contains("The body of these cards could not be read; they were exported without it:\nAnna\n"))
+            << run;
+        test::StoredFile android(androidFile("notes"));
+        EXPECT_TRUE(android.cardByTitle("Anna").cardX.isEmpty());
+        EXPECT_TRUE(android.cardByTitle("Bert").cardX.contains("still fine"));
+    }
+}
+
 TEST_F(CliAndroidTest, AProtectedFileNeedsItsPasswordAndGivesAPlainCopy)
 {
     const QString file = path("secret.qvmdb");

@@ -16,6 +16,7 @@
 #include "export/ExportFile.h"
 #include "export/document/DocumentWriter.h"
 #include "export/join/CardJoin.h"
+#include "session/ExportMessages.h"
 #include "session/ExportRun.h"
 #include "store/CardFile.h"
 #include "store/CardRow.h"

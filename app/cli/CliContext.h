@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 
 #include "app/cli/CliArgs.h"
 #include "app/cli/CliPrompts.h"
@@ -79,6 +80,17 @@ public:
     // Shows the cards --group and --filter ask for: all cards unless a
     // group is named, whatever the file's start-up group.
     bool showAskedView();
+    // A command over the cards of the asked view: opens the file, shows
+    // the view and runs the step; a database error it throws is shown.
+    template <typename Step>
+    int onAskedView(Step&& step)
+    {
+        if (!open())
+            return 1;
+        if (!showAskedView())
+            return finish(false);
+        return finishAfter(std::forward<Step>(step));
+    }
     // The group with exactly this title (a number title as typed, without
     // its stored U+00A0).
     bool findGroup(const QString& title, QString& uid);

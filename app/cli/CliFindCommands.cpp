@@ -29,11 +29,7 @@ int CliFindCommands::find()
     const TextFinder finder(m_cli.rest().value(0), findOptions(m_cli.args()));
     if (finder.isEmpty())
         return CliContext::usage("find needs a TEXT that is not empty");
-    if (!m_cli.open())
-        return 1;
-    if (!m_cli.showAskedView())
-        return m_cli.finish(false);
-    return m_cli.finishAfter([&] {
+    return m_cli.onAskedView([&] {
         CardFileSession& session = m_cli.session();
         const CardView& view = session.view();
         QString out;
@@ -60,11 +56,7 @@ int CliFindCommands::replace()
     const QString replacement = m_cli.rest().at(1);
     if (finder.isEmpty())
         return CliContext::usage("replace needs a TEXT that is not empty");
-    if (!m_cli.open())
-        return 1;
-    if (!m_cli.showAskedView())
-        return m_cli.finish(false);
-    return m_cli.finishAfter([&] {
+    return m_cli.onAskedView([&] {
         CardFileSession& session = m_cli.session();
         const CardView& view = session.view();
         // Stored by uid afterwards: storing a card may move list rows.

@@ -13,6 +13,7 @@
 #include "store/Database.h"
 #include "store/DbError.h"
 #include "store/FileCipher.h"
+#include "store/StoredText.h"
 
 namespace brevann {
 
@@ -64,6 +65,24 @@ void copyPlain(const AndroidDataFileJob& job, const QString& copy)
         FileCipher::decryptFile(copy, job.key);
 }
 
+// Replaces the body by its renderings. A body that cannot be rendered
+// leaves the card's stored plain text as the file holds it, so the phone
+// still shows what the card says, and no HTML.
+void renderBody(CardRow& row, QStringList& damaged)
+{
+    QString error;
+    const QString text = renderCardText(row.cardB, &error);
+    const QString html = row.cardB.isEmpty() ? QString() : renderCardHtml(row.cardB, row.title, true, false, &error);
+    if (error.isEmpty()) {
+        row.cardT = text;
+        row.cardX = html;
+    } else {
+        row.cardX = QString();
+        damaged << shownText(row.title);
+    }
+    row.cardB = QByteArray();
+}
+
 int rewriteCards(const AndroidDataFileJob& job, const QString& copy)
 {
     Database db;
@@ -84,12 +103,7 @@ int rewriteCards(const AndroidDataFileJob& job, const QString& copy)
                 job.progress(int(i));
             if (!file.readCard(cards[i].first, cards[i].second, row))
                 continue;
-            QString error;
-            row.cardT = renderCardText(row.cardB, &error);
-            row.cardX = row.cardB.isEmpty() ? QString() : renderCardHtml(row.cardB, row.title, true, false, &error);
-            if (!error.isEmpty())
-                throw DbError(QStringLiteral("Card \"%1\": %2").arg(row.title, error));
-            row.cardB = QByteArray();
+            renderBody(row, job.damaged);
             if (!job.modifiedStamp.isEmpty())
                 row.modified = job.modifiedStamp;
             file.storeCard(row, options);

@@ -3,6 +3,7 @@
 #include <QXmlStreamWriter>
 
 #include "export/docx/DocxNamespaces.h"
+#include "export/docx/DocxRelations.h"
 #include "export/docx/DocxUnits.h"
 
 namespace brevann::docx {
@@ -62,15 +63,9 @@ void writeContentTypes(QXmlStreamWriter& xml, const QMap<QString, QString>& pict
 
 void writePackageRelations(QXmlStreamWriter& xml)
 {
-    xml.writeStartDocument(QStringLiteral("1.0"), true);
-    xml.writeStartElement(QStringLiteral("Relationships"));
-    xml.writeDefaultNamespace(QLatin1String(kPackageRelationshipsNs));
-    xml.writeEmptyElement(QStringLiteral("Relationship"));
-    xml.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId1"));
-    xml.writeAttribute(QStringLiteral("Type"), QLatin1String(kOfficeDocumentType));
-    xml.writeAttribute(QStringLiteral("Target"), QStringLiteral("word/document.xml"));
-    xml.writeEndElement();
-    xml.writeEndDocument();
+    DocxRelations relations;
+    relations.add(kOfficeDocumentType, QStringLiteral("word/document.xml"));
+    relations.write(xml);
 }
 
 void writeStyles(QXmlStreamWriter& xml, const QFont& defaultFont)

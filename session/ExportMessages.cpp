@@ -1,0 +1,32 @@
+#include "session/ExportMessages.h"
+
+#include "session/Prompts.h"
+#include "store/DbError.h"
+
+namespace brevann {
+
+QString errorOf(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const DbError& e) {
+        return e.text();
+    } catch (const std::exception& e) {
+        return QString::fromLocal8Bit(e.what());
+    }
+    return {};
+}
+
+QString damagedBodiesText(const QStringList& titles)
+{
+    return QStringLiteral("The body of these cards could not be read; they were exported without it:\r\n")
+           + titles.join(QStringLiteral("\r\n"));
+}
+
+void reportDamagedBodies(Prompts& prompts, const QStringList& titles)
+{
+    if (!titles.isEmpty())
+        prompts.showWarning(damagedBodiesText(titles));
+}
+
+}  // namespace brevann

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace brevann {
+
+class Prompts;
+
+// What an export run tells the user, the same for the document exports and
+// the phone's copy, in the window and in brevann-cli.
+
+// Runs step; what it throws becomes the text shown to the user, empty when
+// nothing was thrown.
+QString errorOf(const std::function<void()>& step);
+
+// What the user is told when cards were written without their damaged body.
+QString damagedBodiesText(const QStringList& titles);
+
+// Shows the damaged bodies of one run in one warning naming the cards;
+// nothing when there were none.
+void reportDamagedBodies(Prompts& prompts, const QStringList& titles);
+
+}  // namespace brevann
