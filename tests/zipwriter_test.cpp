@@ -78,8 +78,9 @@ TEST(ZipWriterTest, FailuresNameTheArchive)
     // A file that is not there fails when it is added or, at the latest, when
     // the archive is written.
     if (zip.addFile(QStringLiteral("gone.bin"), dir.filePath(QStringLiteral("no such file")), 0, -1,
-                    ZipWriter::Packing::Store, &error))
+                    ZipWriter::Packing::Store, &error)) {
         EXPECT_FALSE(zip.commit(&error));
+    }
     EXPECT_TRUE(error.startsWith(path + QStringLiteral(": "))) << error.toStdString();
     EXPECT_FALSE(QFileInfo::exists(path));
 }

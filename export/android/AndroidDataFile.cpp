@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 #include "document/CardRender.h"
+#include "services/OrderedWork.h"
 #include "store/CardFile.h"
 #include "store/Database.h"
 #include "store/DbError.h"
@@ -65,17 +67,31 @@ void copyPlain(const AndroidDataFileJob& job, const QString& copy)
         FileCipher::decryptFile(copy, job.key);
 }
 
+// A body's renderings for the phone; made on the thread pool.
+struct Rendered {
+    QString text;
+    QString html;
+    bool ok = true;
+};
+
+Rendered render(const QByteArray& cardB, const QString& title)
+{
+    Rendered out;
+    QString error;
+    out.text = renderCardText(cardB, &error);
+    out.html = cardB.isEmpty() ? QString() : renderCardHtml(cardB, title, true, false, &error);
+    out.ok = error.isEmpty();
+    return out;
+}
+
 // Replaces the body by its renderings. A body that cannot be rendered
 // leaves the card's stored plain text as the file holds it, so the phone
 // still shows what the card says, and no HTML.
-void renderBody(CardRow& row, QStringList& damaged)
+void applyRendered(CardRow& row, const Rendered& rendered, QStringList& damaged)
 {
-    QString error;
-    const QString text = renderCardText(row.cardB, &error);
-    const QString html = row.cardB.isEmpty() ? QString() : renderCardHtml(row.cardB, row.title, true, false, &error);
-    if (error.isEmpty()) {
-        row.cardT = text;
-        row.cardX = html;
+    if (rendered.ok) {
+        row.cardT = rendered.text;
+        row.cardX = rendered.html;
     } else {
         row.cardX = QString();
         damaged << shownText(row.title);
@@ -97,17 +113,32 @@ int rewriteCards(const AndroidDataFileJob& job, const QString& copy)
     options.keepModified = true;
     {
         Transaction transaction(db);
-        CardRow row;
-        for (size_t i = 0; i < cards.size(); ++i) {
-            if (job.progress)
-                job.progress(int(i));
-            if (!file.readCard(cards[i].first, cards[i].second, row))
-                continue;
-            renderBody(row, job.damaged);
+        // The file is read and written on this thread; the bodies are
+        // rendered on the pool, a few cards ahead.
+        OrderedWork<Rendered> work;
+        std::deque<CardRow> waiting;
+        const auto storeOldest = [&] {
+            CardRow row = std::move(waiting.front());
+            waiting.pop_front();
+            applyRendered(row, work.takeFirst(), job.damaged);
             if (!job.modifiedStamp.isEmpty())
                 row.modified = job.modifiedStamp;
             file.storeCard(row, options);
+        };
+        for (size_t i = 0; i < cards.size(); ++i) {
+            if (job.progress)
+                job.progress(int(i));
+            CardRow row;
+            if (!file.readCard(cards[i].first, cards[i].second, row))
+                continue;
+            work.submit([cardB = row.cardB, title = row.title] { return render(cardB, title); });
+            row.cardB = QByteArray();
+            waiting.push_back(std::move(row));
+            while (work.full())
+                storeOldest();
         }
+        while (!work.isEmpty())
+            storeOldest();
         transaction.commit();
     }
     file.compact();
