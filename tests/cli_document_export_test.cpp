@@ -286,9 +286,7 @@ TEST_F(CliDocumentExportTest, EveryCardHasTheHeaderTheWindowShows)
         page.setHtml(QString::fromUtf8(test::readAll(target)));
         for (const QString title : {"Zebra rich", "Äpfel", "Mango"}) {
             SCOPED_TRACE(title.toStdString());
-            QTextBlock block = page.begin();
-            while (block.isValid() && block.text().trimmed() != title)
-                block = block.next();
+            const QTextBlock block = test::blockWithText(page, title);
             ASSERT_TRUE(block.isValid()) << page.toPlainText().toStdString();
             const QTextCharFormat chars = block.begin().fragment().charFormat();
             EXPECT_EQ(chars.foreground().color(), c.look.text);

@@ -162,9 +162,7 @@ TEST_F(DocumentExportWindowTest, JoinedCardsGetTheChosenHeaderStyle)
     page.setHtml(QString::fromUtf8(test::readAll(target("html"))));
     for (const QString title : {"Banana", "Kiwi", "Plum"}) {
         SCOPED_TRACE(title.toStdString());
-        QTextBlock block = page.begin();
-        while (block.isValid() && block.text().trimmed() != title)
-            block = block.next();
+        const QTextBlock block = test::blockWithText(page, title);
         ASSERT_TRUE(block.isValid()) << page.toPlainText().toStdString();
         EXPECT_EQ(block.begin().fragment().charFormat().foreground().color(), QColor(0xC0, 0, 0));
         EXPECT_EQ(block.blockFormat().background().color(), QColor(0xFF, 0xFF, 0));
