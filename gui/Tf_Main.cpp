@@ -102,13 +102,16 @@ Tf_Main::Tf_Main(const QStringList& arguments, QWidget* parent)
     connectTaskPanel();
     connectSession();
 
-    loadMainSettings();
-    // Whatever the saved state, the tables toolbar starts hidden.
-    m_tablesToolBar->hide();
+    // The header templates come before the saved state: the saved header
+    // style number is kept only when the templates hold it.
     QString why;
     if (!m_headerStyles->load(&why) && !why.isEmpty())
         m_prompts->showError(why);
     m_header->setTemplates(m_headerStyles.get());
+    m_taskPanel->headerStylePage()->setTemplates(m_headerStyles.get());
+    loadMainSettings();
+    // Whatever the saved state, the tables toolbar starts hidden.
+    m_tablesToolBar->hide();
     m_filter->clear();
     m_filter->fromStartAction()->setChecked(m_options->chb_filterFromStart);
     applyLooksFromOptions();

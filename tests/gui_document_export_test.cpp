@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -16,6 +17,8 @@
 #include "export/header/UserHeader.h"
 #include "gui/Tf_Main.h"
 #include "gui/dialogs/Tdlg_selectCards.h"
+#include "gui/taskpanel/HeaderStylePage.h"
+#include "gui/taskpanel/TaskPanel.h"
 #include "gui/widgets/CardHeader.h"
 #include "gui/widgets/GroupTabs.h"
 #include "gui/widgets/RadioGroup.h"
@@ -174,6 +177,12 @@ TEST_F(DocumentExportWindowTest, JoinedCardsGetTheChosenHeaderStyle)
     ASSERT_TRUE(stored.load(&error)) << error.toStdString();
     EXPECT_EQ(stored.styleNumber(), 1);
     EXPECT_EQ(stored.style(), banner);
+    // The next window starts with the same choice, on the page and above the card.
+    openWindow(file);
+    HeaderStylePage* choice = window->taskPanel()->headerStylePage();
+    EXPECT_EQ(choice->styleNumber(), 1);
+    EXPECT_EQ(choice->templateList()->count(), 2);
+    EXPECT_EQ(window->header()->style(), banner);
 }
 
 }  // namespace
