@@ -23,8 +23,8 @@
 
 #include <algorithm>
 
+#include "document/ColorConvert.h"
 #include "gui/widgets/ColorBox.h"
-#include "gui/widgets/ColorConvert.h"
 #include "gui/widgets/Panel.h"
 #include "gui/widgets/RadioGroup.h"
 #include "services/TimeStamps.h"

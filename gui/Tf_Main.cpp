@@ -12,14 +12,16 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <optional>
 
+#include "document/ColorConvert.h"
+#include "document/HeaderDocument.h"
 #include "document/StyleSheet.h"
+#include "export/header/HeaderStyles.h"
 #include "gui/FormState.h"
 #include "gui/MainSettings.h"
 #include "gui/SingleInstance.h"
@@ -54,10 +56,8 @@
 #include "gui/widgets/CardHeader.h"
 #include "gui/widgets/CardList.h"
 #include "gui/widgets/CardListModel.h"
-#include "gui/widgets/ColorConvert.h"
 #include "gui/widgets/FilterBox.h"
 #include "gui/widgets/GroupTabs.h"
-#include "gui/widgets/HeaderStyles.h"
 #include "gui/widgets/MainStatusBar.h"
 #include "services/DesktopServices.h"
 #include "services/FileHelpers.h"
@@ -102,13 +102,16 @@ Tf_Main::Tf_Main(const QStringList& arguments, QWidget* parent)
     connectTaskPanel();
     connectSession();
 
-    loadMainSettings();
-    // Whatever the saved state, the tables toolbar starts hidden.
-    m_tablesToolBar->hide();
+    // The header templates come before the saved state: the saved header
+    // style number is kept only when the templates hold it.
     QString why;
     if (!m_headerStyles->load(&why) && !why.isEmpty())
         m_prompts->showError(why);
     m_header->setTemplates(m_headerStyles.get());
+    m_taskPanel->headerStylePage()->setTemplates(m_headerStyles.get());
+    loadMainSettings();
+    // Whatever the saved state, the tables toolbar starts hidden.
+    m_tablesToolBar->hide();
     m_filter->clear();
     m_filter->fromStartAction()->setChecked(m_options->chb_filterFromStart);
     applyLooksFromOptions();
@@ -179,15 +182,8 @@ ExportRun Tf_Main::exportRun()
     ExportRun run(*m_session);
     // Joined cards get the header the card view shows, band colour included.
     run.setHeaderMaker([this](QTextDocument& header, const QString& title) {
-        const HeaderStyle& style = m_header->style();
-        CardHeader::prepareDocument(header, title, style, m_header->titleDirection(), m_header->palette());
-        const QColor band = colorFromWindows(style.backColor);
-        if (band.isValid()) {
-            QTextCursor cursor(&header);
-            QTextBlockFormat format;
-            format.setBackground(band);
-            cursor.mergeBlockFormat(format);
-        }
+        HeaderDocument::prepareJoined(header, title, m_header->style(), m_header->titleDirection(),
+                                      m_header->palette());
     });
     return run;
 }

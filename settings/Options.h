@@ -42,6 +42,12 @@ public:
     bool chb_fileMode = false;
     bool chb_filterFromStart = false;
     int cb_bidi = 0;
+    // The direction of titles and text cb_bidi gives: only items 1 to 3 are
+    // right to left.
+    Qt::LayoutDirection textDirection() const
+    {
+        return cb_bidi >= 1 && cb_bidi <= 3 ? Qt::RightToLeft : Qt::LeftToRight;
+    }
     int se_MRUcount = 10;  // 2..16
     int cb_openAtStartup = OpenSampleFile;
     bool chb_goToLastUsedCard = false;

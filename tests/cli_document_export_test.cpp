@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "document/CardDocument.h"
+#include "export/header/HeaderStyles.h"
 #include "services/ZipArchive.h"
 #include "store/CardFile.h"
 #include "store/CardRow.h"
@@ -226,6 +228,76 @@ TEST_F(CliDocumentExportTest, TitlesOnlyAndASingleCardShapeTheDocument)
     expectInOrder(text, {"Zebra rich", "Äpfel", "Mango"});
     EXPECT_FALSE(text.contains("Grüße"));
     EXPECT_EQ(text.count(QLatin1Char('\f')), 1);
+}
+
+// Each card's header is the template the window shows above the card: the
+// user's templates file and the number the window stored. A number that is
+// missing, not a number or past the list gives the first template, as the
+// window falls back to it; neither looks like a plain bold title.
+TEST_F(CliDocumentExportTest, EveryCardHasTheHeaderTheWindowShows)
+{
+    const QString settings = homePath() + "/.config/brevann/";
+    HeaderStyles templates;
+    HeaderStyle& first = templates.edit(0);
+    first.textColor = 0x00006400;  // dark green, Windows colours are 0x00BBGGRR
+    first.backColor = kNoColor;
+    first.bold = false;
+    first.fontSize = 11;
+    HeaderStyle banner;
+    banner.name = "Red on yellow";
+    banner.textColor = 0x000000C0;
+    banner.backColor = 0x0000FFFF;
+    banner.italic = true;
+    banner.fontSize = 20;
+    banner.alignment = HeaderStyle::AlignCenter;
+    templates.append(banner);
+    QString error;
+    ASSERT_TRUE(templates.saveTo(settings + "brevann.header.styles", &error)) << error.toStdString();
+
+    struct Look {
+        QColor text;
+        QColor band;  // invalid: no band
+        bool bold;
+        bool italic;
+        int points;
+        Qt::Alignment alignment;
+    };
+    const Look firstLook{QColor(0, 0x64, 0), QColor(), false, false, 11, Qt::AlignLeft};
+    const Look bannerLook{QColor(0xC0, 0, 0), QColor(0xFF, 0xFF, 0), true, true, 20, Qt::AlignHCenter};
+    struct Case {
+        const char* stored;  // nullptr: no key
+        const Look& look;
+    };
+    const Case cases[] = {
+        {"1", bannerLook}, {"2", firstLook}, {"-1", firstLook}, {"one", firstLook}, {nullptr, firstLook},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "no number");
+        QByteArray ini = "[f_Main.SpinEdits]\n";
+        if (c.stored)
+            ini += QByteArray("se_headerStyleNr=") + c.stored + "\n";
+        test::writeAll(settings + "brevann.ini", ini);
+        const QString target = path("headers.html");
+        const Result r = exportTo(target, {"--titles-only"});
+        ASSERT_EQ(r.code, 0) << r;
+        EXPECT_EQ(r.err, QString());
+
+        QTextDocument page;
+        page.setHtml(QString::fromUtf8(test::readAll(target)));
+        for (const QString title : {"Zebra rich", "Äpfel", "Mango"}) {
+            SCOPED_TRACE(title.toStdString());
+            const QTextBlock block = test::blockWithText(page, title);
+            ASSERT_TRUE(block.isValid()) << page.toPlainText().toStdString();
+            const QTextCharFormat chars = block.begin().fragment().charFormat();
+            EXPECT_EQ(chars.foreground().color(), c.look.text);
+            EXPECT_EQ(chars.fontItalic(), c.look.italic);
+            EXPECT_EQ(chars.fontWeight() >= QFont::Bold, c.look.bold);
+            EXPECT_EQ(qRound(chars.fontPointSize()), c.look.points);
+            EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, c.look.alignment);
+            const QBrush band = block.blockFormat().background();
+            EXPECT_EQ(band.style() == Qt::NoBrush ? QColor() : band.color(), c.look.band);
+        }
+    }
 }
 
 TEST_F(CliDocumentExportTest, AFailedExportLeavesTheOldTargetWhole)

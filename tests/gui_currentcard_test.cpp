@@ -17,12 +17,12 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+#include "document/ColorConvert.h"
 #include "gui/Tf_Main.h"
 #include "gui/editor/CardEditor.h"
 #include "gui/taskpanel/CardPropertiesPage.h"
 #include "gui/widgets/CardList.h"
 #include "gui/widgets/ColorBox.h"
-#include "gui/widgets/ColorConvert.h"
 #include "gui/widgets/FilterBox.h"
 #include "gui/widgets/GroupTabs.h"
 #include "session/CardFileSession.h"

@@ -3,83 +3,68 @@
 // view on the "all" tab afterwards.
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include "export/header/HeaderStyles.h"
+#include "export/header/UserHeader.h"
 #include "gui/Tf_Main.h"
 #include "gui/dialogs/Tdlg_selectCards.h"
+#include "gui/taskpanel/HeaderStylePage.h"
+#include "gui/taskpanel/TaskPanel.h"
+#include "gui/widgets/CardHeader.h"
 #include "gui/widgets/GroupTabs.h"
 #include "gui/widgets/RadioGroup.h"
 #include "services/ZipArchive.h"
 #include "session/CardFileSession.h"
-#include "settings/AppFolders.h"
 #include "settings/Options.h"
 #include "store/Folders.h"
 #include "support/CardFileBuilder.h"
+#include "support/ExportWindow.h"
 #include "support/TestSupport.h"
-#include "support/WhenModal.h"
 
 using namespace brevann;
 
 namespace {
 
-class DocumentExportWindowTest : public ::testing::Test {
+class DocumentExportWindowTest : public test::ExportWindow {
 protected:
     void SetUp() override
     {
-        test::removeUserSettingsFile();
-        QDir(getDefaultDataFolder()).removeRecursively();
-        const QString file = test::CardFileBuilder(getDefaultDataFolder() + "cards.qvmdb")
-                                 .cards({{.title = "Banana", .body = "yellowbody"},
-                                         {.title = "Kiwi", .body = "greenbody"},
-                                         {.title = "Plum", .body = "bluebody"}})
-                                 .groups({"Fruit"})
-                                 .member("Kiwi", "Fruit")
-                                 .write();
-        // A test program's folder has no header style templates: the
-        // message about it is closed.
-        answer({}, std::nullopt);
-        window = std::make_unique<Tf_Main>(QStringList{"brevann", file});
-        window->openStartupFile();
-        window->show();
-        seen.clear();
+        openWindow(test::CardFileBuilder(freshCardFile())
+                       .cards({{.title = "Banana", .body = "yellowbody"},
+                               {.title = "Kiwi", .body = "greenbody"},
+                               {.title = "Plum", .body = "bluebody"}})
+                       .groups({"Fruit"})
+                       .member("Kiwi", "Fruit")
+                       .write());
     }
 
-    void TearDown() override { window.reset(); }
-
     // The file dialog takes name; "Process cards" gets the choice (nothing:
-    // Cancel); a message box is recorded and closed.
+    // Cancel).
     void answer(const QString& name, std::optional<Tdlg_selectCards::Selection> selection, bool pageBreaks = false)
     {
-        watch = std::make_unique<test::WhenModal>(
-            [this, name, selection, pageBreaks](QWidget* modal) {
-                if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-                    files->selectFile(name);
-                    static_cast<QDialog*>(files)->accept();
-                } else if (auto* select = qobject_cast<Tdlg_selectCards*>(modal)) {
-                    seen << select->windowTitle();
-                    if (!selection) {
-                        select->cancelButton()->click();
-                        return;
-                    }
-                    select->selectGroup()->button(*selection)->click();
-                    select->pageBreaksBox()->setChecked(pageBreaks);
-                    select->okButton()->click();
-                } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                    seen << "message: " + box->text();
-                    box->accept();
-                } else {
-                    seen << "other";
-                    modal->close();
-                }
-            },
-            test::WhenModal::Every);
+        answerDialogs({name}, [this, selection, pageBreaks](QWidget* modal) {
+            auto* select = qobject_cast<Tdlg_selectCards*>(modal);
+            if (!select)
+                return false;
+            seen << select->windowTitle();
+            if (!selection) {
+                select->cancelButton()->click();
+                return true;
+            }
+            select->selectGroup()->button(*selection)->click();
+            select->pageBreaksBox()->setChecked(pageBreaks);
+            select->okButton()->click();
+            return true;
+        });
     }
 
     void showFruit()
@@ -99,10 +84,6 @@ protected:
                                                                    : getDataFolder(window->options());
         return folder + "joined." + extension;
     }
-
-    std::unique_ptr<Tf_Main> window;
-    std::unique_ptr<test::WhenModal> watch;
-    QStringList seen;
 };
 
 TEST_F(DocumentExportWindowTest, AllCardsWritesEveryCardAndShowsTheAllTab)
@@ -117,7 +98,7 @@ TEST_F(DocumentExportWindowTest, AllCardsWritesEveryCardAndShowsTheAllTab)
         seen.clear();
         answer("joined", Tdlg_selectCards::AllCards, true);
         window->action(c.command)->trigger();
-        EXPECT_EQ(seen, QStringList({"Process cards"}));
+        EXPECT_EQ(seen, QStringList({fileDialogIn(QFileInfo(target(c.extension)).path()), "Process cards"}));
         ASSERT_TRUE(QFileInfo::exists(target(c.extension)));
         EXPECT_TRUE(window->groupTabs()->allSelected());
         EXPECT_EQ(window->session().groupUid(), QString());
@@ -142,18 +123,66 @@ TEST_F(DocumentExportWindowTest, AllCardsWritesEveryCardAndShowsTheAllTab)
 
 TEST_F(DocumentExportWindowTest, CancelWritesNothingAndKeepsTheGroup)
 {
-    for (const char* command : {"ac_FileExport_rtf", "ac_FileExport_docx"}) {
-        SCOPED_TRACE(command);
+    for (const char* extension : {"rtf", "docx"}) {
+        SCOPED_TRACE(extension);
         showFruit();
         seen.clear();
         answer("joined", std::nullopt);
-        window->action(command)->trigger();
-        EXPECT_EQ(seen, QStringList({"Process cards"}));
+        window->action(QStringLiteral("ac_FileExport_") + extension)->trigger();
+        EXPECT_EQ(seen, QStringList({fileDialogIn(QFileInfo(target(extension)).path()), "Process cards"}));
         EXPECT_FALSE(QFileInfo::exists(target("rtf")));
         EXPECT_FALSE(QFileInfo::exists(target("docx")));
         EXPECT_FALSE(window->groupTabs()->allSelected());
         EXPECT_EQ(window->session().state_current(), Activity::Idle);
     }
+}
+
+// The document shows each card's header as the window shows it, in the
+// template chosen on the "Header style" page; closing the window keeps the
+// choice where brevann-cli reads it.
+TEST_F(DocumentExportWindowTest, JoinedCardsGetTheChosenHeaderStyle)
+{
+    HeaderStyles templates;
+    HeaderStyle banner;
+    banner.name = "Red on yellow";
+    banner.textColor = 0x000000C0;  // Windows colours are 0x00BBGGRR
+    banner.backColor = 0x0000FFFF;
+    banner.alignment = HeaderStyle::AlignRight;
+    templates.append(banner);
+    QString error;
+    ASSERT_TRUE(templates.save(&error)) << error.toStdString();
+    const QString file = window->session().dbFile();
+    window.reset();
+    openWindow(file);
+    auto* number = window->findChild<QSpinBox*>(UserHeader::kNumberControl);
+    ASSERT_NE(number, nullptr);
+    number->setValue(1);
+    ASSERT_EQ(window->header()->style(), banner);
+
+    answer("joined", Tdlg_selectCards::AllCards);
+    window->action("ac_FileExport_html")->trigger();
+    QTextDocument page;
+    page.setHtml(QString::fromUtf8(test::readAll(target("html"))));
+    for (const QString title : {"Banana", "Kiwi", "Plum"}) {
+        SCOPED_TRACE(title.toStdString());
+        const QTextBlock block = test::blockWithText(page, title);
+        ASSERT_TRUE(block.isValid()) << page.toPlainText().toStdString();
+        EXPECT_EQ(block.begin().fragment().charFormat().foreground().color(), QColor(0xC0, 0, 0));
+        EXPECT_EQ(block.blockFormat().background().color(), QColor(0xFF, 0xFF, 0));
+        EXPECT_EQ(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    }
+
+    window->close();
+    UserHeader stored;
+    ASSERT_TRUE(stored.load(&error)) << error.toStdString();
+    EXPECT_EQ(stored.styleNumber(), 1);
+    EXPECT_EQ(stored.style(), banner);
+    // The next window starts with the same choice, on the page and above the card.
+    openWindow(file);
+    HeaderStylePage* choice = window->taskPanel()->headerStylePage();
+    EXPECT_EQ(choice->styleNumber(), 1);
+    EXPECT_EQ(choice->templateList()->count(), 2);
+    EXPECT_EQ(window->header()->style(), banner);
 }
 
 }  // namespace

@@ -2,13 +2,10 @@
 // as a user would through the real dialogs.
 
 #include <QCheckBox>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
@@ -19,12 +16,11 @@
 #include "gui/dialogs/Tdlg_selectCards.h"
 #include "gui/widgets/RadioGroup.h"
 #include "session/CardFileSession.h"
-#include "settings/AppFolders.h"
 #include "settings/Options.h"
 #include "store/Folders.h"
 #include "support/CardFileBuilder.h"
+#include "support/ExportWindow.h"
 #include "support/TestSupport.h"
-#include "support/WhenModal.h"
 
 using namespace brevann;
 
@@ -71,56 +67,32 @@ TEST(TextExportDialog, OpensWithItsDefaultsAndGivesTheChoicesBack)
     EXPECT_EQ(dialog.options(), expected);
 }
 
-class ExportWindowTest : public ::testing::Test {
+class ExportWindowTest : public test::ExportWindow {
 protected:
-    static void SetUpTestSuite() { setProgramFolderForTesting(BREVANN_PROGRAM_DIR); }
-    static void TearDownTestSuite() { setProgramFolderForTesting({}); }
-
     void SetUp() override
     {
-        test::removeUserSettingsFile();
-        QDir(getDefaultDataFolder()).removeRecursively();
-        const QString file = test::CardFileBuilder(getDefaultDataFolder() + "cards.qvmdb")
-                                 .cards({{.title = "Banana", .body = "yellow"}, {.title = "Kiwi", .body = "green"}})
-                                 .write();
-        window = std::make_unique<Tf_Main>(QStringList{"brevann", file});
-        window->openStartupFile();
-        window->show();
+        openWindow(test::CardFileBuilder(freshCardFile())
+                       .cards({{.title = "Banana", .body = "yellow"}, {.title = "Kiwi", .body = "green"}})
+                       .write());
     }
 
-    void TearDown() override { window.reset(); }
-
-    // Answers each dialog in turn: a file dialog takes the next name, the
-    // text dialog is confirmed as it opened, "Process cards" is cancelled,
-    // a message box is closed; each is recorded.
-    void answerDialogs(QStringList names)
+    // The text dialog is confirmed as it opened, "Process cards" is
+    // cancelled; each is recorded.
+    void answerDialogs(const QStringList& names)
     {
-        watch = std::make_unique<test::WhenModal>(
-            [this, names](QWidget* modal) mutable {
-                if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-                    seen << "file: " + QFileInfo(files->directory().absolutePath()).fileName();
-                    files->selectFile(names.takeFirst());
-                    static_cast<QDialog*>(files)->accept();
-                } else if (auto* text = qobject_cast<Tdlg_export_txt*>(modal)) {
-                    seen << text->windowTitle();
-                    text->okButton()->click();
-                } else if (auto* select = qobject_cast<Tdlg_selectCards*>(modal)) {
-                    seen << select->windowTitle();
-                    select->cancelButton()->click();
-                } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-                    seen << "message: " + box->text();
-                    box->accept();
-                } else {
-                    seen << "other";
-                    modal->close();
-                }
-            },
-            test::WhenModal::Every);
+        ExportWindow::answerDialogs(names, [this](QWidget* modal) {
+            if (auto* text = qobject_cast<Tdlg_export_txt*>(modal)) {
+                seen << text->windowTitle();
+                text->okButton()->click();
+            } else if (auto* select = qobject_cast<Tdlg_selectCards*>(modal)) {
+                seen << select->windowTitle();
+                select->cancelButton()->click();
+            } else {
+                return false;
+            }
+            return true;
+        });
     }
-
-    std::unique_ptr<Tf_Main> window;
-    std::unique_ptr<test::WhenModal> watch;
-    QStringList seen;
 };
 
 TEST_F(ExportWindowTest, FileExportMenuHoldsEveryExportCommand)
@@ -163,8 +135,7 @@ TEST_F(ExportWindowTest, PlainTextExportAsksForTheFileThenTheChoices)
     answerDialogs({"cards"});
     window->action("ac_FileExport_txt")->trigger();
     // The export folder, the file's name preset and the extension added.
-    EXPECT_EQ(seen, QStringList({"file: " + QFileInfo(QDir(folder).absolutePath()).fileName(),
-                                 "Export to text file"}));
+    EXPECT_EQ(seen, QStringList({fileDialogIn(folder), "Export to text file"}));
     EXPECT_EQ(test::readAll(folder + "cards.txt"), QByteArray("Banana\r\nyellow\r\nKiwi\r\ngreen\r\n"));
     EXPECT_EQ(window->session().state_current(), Activity::Idle);
 }
@@ -182,7 +153,7 @@ TEST_F(ExportWindowTest, DocumentExportAsksWhichCardsAndCancelWritesNothing)
     // A format without a folder of its own starts where Save As starts.
     seen.clear();
     window->action("ac_FileExport_docx")->trigger();
-    EXPECT_EQ(seen.value(0), "file: " + QFileInfo(QDir(getDataFolder(window->options())).absolutePath()).fileName());
+    EXPECT_EQ(seen.value(0), fileDialogIn(getDataFolder(window->options())));
 }
 
 }  // namespace

@@ -25,8 +25,8 @@
 #include <memory>
 #include <optional>
 
+#include "document/ColorConvert.h"
 #include "gui/widgets/ColorBox.h"
-#include "gui/widgets/ColorConvert.h"
 #include "gui/FormState.h"
 #include "gui/widgets/Panel.h"
 #include "gui/widgets/RadioGroup.h"

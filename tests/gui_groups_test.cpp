@@ -21,11 +21,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "document/ColorConvert.h"
 #include "gui/taskpanel/BookmarksPage.h"
 #include "gui/widgets/CardList.h"
 #include "gui/widgets/CardListModel.h"
 #include "gui/taskpanel/CardPropertiesPage.h"
-#include "gui/widgets/ColorConvert.h"
 #include "gui/FormState.h"
 #include "gui/taskpanel/GroupPropertiesPage.h"
 #include "gui/widgets/GroupTabs.h"

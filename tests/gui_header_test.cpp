@@ -15,9 +15,9 @@
 
 #include <cmath>
 
+#include "export/header/HeaderStyles.h"
 #include "gui/widgets/CardHeader.h"
 #include "gui/taskpanel/HeaderStylePage.h"
-#include "gui/widgets/HeaderStyles.h"
 #include "settings/AppFolders.h"
 #include "support/TestSupport.h"
 #include "support/WhenModal.h"

@@ -4,6 +4,8 @@
 
 #include "app/cli/CliContext.h"
 #include "export/ExportFile.h"
+#include "export/header/UserHeader.h"
+#include "services/FileHelpers.h"
 #include "session/CardFileSession.h"
 #include "session/ExportRun.h"
 
@@ -89,6 +91,16 @@ bool CliExport::selectUids()
     return true;
 }
 
+HeaderMaker CliExport::userHeader()
+{
+    UserHeader header;
+    QString why;
+    // Without the templates file the export goes on in the default look.
+    if (!header.load(&why))
+        m_cli.prompts().showWarning(why);
+    return header.maker(m_cli.options().textDirection());
+}
+
 int CliExport::run()
 {
     TextExportOptions text;
@@ -103,7 +115,11 @@ int CliExport::run()
     if (!m_cli.showAskedView() || !selectUids())
         return m_cli.finish(false);
     m_cli.prompts().setExportChoices(text, join);
-    const std::optional<int> count = ExportRun(m_cli.session()).exportFile(target);
+    ExportRun run(m_cli.session());
+    const ExportFormat* format = exportFormatFor(fileExtension(target));
+    if (format && format->kind == ExportKind::Document)
+        run.setHeaderMaker(userHeader());
+    const std::optional<int> count = run.exportFile(target);
     if (count)
         CliContext::out(QString::number(*count) + " cards exported\n");
     return m_cli.finish(count.has_value());

@@ -27,6 +27,8 @@ private:
     bool readChoices(TextExportOptions& text, JoinOptions& join);
     // Makes the first --uid current and selects every --uid in the view.
     bool selectUids();
+    // The header the window shows above the card, for the joined documents.
+    HeaderMaker userHeader();
 
     CliContext& m_cli;
 };

@@ -3,6 +3,9 @@
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QVBoxLayout>
+
+#include "gui/dialogs/DialogLooks.h"
 
 namespace brevann {
 
@@ -20,6 +23,16 @@ QBoxLayout* addOkCancelButtons(QDialog* dialog, QPushButton*& ok, QPushButton*& 
     row->addWidget(ok);
     row->addWidget(cancel);
     return row;
+}
+
+void layOutFormDialog(QDialog* dialog, QLayout* form)
+{
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(form);
+    QPushButton* ok = nullptr;
+    QPushButton* cancel = nullptr;
+    layout->addLayout(addOkCancelButtons(dialog, ok, cancel));
+    fixToContents(*dialog);
 }
 
 }  // namespace brevann

@@ -3,10 +3,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QPushButton>
-#include <QVBoxLayout>
 
-#include "gui/dialogs/DialogLooks.h"
 #include "gui/dialogs/OkCancelButtons.h"
 
 namespace brevann {
@@ -56,12 +53,7 @@ ParagraphDialog::ParagraphDialog(const QTextBlockFormat& current, QWidget* paren
     form->addRow(tr("Spacing &before:"), m_before);
     form->addRow(tr("Spacing a&fter:"), m_after);
     form->addRow(tr("Line &spacing:"), m_lineSpacing);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    QPushButton* ok = nullptr;
-    QPushButton* cancel = nullptr;
-    layout->addLayout(addOkCancelButtons(this, ok, cancel));
-    fixToContents(*this);
+    layOutFormDialog(this, form);
 }
 
 QTextBlockFormat ParagraphDialog::format() const

@@ -2,11 +2,8 @@
 
 #include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
-#include "gui/dialogs/DialogLooks.h"
 #include "gui/dialogs/OkCancelButtons.h"
 
 namespace brevann {
@@ -56,12 +53,7 @@ TablePropertiesDialog::TablePropertiesDialog(const TableLook& look, bool size, Q
     form->addRow(tr("Cell &padding:"), m_padding);
     form->addRow(tr("Cell &spacing:"), m_spacing);
     form->addRow(tr("&Width:"), m_width);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    QPushButton* ok = nullptr;
-    QPushButton* cancel = nullptr;
-    layout->addLayout(addOkCancelButtons(this, ok, cancel));
-    fixToContents(*this);
+    layOutFormDialog(this, form);
 }
 
 TableLook TablePropertiesDialog::look() const

@@ -59,14 +59,9 @@ void OptionsEffects::setLvStyleFromOptions()
     list->setWrapping(m_options.chb_list_columns);
 }
 
-Qt::LayoutDirection OptionsEffects::direction() const
-{
-    return m_options.cb_bidi >= 1 && m_options.cb_bidi <= 3 ? Qt::RightToLeft : Qt::LeftToRight;
-}
-
 void OptionsEffects::setBiDiFromOptions()
 {
-    const Qt::LayoutDirection dir = direction();
+    const Qt::LayoutDirection dir = m_options.textDirection();
     m_parts.list->setLayoutDirection(dir);
     m_parts.filter->setLayoutDirection(dir);
     m_parts.header->setTitleDirection(dir);

@@ -56,9 +56,6 @@ public:
     // "Transparent" is on, else the colour the window keeps.
     int defaultColorFromOptions(int current) const;
 
-    // The direction cb_bidi gives: only index 1 to 3 is right to left.
-    Qt::LayoutDirection direction() const;
-
 private:
     CardFileSession& m_session;
     Options& m_options;

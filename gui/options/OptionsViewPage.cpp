@@ -17,11 +17,11 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "document/ColorConvert.h"
 #include "document/StyleFormatting.h"
 #include "gui/FormState.h"
 #include "gui/editor/ParagraphDialog.h"
 #include "gui/options/SampleLook.h"
-#include "gui/widgets/ColorConvert.h"
 #include "gui/widgets/RadioGroup.h"
 #include "settings/Options.h"
 

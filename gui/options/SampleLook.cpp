@@ -3,7 +3,7 @@
 #include <QColorDialog>
 #include <QFontDialog>
 
-#include "gui/widgets/ColorConvert.h"
+#include "document/ColorConvert.h"
 
 namespace brevann {
 

@@ -21,10 +21,12 @@
 
 #include <functional>
 
+#include "document/HeaderDocument.h"
+#include "export/header/HeaderStyles.h"
+#include "export/header/UserHeader.h"
 #include "gui/FormState.h"
 #include "gui/widgets/CardHeader.h"
 #include "gui/widgets/ColorBox.h"
-#include "gui/widgets/HeaderStyles.h"
 
 namespace brevann {
 
@@ -72,8 +74,7 @@ public:
         painter->restore();
 
         QTextDocument document;
-        CardHeader::prepareDocument(document, kSampleTitle, look, option.direction,
-                                    option.palette);
+        HeaderDocument::prepare(document, kSampleTitle, look, option.direction, option.palette);
         const int band = CardHeader::bandHeight(document, look, r.width());
         const QRect bandRect(r.left(), caption.bottom() + 1 + kCaptionGap, r.width(), band);
         CardHeader::paintBand(*painter, bandRect, bandRect, document, look, option.palette);
@@ -93,8 +94,7 @@ public:
         const int row = index.row();
         const HeaderStyle& look = list && list->isValidNumber(row) ? list->at(row) : HeaderStyle{};
         QTextDocument document;
-        CardHeader::prepareDocument(document, kSampleTitle, look, option.direction,
-                                    option.palette);
+        HeaderDocument::prepare(document, kSampleTitle, look, option.direction, option.palette);
         // The sample is short: measured unwrapped, so the height does not
         // depend on a width the view has not decided yet.
         const int band = CardHeader::bandHeight(document, look, 10000);
@@ -457,9 +457,9 @@ HeaderStylePage::HeaderStylePage(HeaderStyles* templates, QWidget* parent) : QWi
     list_->setObjectName(QStringLiteral("lb_headerStyles"));
 
     number_ = new QSpinBox(this);
-    number_->setObjectName(QStringLiteral("se_headerStyleNr"));
+    number_->setObjectName(QString::fromLatin1(UserHeader::kNumberControl));
     number_->setRange(0, 1000);
-    // Kept with the window state.
+    // Kept with the window state, where brevann-cli reads it too.
     setPersistTag(number_);
     auto* numberLabel = new QLabel(QStringLiteral("Header &style number:"), this);
     numberLabel->setBuddy(number_);

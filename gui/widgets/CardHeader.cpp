@@ -6,14 +6,13 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QToolButton>
 
 #include <cmath>
 #include <memory>
 
-#include "gui/widgets/ColorConvert.h"
+#include "document/ColorConvert.h"
+#include "document/HeaderDocument.h"
 #include "store/StoredText.h"
 
 namespace brevann {
@@ -64,18 +63,6 @@ const HeaderStyle& defaultStyle()
 {
     static const HeaderStyle style;
     return style;
-}
-
-QColor backgroundOf(const HeaderStyle& style, const QPalette& palette)
-{
-    const QColor c = colorFromWindows(style.backColor);
-    return c.isValid() ? c : palette.color(QPalette::Base);
-}
-
-QColor textColorOf(const HeaderStyle& style, const QPalette& palette)
-{
-    const QColor c = colorFromWindows(style.textColor);
-    return c.isValid() ? c : palette.color(QPalette::Text);
 }
 
 }  // namespace
@@ -148,7 +135,7 @@ void CardHeader::updateHeader()
         styleNumber_ = 0;
         emit styleNumberAdjusted(0);
     }
-    prepareDocument(document_, shownTitle_, style(), direction_, palette());
+    HeaderDocument::prepare(document_, shownTitle_, style(), direction_, palette());
     styleUnlockButton();
     adjustHeaderHeight();
     placeUnlockButton();
@@ -183,38 +170,6 @@ int CardHeader::heightForWidth(int width) const
     return bandHeight(*copy, style(), textWidthFor(width));
 }
 
-void CardHeader::prepareDocument(QTextDocument& document, const QString& text,
-                                 const HeaderStyle& style, Qt::LayoutDirection direction,
-                                 const QPalette& palette)
-{
-    document.clear();
-    const QFont font = style.font();
-    document.setDefaultFont(font);
-    document.setDocumentMargin(style.padding);
-    QTextOption option = document.defaultTextOption();
-    option.setAlignment(style.qtAlignment());
-    option.setTextDirection(direction);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    document.setDefaultTextOption(option);
-
-    QTextCursor cursor(&document);
-    QTextBlockFormat block;
-    block.setAlignment(style.qtAlignment());
-    block.setLayoutDirection(direction);
-    block.setTopMargin(0);
-    block.setBottomMargin(0);
-    cursor.setBlockFormat(block);
-    QTextCharFormat chars;
-    chars.setFont(font);
-    chars.setForeground(textColorOf(style, palette));
-    cursor.setBlockCharFormat(chars);
-    // A title is one paragraph: line breaks that slipped in are shown as blanks.
-    QString line = text;
-    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    cursor.insertText(line, chars);
-}
-
 int CardHeader::bandHeight(QTextDocument& document, const HeaderStyle& style, qreal textWidth)
 {
     document.setTextWidth(qMax<qreal>(textWidth, 1));
@@ -227,7 +182,7 @@ void CardHeader::paintBand(QPainter& painter, const QRect& rect, const QRect& te
                            const QPalette& palette)
 {
     painter.save();
-    painter.fillRect(rect, backgroundOf(style, palette));
+    painter.fillRect(rect, HeaderDocument::background(style, palette));
     if (style.hasBorder()) {
         const QColor border = colorFromWindows(style.borderColor);
         painter.fillRect(QRect(rect.left(), rect.bottom() - style.borderWidth + 1, rect.width(),
@@ -238,7 +193,7 @@ void CardHeader::paintBand(QPainter& painter, const QRect& rect, const QRect& te
     painter.translate(textRect.topLeft());
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette = palette;
-    context.palette.setColor(QPalette::Text, textColorOf(style, palette));
+    context.palette.setColor(QPalette::Text, HeaderDocument::textColor(style, palette));
     context.clip = QRectF(0, 0, textRect.width(), textRect.height());
     document.documentLayout()->draw(&painter, context);
     painter.restore();
@@ -308,12 +263,12 @@ void CardHeader::styleUnlockButton()
 {
     // The button sits on the band, so it takes the band's colours.
     const QPalette base = palette();
-    const QColor text = textColorOf(style(), base);
+    const QColor text = HeaderDocument::textColor(style(), base);
     QPalette p = unlock_->palette();
     p.setColor(QPalette::ButtonText, text);
     p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Button, backgroundOf(style(), base));
-    p.setColor(QPalette::Window, backgroundOf(style(), base));
+    p.setColor(QPalette::Button, HeaderDocument::background(style(), base));
+    p.setColor(QPalette::Window, HeaderDocument::background(style(), base));
     unlock_->setPalette(p);
     if (text != unlockIconColor_) {
         unlockIconColor_ = text;

@@ -3,7 +3,7 @@
 #include <QTextDocument>
 #include <QWidget>
 
-#include "gui/widgets/HeaderStyles.h"
+#include "export/header/HeaderStyles.h"
 
 class QToolButton;
 
@@ -56,10 +56,6 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
-    // The title paragraph of a template, for every place that shows one.
-    static void prepareDocument(QTextDocument& document, const QString& text,
-                                const HeaderStyle& style, Qt::LayoutDirection direction,
-                                const QPalette& palette);
     // The height of the band for a text width: the document height plus the
     // bottom border.
     static int bandHeight(QTextDocument& document, const HeaderStyle& style, qreal textWidth);

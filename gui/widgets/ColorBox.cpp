@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QPixmap>
 
-#include "gui/widgets/ColorConvert.h"
+#include "document/ColorConvert.h"
 
 namespace brevann {
 

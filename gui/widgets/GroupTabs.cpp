@@ -13,7 +13,7 @@
 #include <QVariant>
 
 #include "gui/widgets/CardListModel.h"
-#include "gui/widgets/ColorConvert.h"
+#include "document/ColorConvert.h"
 #include "gui/FormState.h"
 #include "services/TextHelpers.h"
 #include "session/CardFileSession.h"

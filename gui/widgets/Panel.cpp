@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "gui/widgets/ColorConvert.h"
+#include "document/ColorConvert.h"
 
 namespace brevann {
 

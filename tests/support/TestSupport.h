@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+class QTextBlock;
+class QTextDocument;
+
 namespace brevann {
 class CardFile;
 class Database;
@@ -32,6 +35,10 @@ QByteArray readAll(const QString& path);
 
 // Writes a whole file, creating its folder; fails the calling test on error.
 void writeAll(const QString& path, const QByteArray& bytes);
+
+// The first paragraph of document whose text is text, blanks around it
+// aside; an invalid block when there is none.
+QTextBlock blockWithText(const QTextDocument& document, const QString& text);
 
 // A small PNG picture of one colour.
 QByteArray pngBytes(int width = 4, int height = 3);

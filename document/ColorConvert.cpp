@@ -1,4 +1,4 @@
-#include "gui/widgets/ColorConvert.h"
+#include "document/ColorConvert.h"
 
 #include <QGuiApplication>
 

@@ -1,0 +1,30 @@
+#include "export/header/UserHeader.h"
+
+#include <QGuiApplication>
+#include <QTextDocument>
+
+#include "document/HeaderDocument.h"
+#include "settings/UserSettings.h"
+
+namespace brevann {
+
+bool UserHeader::load(QString* error)
+{
+    const bool read = m_templates.load(error);
+    m_number = userIni().readInteger(kNumberSection, kNumberControl, 0);
+    return read;
+}
+
+const HeaderStyle& UserHeader::style() const
+{
+    return m_templates.at(styleNumber());
+}
+
+HeaderMaker UserHeader::maker(Qt::LayoutDirection direction) const
+{
+    return [style = style(), direction](QTextDocument& header, const QString& title) {
+        HeaderDocument::prepareJoined(header, title, style, direction, QGuiApplication::palette());
+    };
+}
+
+}  // namespace brevann
