@@ -181,9 +181,10 @@ ExportRun Tf_Main::exportRun()
 {
     ExportRun run(*m_session);
     // Joined cards get the header the card view shows, band colour included.
-    run.setHeaderMaker([this](QTextDocument& header, const QString& title) {
-        HeaderDocument::prepareJoined(header, title, m_header->style(), m_header->titleDirection(),
-                                      m_header->palette());
+    // Taken now: the maker runs on the thread pool, away from the widgets.
+    run.setHeaderMaker([style = m_header->style(), direction = m_header->titleDirection(),
+                        palette = m_header->palette()](QTextDocument& header, const QString& title) {
+        HeaderDocument::prepareJoined(header, title, style, direction, palette);
     });
     return run;
 }

@@ -22,8 +22,9 @@ const HeaderStyle& UserHeader::style() const
 
 HeaderMaker UserHeader::maker(Qt::LayoutDirection direction) const
 {
-    return [style = style(), direction](QTextDocument& header, const QString& title) {
-        HeaderDocument::prepareJoined(header, title, style, direction, QGuiApplication::palette());
+    return [style = style(), direction, palette = QGuiApplication::palette()](QTextDocument& header,
+                                                                               const QString& title) {
+        HeaderDocument::prepareJoined(header, title, style, direction, palette);
     };
 }
 

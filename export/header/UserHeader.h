@@ -31,7 +31,7 @@ public:
     int styleNumber() const { return m_templates.isValidNumber(m_number) ? m_number : 0; }
 
     // The joined card's header in the chosen template; system colours come
-    // from the application palette when the header is made.
+    // from the application palette as it is when the maker is made.
     HeaderMaker maker(Qt::LayoutDirection direction) const;
 
 private:

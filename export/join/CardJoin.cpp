@@ -66,100 +66,90 @@ void CardJoin::plainHeader(QTextDocument& header, const QString& shownTitle)
 
 namespace {
 
-// A card's body laid out, away from the thread that reads the file and
-// writes: the bulk of the work.
-struct LaidOutBody {
-    std::unique_ptr<QTextDocument> document;  // null without a body
+// One card laid out: the bulk of an export's work, done on the thread pool
+// away from the thread that reads the file and writes.
+struct LaidOutPart {
+    std::unique_ptr<QTextDocument> document;
     QList<CardPicture> pictures;
     bool damaged = false;
 };
 
-// Touches nothing but what it is given, so it may run on any thread; the
+// The card's header, then its body. Touches nothing but what it is given
+// (the header maker is made for that), so it may run on any thread; the
 // document is handed to home.
-LaidOutBody layOutBody(const QByteArray& cardB, bool titlesOnly, QThread* home)
+LaidOutPart layOutPart(const HeaderMaker& makeHeader, const QString& title, const QByteArray& cardB,
+                       const JoinOptions& options, QThread* home)
 {
-    LaidOutBody out;
-    if (titlesOnly || cardB.isEmpty())
-        return out;
-    try {
-        const CardDocument body = CardDocument::decode(cardB);
-        out.document = std::make_unique<QTextDocument>();
-        body.toTextDocument(*out.document);
-        out.document->rootFrame();  // made now, so it moves with the document
-        out.pictures = body.pictures;
-    } catch (const std::exception&) {
-        out.document.reset();
-        out.damaged = true;
-    }
-    if (out.document && home && out.document->thread() != home)
-        out.document->moveToThread(home);
-    return out;
-}
-
-// The part of one card: its header, then its body.
-void assemblePart(QTextDocument& part, const QTextDocument& header, const LaidOutBody& body,
-                  const JoinOptions& options)
-{
+    LaidOutPart out;
+    out.document = std::make_unique<QTextDocument>();
+    QTextDocument& part = *out.document;
     QTextCursor cursor(&part);
-    appendDocument(cursor, header);
-    if (body.document) {
-        appendDocument(cursor, *body.document);
-        for (const CardPicture& picture : body.pictures)
-            CardDocument::addPicture(part, picture);
+    {
+        QTextDocument header;
+        makeHeader(header, title);
+        appendDocument(cursor, header);
+    }
+    if (!options.titlesOnly && !cardB.isEmpty()) {
+        try {
+            const CardDocument body = CardDocument::decode(cardB);
+            QTextDocument bodyDocument;
+            body.toTextDocument(bodyDocument);
+            appendDocument(cursor, bodyDocument);
+            for (const CardPicture& picture : body.pictures)
+                CardDocument::addPicture(part, picture);
+            out.pictures = body.pictures;
+        } catch (const std::exception&) {
+            out.damaged = true;
+        }
     }
     if (options.breaksPages())
         setPageBreakAfter(part);
+    if (home && part.thread() != home)
+        part.moveToThread(home);
+    return out;
 }
 
 }  // namespace
 
-std::unique_ptr<QTextDocument> CardJoin::readCard(const ExportCard& card, QByteArray& cardB, QString& title)
+bool CardJoin::readCard(const ExportCard& card, QByteArray& cardB, QString& title)
 {
     CardRow row;
     if (!m_file.readCard(card.rowid, card.uid, row))
-        return nullptr;
+        return false;
     title = shownText(row.title);
     cardB = std::move(row.cardB);
-    auto header = std::make_unique<QTextDocument>();
-    m_header(*header, title);
-    return header;
+    return true;
 }
 
 int CardJoin::feed(const std::vector<ExportCard>& cards, DocumentWriter& writer,
                    const std::function<void(int)>& progress)
 {
     // The file is read and the writer fed on this thread; the cards are laid
-    // out (the bulk of the work) on the pool, a few ahead of the writer.
-    struct Card {
-        QString title;
-        std::unique_ptr<QTextDocument> header;
-    };
-    OrderedWork<LaidOutBody> work;
-    std::deque<Card> waiting;
+    // out on the pool, a few ahead of the writer, and come back in order.
+    OrderedWork<LaidOutPart> work;
+    std::deque<QString> titles;
     int joined = 0;
     const auto writeOldest = [&] {
-        const LaidOutBody body = work.takeFirst();
-        const Card card = std::move(waiting.front());
-        waiting.pop_front();
-        if (body.damaged)
-            m_damaged << card.title;
-        QTextDocument part;
-        assemblePart(part, *card.header, body, m_options);
-        writer.addPart(part);
+        const LaidOutPart part = work.takeFirst();
+        const QString title = std::move(titles.front());
+        titles.pop_front();
+        if (part.damaged)
+            m_damaged << title;
+        writer.addPart(*part.document);
         ++joined;
     };
     QThread* const home = QThread::currentThread();
-    const bool titlesOnly = m_options.titlesOnly;
     for (size_t i = 0; i < cards.size(); ++i) {
         if (progress)
             progress(int(i));
         QByteArray cardB;
         QString title;
-        std::unique_ptr<QTextDocument> header = readCard(cards[i], cardB, title);
-        if (!header)
+        if (!readCard(cards[i], cardB, title))
             continue;
-        waiting.push_back({title, std::move(header)});
-        work.submit([cardB = std::move(cardB), titlesOnly, home] { return layOutBody(cardB, titlesOnly, home); });
+        titles.push_back(title);
+        work.submit([this, title, cardB = std::move(cardB), home] {
+            return layOutPart(m_header, title, cardB, m_options, home);
+        });
         while (work.full())
             writeOldest();
     }
@@ -179,14 +169,12 @@ int CardJoin::joinInto(const std::vector<ExportCard>& cards, QTextDocument& join
             progress(int(i));
         QByteArray cardB;
         QString title;
-        const std::unique_ptr<QTextDocument> header = readCard(cards[i], cardB, title);
-        if (!header)
+        if (!readCard(cards[i], cardB, title))
             continue;
-        const LaidOutBody body = layOutBody(cardB, m_options.titlesOnly, nullptr);
-        if (body.damaged)
+        const LaidOutPart laidOut = layOutPart(m_header, title, cardB, m_options, nullptr);
+        if (laidOut.damaged)
             m_damaged << title;
-        QTextDocument part;
-        assemblePart(part, *header, body, m_options);
+        const QTextDocument& part = *laidOut.document;
         appendDocument(cursor, part);
         // A fragment's last block gives its text to the block it lands in
         // but not its format: the page break is set again where it landed.
@@ -195,7 +183,7 @@ int CardJoin::joinInto(const std::vector<ExportCard>& cards, QTextDocument& join
             format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
             cursor.setBlockFormat(format);
         }
-        for (const CardPicture& picture : body.pictures)
+        for (const CardPicture& picture : laidOut.pictures)
             CardDocument::addPicture(joined, picture);
         ++count;
     }

@@ -3,7 +3,6 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "export/ExportJob.h"
@@ -44,9 +43,8 @@ public:
     static void plainHeader(QTextDocument& header, const QString& shownTitle);
 
 private:
-    // The card's header, made on this thread (the header maker may use the
-    // window), and its stored body; null when the card is gone.
-    std::unique_ptr<QTextDocument> readCard(const ExportCard& card, QByteArray& cardB, QString& title);
+    // The card's shown title and stored body; false when the card is gone.
+    bool readCard(const ExportCard& card, QByteArray& cardB, QString& title);
 
     CardFile& m_file;
     JoinOptions m_options;

@@ -23,7 +23,9 @@ struct JoinOptions {
 };
 
 // Fills an empty document with a card's header: the title as the header
-// above the card shows it.
+// above the card shows it. Exports call it on the thread pool, so it must
+// work from what it holds (the template, colours, direction), never from a
+// window or the application's current state.
 using HeaderMaker = std::function<void(QTextDocument& header, const QString& shownTitle)>;
 
 }  // namespace brevann
