@@ -4,6 +4,7 @@
 
 #include "export/docx/DocxNamespaces.h"
 #include "export/docx/DocxRelations.h"
+#include "export/docx/DocxRunFormat.h"
 #include "export/docx/DocxUnits.h"
 
 namespace brevann::docx {
@@ -79,11 +80,7 @@ void writeStyles(QXmlStreamWriter& xml, const QFont& defaultFont)
     xml.writeStartElement(QStringLiteral("w:rPr"));
     const QString family = defaultFont.family();
     if (!family.isEmpty()) {
-        xml.writeEmptyElement(QStringLiteral("w:rFonts"));
-        xml.writeAttribute(QStringLiteral("w:ascii"), family);
-        xml.writeAttribute(QStringLiteral("w:hAnsi"), family);
-        xml.writeAttribute(QStringLiteral("w:eastAsia"), family);
-        xml.writeAttribute(QStringLiteral("w:cs"), family);
+        writeFonts(xml, family);
     }
     const qreal points = defaultFont.pointSizeF() > 0 ? defaultFont.pointSizeF() : 10;
     writeValue(xml, QStringLiteral("w:sz"), QString::number(halfPointsFromPoints(points)));

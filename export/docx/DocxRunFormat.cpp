@@ -85,6 +85,15 @@ QString hexColor(const QColor& color)
     return color.name(QColor::HexRgb).mid(1).toUpper();
 }
 
+void writeFonts(QXmlStreamWriter& xml, const QString& family)
+{
+    xml.writeEmptyElement(QStringLiteral("w:rFonts"));
+    xml.writeAttribute(QStringLiteral("w:ascii"), family);
+    xml.writeAttribute(QStringLiteral("w:hAnsi"), family);
+    xml.writeAttribute(QStringLiteral("w:eastAsia"), family);
+    xml.writeAttribute(QStringLiteral("w:cs"), family);
+}
+
 void writeRunProperties(QXmlStreamWriter& xml, const QTextCharFormat& format, qreal baseFontPoints)
 {
     const QStringList families = format.fontFamilies().toStringList();
@@ -107,11 +116,7 @@ void writeRunProperties(QXmlStreamWriter& xml, const QTextCharFormat& format, qr
 
     xml.writeStartElement(QStringLiteral("w:rPr"));
     if (!family.isEmpty()) {
-        xml.writeEmptyElement(QStringLiteral("w:rFonts"));
-        xml.writeAttribute(QStringLiteral("w:ascii"), family);
-        xml.writeAttribute(QStringLiteral("w:hAnsi"), family);
-        xml.writeAttribute(QStringLiteral("w:eastAsia"), family);
-        xml.writeAttribute(QStringLiteral("w:cs"), family);
+        writeFonts(xml, family);
     }
     if (bold) {
         xml.writeEmptyElement(QStringLiteral("w:b"));

@@ -16,4 +16,7 @@ void writeRunProperties(QXmlStreamWriter& xml, const QTextCharFormat& format, qr
 // "RRGGBB" of a colour, as the package writes colours.
 QString hexColor(const QColor& color);
 
+// <w:rFonts> naming family for every script.
+void writeFonts(QXmlStreamWriter& xml, const QString& family);
+
 }  // namespace brevann::docx

@@ -121,22 +121,22 @@ bool CardJoin::readCard(const ExportCard& card, QByteArray& cardB, QString& titl
     return true;
 }
 
-int CardJoin::feed(const std::vector<ExportCard>& cards, DocumentWriter& writer,
-                   const std::function<void(int)>& progress)
+int CardJoin::layOutInOrder(const std::vector<ExportCard>& cards, const std::function<void(int)>& progress,
+                            const PartTaker& take)
 {
-    // The file is read and the writer fed on this thread; the cards are laid
-    // out on the pool, a few ahead of the writer, and come back in order.
+    // The file is read and each part taken on this thread; the cards are
+    // laid out on the pool, a few ahead, and come back in list order.
     OrderedWork<LaidOutPart> work;
     std::deque<QString> titles;
-    int joined = 0;
-    const auto writeOldest = [&] {
+    int taken = 0;
+    const auto takeOldest = [&] {
         const LaidOutPart part = work.takeFirst();
         const QString title = std::move(titles.front());
         titles.pop_front();
         if (part.damaged)
             m_damaged << title;
-        writer.addPart(*part.document);
-        ++joined;
+        take(*part.document, part.pictures);
+        ++taken;
     };
     QThread* const home = QThread::currentThread();
     for (size_t i = 0; i < cards.size(); ++i) {
@@ -151,11 +151,18 @@ int CardJoin::feed(const std::vector<ExportCard>& cards, DocumentWriter& writer,
             return layOutPart(m_header, title, cardB, m_options, home);
         });
         while (work.full())
-            writeOldest();
+            takeOldest();
     }
     while (!work.isEmpty())
-        writeOldest();
-    return joined;
+        takeOldest();
+    return taken;
+}
+
+int CardJoin::feed(const std::vector<ExportCard>& cards, DocumentWriter& writer,
+                   const std::function<void(int)>& progress)
+{
+    return layOutInOrder(cards, progress,
+                         [&writer](const QTextDocument& part, const QList<CardPicture>&) { writer.addPart(part); });
 }
 
 int CardJoin::joinInto(const std::vector<ExportCard>& cards, QTextDocument& joined,
@@ -163,18 +170,7 @@ int CardJoin::joinInto(const std::vector<ExportCard>& cards, QTextDocument& join
 {
     joined.clear();
     QTextCursor cursor(&joined);
-    int count = 0;
-    for (size_t i = 0; i < cards.size(); ++i) {
-        if (progress)
-            progress(int(i));
-        QByteArray cardB;
-        QString title;
-        if (!readCard(cards[i], cardB, title))
-            continue;
-        const LaidOutPart laidOut = layOutPart(m_header, title, cardB, m_options, nullptr);
-        if (laidOut.damaged)
-            m_damaged << title;
-        const QTextDocument& part = *laidOut.document;
+    return layOutInOrder(cards, progress, [&](const QTextDocument& part, const QList<CardPicture>& pictures) {
         appendDocument(cursor, part);
         // A fragment's last block gives its text to the block it lands in
         // but not its format: the page break is set again where it landed.
@@ -183,11 +179,9 @@ int CardJoin::joinInto(const std::vector<ExportCard>& cards, QTextDocument& join
             format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
             cursor.setBlockFormat(format);
         }
-        for (const CardPicture& picture : laidOut.pictures)
+        for (const CardPicture& picture : pictures)
             CardDocument::addPicture(joined, picture);
-        ++count;
-    }
-    return count;
+    });
 }
 
 int writeJoinedDocument(const ExportJob& job, DocumentWriter& writer)

@@ -43,6 +43,13 @@ public:
     static void plainHeader(QTextDocument& header, const QString& shownTitle);
 
 private:
+    using PartTaker = std::function<void(const QTextDocument& part, const QList<CardPicture>& pictures)>;
+
+    // Every card laid out (on the thread pool) and given to take in list
+    // order; the number of cards taken.
+    int layOutInOrder(const std::vector<ExportCard>& cards, const std::function<void(int)>& progress,
+                      const PartTaker& take);
+
     // The card's shown title and stored body; false when the card is gone.
     bool readCard(const ExportCard& card, QByteArray& cardB, QString& title);
 
