@@ -7,6 +7,8 @@
 #include <QImageReader>
 #include <QSet>
 #include <QTextBlock>
+#include <QTextBlockFormat>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextImageFormat>
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <zlib.h>
 
 namespace brevann {
@@ -177,23 +180,6 @@ Header readHeader(const QByteArray& stream)
     return header;
 }
 
-QString htmlEscaped(QStringView line)
-{
-    QString out;
-    out.reserve(line.size() + line.size() / 8);
-    for (const QChar c : line) {
-        switch (c.unicode()) {
-        case '&': out += u"&amp;"; break;
-        case '<': out += u"&lt;"; break;
-        case '>': out += u"&gt;"; break;
-        case '"': out += u"&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-
 QVariantHash registeredPictures(const QTextDocument& document)
 {
     return document.property(kPictureProperty).toHash();
@@ -221,44 +207,161 @@ QStringList imageNames(const QTextDocument& document)
 
 }  // namespace
 
-CardDocument CardDocument::fromPlainText(const QString& text)
+namespace {
+
+// The HTML fromPlainText() writes, piece by piece: hasPlainTextHtml() reads
+// a body against the same pieces.
+// Blank runs and tabs must survive, hence pre-wrap; an empty line needs the
+// empty-paragraph marker or the HTML reader drops it.
+constexpr QStringView kPlainHead =
+    u"<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">\n"
+    u"<html><head><meta name=\"qrichtext\" content=\"1\" /><meta charset=\"utf-8\" /></head><body>\n";
+constexpr QStringView kPlainPara = u"<p style=\"margin-top:0px; margin-bottom:0px; white-space:pre-wrap;\">";
+constexpr QStringView kPlainParaEnd = u"</p>\n";
+constexpr QStringView kPlainEmptyPara =
+    u"<p style=\"-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; white-space:pre-wrap;\"><br /></p>\n";
+constexpr QStringView kPlainTail = u"</body></html>";
+
+// The escaped form of one character in that HTML, or null when it stands
+// for itself.
+const char16_t* plainEscape(QChar c)
 {
-    CardDocument doc;
-    // Blank runs and tabs must survive, hence pre-wrap; an empty line needs
-    // the empty-paragraph marker or the HTML reader drops it.
-    static const QString para = QStringLiteral("<p style=\"margin-top:0px; margin-bottom:0px; white-space:pre-wrap;\">");
-    static const QString emptyPara =
-        QStringLiteral("<p style=\"-qt-paragraph-type:empty; margin-top:0px; margin-bottom:0px; white-space:pre-wrap;\"><br /></p>\n");
+    switch (c.unicode()) {
+    case '&': return u"&amp;";
+    case '<': return u"&lt;";
+    case '>': return u"&gt;";
+    case '"': return u"&quot;";
+    default: return nullptr;
+    }
+}
 
-    QString html = QStringLiteral(
-        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0//EN\" \"http://www.w3.org/TR/REC-html40/strict.dtd\">\n"
-        "<html><head><meta name=\"qrichtext\" content=\"1\" /><meta charset=\"utf-8\" /></head><body>\n");
-    QString plain;
-    plain.reserve(text.size());
-
-    const QStringView all(text);
+// Calls line(view) for each line of text: "\n", "\r\n" and "\r" all end one.
+template <typename LineFn>
+void forEachLine(QStringView all, LineFn&& line)
+{
     qsizetype start = 0;
-    bool first = true;
     for (;;) {
         qsizetype end = start;
         while (end < all.size() && all[end] != u'\n' && all[end] != u'\r')
             ++end;
-        const QStringView line = all.sliced(start, end - start);
-        if (!first)
-            plain += u'\n';
-        first = false;
-        plain += line;
-        if (line.isEmpty())
-            html += emptyPara;
-        else
-            html += para + htmlEscaped(line) + QStringLiteral("</p>\n");
+        line(all.sliced(start, end - start));
         if (end >= all.size())
-            break;
+            return;
         start = end + 1;
         if (all[end] == u'\r' && start < all.size() && all[start] == u'\n')
             ++start;
     }
-    html += QStringLiteral("</body></html>");
+}
+
+// Reads text forward, one expected piece at a time.
+class PlainHtmlMatch {
+public:
+    explicit PlainHtmlMatch(QStringView html) : m_html(html) {}
+
+    bool take(QStringView piece)
+    {
+        if (!m_html.sliced(m_pos).startsWith(piece))
+            return false;
+        m_pos += piece.size();
+        return true;
+    }
+
+    bool takeEscaped(QStringView line)
+    {
+        for (const QChar c : line) {
+            if (const char16_t* escaped = plainEscape(c)) {
+                if (!take(QStringView(escaped)))
+                    return false;
+            } else if (m_pos >= m_html.size() || m_html[m_pos] != c) {
+                return false;
+            } else {
+                ++m_pos;
+            }
+        }
+        return true;
+    }
+
+    bool atEnd() const { return m_pos == m_html.size(); }
+
+private:
+    QStringView m_html;
+    qsizetype m_pos = 0;
+};
+
+// The format Qt's HTML reader gives each paragraph of fromPlainText()'s HTML,
+// learned from the reader itself; none when a text paragraph and an empty
+// one come out differently, which the quick way cannot copy.
+std::optional<QTextBlockFormat> learnPlainParagraphFormat()
+{
+    QTextDocument sample;
+    QString html;
+    for (const QStringView piece : {kPlainHead, kPlainPara, QStringView(u"a"), kPlainParaEnd, kPlainEmptyPara, kPlainTail})
+        html += piece;
+    sample.setHtml(html);
+    if (sample.blockCount() != 2 || sample.begin().text() != u"a" || !sample.lastBlock().text().isEmpty())
+        return std::nullopt;
+    const QTextBlockFormat text = sample.begin().blockFormat();
+    if (text != sample.lastBlock().blockFormat() || sample.begin().charFormat() != QTextCharFormat()
+        || sample.lastBlock().charFormat() != QTextCharFormat())
+        return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+const QTextBlockFormat* CardDocument::plainParagraphFormat()
+{
+    static const std::optional<QTextBlockFormat> format = learnPlainParagraphFormat();
+    return format ? &*format : nullptr;
+}
+
+bool CardDocument::hasPlainTextHtml() const
+{
+    if (!pictures.isEmpty())
+        return false;
+    PlainHtmlMatch match(html);
+    if (!match.take(kPlainHead))
+        return false;
+    bool same = true;
+    forEachLine(plainText, [&](QStringView line) {
+        if (!same)
+            return;
+        if (line.isEmpty())
+            same = match.take(kPlainEmptyPara);
+        else
+            same = match.take(kPlainPara) && match.takeEscaped(line) && match.take(kPlainParaEnd);
+    });
+    return same && match.take(kPlainTail) && match.atEnd();
+}
+
+CardDocument CardDocument::fromPlainText(const QString& text)
+{
+    CardDocument doc;
+    QString html;
+    html.reserve(kPlainHead.size() + text.size() * 11 / 10 + kPlainTail.size() + 64);
+    html += kPlainHead;
+    QString plain;
+    plain.reserve(text.size());
+    bool first = true;
+    forEachLine(text, [&](QStringView line) {
+        if (!first)
+            plain += u'\n';
+        first = false;
+        plain += line;
+        if (line.isEmpty()) {
+            html += kPlainEmptyPara;
+            return;
+        }
+        html += kPlainPara;
+        for (const QChar c : line) {
+            if (const char16_t* escaped = plainEscape(c))
+                html += QStringView(escaped);
+            else
+                html += c;
+        }
+        html += kPlainParaEnd;
+    });
+    html += kPlainTail;
     doc.html = html;
     doc.plainText = plain;
     return doc;
@@ -351,6 +454,17 @@ void CardDocument::toTextDocument(QTextDocument& document) const
     document.setProperty(kPictureProperty, QVariant());
     for (const CardPicture& picture : pictures)
         addPicture(document, picture);
+    // A body of plain lines is by far the most common kind (every import
+    // from text writes one); Qt's HTML reader takes ten times as long over
+    // it as putting the lines in directly, with the format it would give them.
+    const QTextBlockFormat* plain = plainParagraphFormat();
+    if (plain && hasPlainTextHtml()) {
+        document.setPlainText(plainText);
+        QTextCursor all(&document);
+        all.select(QTextCursor::Document);
+        all.setBlockFormat(*plain);
+        return;
+    }
     document.setHtml(html);
 }
 

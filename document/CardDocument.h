@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+class QTextBlockFormat;
 class QTextDocument;
 
 namespace brevann {
@@ -66,6 +67,15 @@ public:
     // Replaces the document's content: registers every picture as an image
     // resource under its name, then sets the HTML.
     void toTextDocument(QTextDocument& document) const;
+
+    // True when the HTML is exactly what fromPlainText(plainText) writes and
+    // there are no pictures: the body's document is then its plain text,
+    // one block per line, each block in plainParagraphFormat().
+    bool hasPlainTextHtml() const;
+    // The format Qt's HTML reader gives every paragraph of such a body, or
+    // null when this Qt gives the kinds of paragraph different formats (the
+    // body must then go through the HTML reader).
+    static const QTextBlockFormat* plainParagraphFormat();
 
     // Takes the HTML, the plain text and every picture the document shows.
     // Pictures registered through toTextDocument() or addPicture() keep their

@@ -361,6 +361,7 @@ public:
     QString writeFlow()
     {
         m_out.clear();
+        m_out.reserve(m_document.characterCount() * 2 + 256);
         writeFlow(m_document.rootFrame()->begin());
         return std::move(m_out);
     }
@@ -512,7 +513,13 @@ private:
         qreal extraIndent = 0;
         if (list)
             extraIndent = list->format().indent() * m_document.indentWidth();
-        m_out += u'<' + tag + blockAttributes(format, extraIndent, false) + u'>';
+        m_out += u'<';
+        m_out += tag;
+        if (extraIndent == 0)
+            m_out += cachedBlockAttributes(block.blockFormatIndex(), format);
+        else
+            m_out += blockAttributes(format, extraIndent, false);
+        m_out += u'>';
         if (list) {
             appendText(listMarker(list, block));
             appendText(QStringLiteral(" "));
@@ -520,6 +527,16 @@ private:
         if (!writeInlines(block))
             m_out += "<br />";
         m_out += "</" + tag + ">\n";
+    }
+
+    // The attributes of a paragraph outside a list, worked out once per
+    // format of the document: most paragraphs share one.
+    const QString& cachedBlockAttributes(int formatIndex, const QTextBlockFormat& format)
+    {
+        auto known = m_blockAttributes.constFind(formatIndex);
+        if (known == m_blockAttributes.constEnd())
+            known = m_blockAttributes.insert(formatIndex, blockAttributes(format, 0, false));
+        return *known;
     }
 
     QString blockAttributes(const QTextBlockFormat& format, qreal extraIndent, bool listItem) const
@@ -579,37 +596,52 @@ private:
             if (!name.isEmpty())
                 m_out += "<a name=\"" + attributeText(name) + "\"></a>";
         }
-        const QString text = fragment.text();
         const bool picture = format.isImageFormat();
-        QString content;
-        std::swap(content, m_out);
+        const bool link = format.isAnchor() && !format.anchorHref().isEmpty();
+        // Written in place and taken back when the fragment gives nothing.
+        const qsizetype start = m_out.size();
+        if (link)
+            m_out += "<a href=\"" + attributeText(format.anchorHref()) + "\">";
+        const SpanTags* tags = picture ? nullptr : &spanTagsFor(fragment.charFormatIndex(), format);
+        if (tags)
+            m_out += tags->open;
+        const qsizetype contentStart = m_out.size();
         if (picture) {
             const QTextImageFormat image = format.toImageFormat();
-            for (const QChar c : text) {
+            for (const QChar c : fragment.text()) {
                 if (c == QChar(kObjectReplacement))
                     writeImage(image);
             }
         } else {
-            appendText(text);
+            appendText(fragment.text());
         }
-        std::swap(content, m_out);
-        if (content.isEmpty())
+        if (m_out.size() == contentStart) {
+            m_out.truncate(start);
             return;
-
-        const bool link = format.isAnchor() && !format.anchorHref().isEmpty();
-        if (link)
-            m_out += "<a href=\"" + attributeText(format.anchorHref()) + "\">";
-        if (picture)
-            m_out += content;
-        else if (m_useCss)
-            writeCssSpan(lookOf(format, m_base), content);
-        else
-            writeHtmlTags(lookOf(format, m_base), content);
+        }
+        if (tags)
+            m_out += tags->close;
         if (link)
             m_out += "</a>";
     }
 
-    void writeCssSpan(const TextLook& look, const QString& content)
+    // What goes around a run of text of one character format.
+    struct SpanTags {
+        QString open;
+        QString close;
+    };
+
+    const SpanTags& spanTagsFor(int formatIndex, const QTextCharFormat& format)
+    {
+        auto known = m_spanTags.constFind(formatIndex);
+        if (known == m_spanTags.constEnd()) {
+            const TextLook look = lookOf(format, m_base);
+            known = m_spanTags.insert(formatIndex, m_useCss ? cssSpanTags(look) : htmlTags(look));
+        }
+        return *known;
+    }
+
+    static SpanTags cssSpanTags(const TextLook& look)
     {
         QStringList css;
         if (!look.families.isEmpty())
@@ -639,15 +671,14 @@ private:
             css << QStringLiteral("vertical-align:super;");
         else if (look.verticalAlignment == QTextCharFormat::AlignSubScript)
             css << QStringLiteral("vertical-align:sub;");
-        if (css.isEmpty()) {
-            m_out += content;
-            return;
-        }
-        m_out += "<span" + styleAttribute(css) + u'>' + content + "</span>";
+        if (css.isEmpty())
+            return {};
+        return {"<span" + styleAttribute(css) + u'>', QStringLiteral("</span>")};
     }
 
-    void writeHtmlTags(const TextLook& look, const QString& content)
+    static SpanTags htmlTags(const TextLook& look)
     {
+        SpanTags tags;
         QStringList closing;
         QString font;
         if (!look.families.isEmpty())
@@ -657,13 +688,13 @@ private:
         if (look.foreground)
             font += " color=\"" + colourName(*look.foreground) + u'"';
         if (!font.isEmpty()) {
-            m_out += "<font" + font + u'>';
+            tags.open += "<font" + font + u'>';
             closing.prepend(QStringLiteral("</font>"));
         }
         auto tag = [&](bool on, const char* name) {
             if (!on)
                 return;
-            m_out += u'<' + QString::fromLatin1(name) + u'>';
+            tags.open += u'<' + QString::fromLatin1(name) + u'>';
             closing.prepend("</" + QString::fromLatin1(name) + u'>');
         };
         tag(look.bold, "b");
@@ -672,27 +703,53 @@ private:
         tag(look.strikeOut, "strike");
         tag(look.verticalAlignment == QTextCharFormat::AlignSuperScript, "sup");
         tag(look.verticalAlignment == QTextCharFormat::AlignSubScript, "sub");
-        m_out += content + closing.join(QString());
+        tags.close = closing.join(QString());
+        return tags;
     }
 
     // Text content: markup characters escaped, characters XML forbids dropped,
-    // runs of blanks kept (a browser would fold them into one).
+    // runs of blanks kept (a browser would fold them into one). Characters
+    // that stand for themselves go out in runs.
     void appendText(QStringView text)
     {
-        for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype size = text.size();
+        qsizetype run = 0;
+        auto flush = [&](qsizetype end) {
+            if (end > run)
+                m_out.append(text.constData() + run, end - run);
+        };
+        for (qsizetype i = 0; i < size; ++i) {
             const QChar c = text[i];
             const char16_t u = c.unicode();
-            if (c.isHighSurrogate()) {
-                if (i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-                    m_out += c;
-                    m_out += text[++i];
-                    m_lastWasSpace = false;
-                }
+            if (u > u'>' && u < 0xD800 && u != kLineSeparator && u != QChar::ParagraphSeparator) {
+                m_lastWasSpace = false;
                 continue;
             }
-            if (c.isLowSurrogate() || (u < 0x20 && u != u'\t') || u == 0xFFFE || u == 0xFFFF
-                || u == kFrameStart || u == kFrameEnd || u == kObjectReplacement)
+            if (c.isHighSurrogate() && i + 1 < size && text[i + 1].isLowSurrogate()) {
+                ++i;
+                m_lastWasSpace = false;
                 continue;
+            }
+            if (u >= 0xE000 && u != 0xFFFE && u != 0xFFFF && u != kFrameStart && u != kFrameEnd
+                && u != kObjectReplacement) {
+                m_lastWasSpace = false;
+                continue;
+            }
+            if (u == u' ' && !m_lastWasSpace) {
+                m_lastWasSpace = true;
+                continue;
+            }
+            if (u > u' ' && u < 0xD800 && u != u'&' && u != u'<' && u != u'>' && u != u'"'
+                && u != kLineSeparator && u != QChar::ParagraphSeparator) {
+                m_lastWasSpace = false;
+                continue;
+            }
+            if (u == u'\t') {
+                m_lastWasSpace = false;
+                continue;
+            }
+            flush(i);
+            run = i + 1;
             switch (u) {
             case u'&': m_out += "&amp;"; break;
             case u'<': m_out += "&lt;"; break;
@@ -704,13 +761,17 @@ private:
                 m_lastWasSpace = true;
                 continue;
             case u' ':
-                m_out += m_lastWasSpace ? QStringLiteral("&#160;") : QStringLiteral(" ");
+                m_out += QStringLiteral("&#160;");
                 m_lastWasSpace = true;
                 continue;
-            default: m_out += c;
+            default:
+                // Dropped: a lone surrogate half, a control character, or a
+                // character XML forbids or Qt uses for its own marks.
+                continue;
             }
             m_lastWasSpace = false;
         }
+        flush(size);
     }
 
     void writeImage(const QTextImageFormat& format)
@@ -821,6 +882,8 @@ private:
     QString m_out;
     bool m_lastWasSpace = true;
     QHash<QString, QString> m_dataUris;
+    QHash<int, QString> m_blockAttributes;
+    QHash<int, SpanTags> m_spanTags;
 };
 
 QHash<QString, CardPicture> pictureTable(const QList<CardPicture>& pictures)

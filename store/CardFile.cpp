@@ -241,7 +241,8 @@ void CardFile::readRow(const Statement& st, CardRow& row)
 bool CardFile::readCard(qint64 rowid, const QString& uid, CardRow& row)
 {
     if (rowid > 0) {
-        Statement st = m_db.prepare("SELECT " + kCardColumns + " FROM cards WHERE rowid = ?");
+        // Cached: exports and searches read every card this way.
+        Statement st = m_db.prepareCached("SELECT " + kCardColumns + " FROM cards WHERE rowid = ?");
         st.bind(1, rowid);
         if (st.step() && st.textView(1) == QStringView(uid)) {
             readRow(st, row);
@@ -253,7 +254,7 @@ bool CardFile::readCard(qint64 rowid, const QString& uid, CardRow& row)
 
 bool CardFile::readCardByUid(const QString& uid, CardRow& row)
 {
-    Statement st = m_db.prepare("SELECT " + kCardColumns + " FROM cards WHERE uid = ? LIMIT 1");
+    Statement st = m_db.prepareCached("SELECT " + kCardColumns + " FROM cards WHERE uid = ? LIMIT 1");
     st.bind(1, uid);
     if (!st.step())
         return false;

@@ -1,4 +1,5 @@
 #include "document/CardDocument.h"
+#include "support/TestSupport.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -8,6 +9,8 @@
 #include <QTextImageFormat>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include <ostream>
 
@@ -248,6 +251,63 @@ TEST(CardDocumentPlainText, LinesBecomeParagraphs)
         document.setHtml(doc.html);
         EXPECT_EQ(document.toPlainText(), c.text) << c.input.toStdString();
         EXPECT_EQ(document.blockCount(), c.paragraphs) << c.input.toStdString();
+    }
+}
+
+// Bodies of plain lines skip Qt's HTML reader; the document must be the one
+// the reader would have made, whatever the lines hold.
+TEST(CardDocumentPlainText, PlainBodiesGiveTheDocumentTheHtmlReaderGives)
+{
+    ASSERT_NE(CardDocument::plainParagraphFormat(), nullptr);
+    const QStringList texts = {
+        "", "one line", "a\n", "\n", "a\n\n\nb", "a\r\nb\rc", "  lead", "trail  ", "   ", "x\ty  z",
+        "<b>&amp;</b> \"q\" 'a'", QStringLiteral("Žalia 𐐨 日本語"),
+        QStringLiteral("nb\u00A0sp soft\u00ADhy zw\u200Bsp bom\uFEFF"),
+        QStringLiteral("line\u2028sep para\u2029sep"), QStringLiteral("frame\uFDD0\uFDD1marks"),
+        QStringLiteral("object\uFFFC"), QString(QChar(0x07)) + "bell",
+    };
+    for (const QString& text : texts) {
+        const CardDocument body = CardDocument::fromPlainText(text);
+        EXPECT_TRUE(body.hasPlainTextHtml()) << text.toStdString();
+        QTextDocument quick;
+        body.toTextDocument(quick);
+        QTextDocument read;
+        read.setHtml(body.html);
+        EXPECT_EQ(test::documentShape(quick), test::documentShape(read)) << text.toStdString();
+    }
+}
+
+TEST(CardDocumentPlainText, OnlyTheExactPlainHtmlCountsAsPlain)
+{
+    const CardDocument plain = CardDocument::fromPlainText("first\nsecond & third");
+    struct Case {
+        const char* what;
+        std::function<void(CardDocument&)> change;
+    };
+    const QList<Case> cases = {
+        {"bold text", [](CardDocument& d) { d.html.replace("second", "<b>second</b>"); }},
+        {"text edited apart from the HTML", [](CardDocument& d) { d.plainText += "!"; }},
+        {"a line fewer in the text", [](CardDocument& d) { d.plainText = "first"; }},
+        {"an unescaped character", [](CardDocument& d) { d.html.replace("&amp;", "&#38;"); }},
+        {"something after the end", [](CardDocument& d) { d.html += "<p>more</p>"; }},
+        {"a picture", [](CardDocument& d) { d.pictures.append({"p.png", "png", test::pngBytes()}); }},
+        {"Qt's own HTML", [](CardDocument& d) {
+             QTextDocument document;
+             d.toTextDocument(document);
+             d.html = document.toHtml();
+         }},
+    };
+    EXPECT_TRUE(plain.hasPlainTextHtml());
+    for (const Case& c : cases) {
+        CardDocument changed = plain;
+        c.change(changed);
+        EXPECT_FALSE(changed.hasPlainTextHtml()) << c.what;
+        // Whichever way it goes, the document is what the HTML says.
+        QTextDocument document;
+        changed.toTextDocument(document);
+        QTextDocument read;
+        read.setHtml(changed.html);
+        EXPECT_EQ(document.toPlainText(), read.toPlainText()) << c.what;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextTable>
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ namespace {
 // What a writer was given: per part its text, whether its blocks ask for a
 // page break after them, and how many tables and pictures it holds.
 struct SeenPart {
+    QString shape;  // test::documentShape()
     QString text;
     int pageBreaks = 0;
     int tables = 0;
@@ -39,6 +41,7 @@ struct SeenPart {
 SeenPart look(const QTextDocument& document)
 {
     SeenPart part;
+    part.shape = test::documentShape(document);
     part.text = document.toPlainText();
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter)
@@ -169,6 +172,44 @@ TEST_F(JoinTest, EachCardIsOnePartWithHeaderAndBodyKeepingTablesAndPictures)
     EXPECT_EQ(writer.parts[0].pictures, 1);
     EXPECT_EQ(writer.parts[1].text, "[Alpha]\ntext of Alpha");
     EXPECT_TRUE(join.damaged().isEmpty());
+}
+
+// Bodies of plain lines are joined without Qt's HTML reader; each part must
+// be the one the reader's document, copied in, would have given.
+TEST_F(JoinTest, PlainBodiesJoinAsTheirHtmlWould)
+{
+    const QStringList titles = {"Delta", "Alpha", "Charlie"};
+    const QStringList texts = {"a\n\n\tb  c\n", "", "one\r\ntwo <&> \u2029three"};
+    for (int i = 0; i < titles.size(); ++i) {
+        CardRow row = test::cardByTitle(session.file(), titles[i]);
+        row.cardB = CardDocument::fromPlainText(texts[i]).encode();
+        session.file().storeCard(row);
+    }
+    JoinOptions options;
+    options.selection = JoinOptions::AllCards;
+    options.pageBreaks = true;
+    RecordingWriter writer;
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    writer.begin(sink, {});
+    CardJoin join(session.file(), options, &CardJoin::plainHeader);
+    ASSERT_EQ(join.feed(cardsOf(titles), writer), 3);
+
+    for (int i = 0; i < titles.size(); ++i) {
+        QTextDocument expected;
+        QTextCursor cursor(&expected);
+        QTextDocument header;
+        CardJoin::plainHeader(header, titles[i]);
+        cursor.insertFragment(QTextDocumentFragment(&header));
+        QTextDocument body;
+        body.setHtml(CardDocument::fromPlainText(texts[i]).html);
+        cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        cursor.insertFragment(QTextDocumentFragment(&body));
+        QTextBlockFormat last = expected.lastBlock().blockFormat();
+        last.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+        QTextCursor(expected.lastBlock()).setBlockFormat(last);
+        EXPECT_EQ(writer.parts[i].shape, test::documentShape(expected)) << titles[i].toStdString();
+    }
 }
 
 TEST_F(JoinTest, TitlesOnlyAndPageBreaksShapeEachPart)

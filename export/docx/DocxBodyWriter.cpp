@@ -168,8 +168,33 @@ void DocxBodyWriter::writeBlock(const QTextBlock& block)
     m_xml.writeEndElement();
 }
 
+namespace {
+
+// True when every character of text goes into a w:t as it is: no tab or
+// line break to turn into an element of its own, nothing to leave out.
+bool isPlainRunText(const QString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0xD800 && u <= 0xDFFF) || u >= 0xFFFC || u == QChar::LineSeparator)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void DocxBodyWriter::writeText(const QString& text)
 {
+    if (text.isEmpty())
+        return;
+    if (isPlainRunText(text)) {
+        m_xml.writeStartElement(QStringLiteral("w:t"));
+        m_xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+        m_xml.writeCharacters(text);
+        m_xml.writeEndElement();
+        return;
+    }
     QString run;
     auto flush = [&] {
         if (run.isEmpty())

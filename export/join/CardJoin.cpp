@@ -1,6 +1,7 @@
 #include "export/join/CardJoin.h"
 
 #include <QTextBlock>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -24,15 +25,35 @@ namespace brevann {
 
 namespace {
 
+bool hasContent(const QTextDocument& document)
+{
+    return !document.isEmpty() || document.blockCount() > 1;
+}
+
 // Appends a whole document at the cursor, in a block of its own unless the
 // cursor's document is still empty. A fragment carries no image resources:
 // the caller registers the pictures.
 void appendDocument(QTextCursor& cursor, const QTextDocument& source)
 {
     cursor.movePosition(QTextCursor::End);
-    if (!cursor.document()->isEmpty() || cursor.document()->blockCount() > 1)
+    if (hasContent(*cursor.document()))
         cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     cursor.insertFragment(QTextDocumentFragment(&source));
+}
+
+// The same as appendDocument() of the body's own document for a body of
+// plain lines (CardDocument::hasPlainTextHtml()), without building that
+// document and copying it: the lines go in directly, each block in the
+// format the HTML reader gives them, except the first, which keeps the
+// format of the block it lands in as a copied document's first block does.
+// Only after something: into an empty document a copy lands differently.
+void appendPlainBody(QTextCursor& cursor, const QString& text, const QTextBlockFormat& format)
+{
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertBlock(format, QTextCharFormat());
+    const int first = cursor.position();
+    cursor.insertText(text);
+    QTextCursor(cursor.document()->findBlock(first)).setBlockFormat(QTextBlockFormat());
 }
 
 void setPageBreakAfter(QTextDocument& document)
@@ -92,12 +113,17 @@ LaidOutPart layOutPart(const HeaderMaker& makeHeader, const QString& title, cons
     if (!options.titlesOnly && !cardB.isEmpty()) {
         try {
             const CardDocument body = CardDocument::decode(cardB);
-            QTextDocument bodyDocument;
-            body.toTextDocument(bodyDocument);
-            appendDocument(cursor, bodyDocument);
-            for (const CardPicture& picture : body.pictures)
-                CardDocument::addPicture(part, picture);
-            out.pictures = body.pictures;
+            const QTextBlockFormat* plain = CardDocument::plainParagraphFormat();
+            if (plain && hasContent(part) && body.hasPlainTextHtml()) {
+                appendPlainBody(cursor, body.plainText, *plain);
+            } else {
+                QTextDocument bodyDocument;
+                body.toTextDocument(bodyDocument);
+                appendDocument(cursor, bodyDocument);
+                for (const CardPicture& picture : body.pictures)
+                    CardDocument::addPicture(part, picture);
+                out.pictures = body.pictures;
+            }
         } catch (const std::exception&) {
             out.damaged = true;
         }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <gtest/gtest.h>
 
 #include "services/FileHelpers.h"
@@ -81,6 +82,31 @@ QTextBlock blockWithText(const QTextDocument& document, const QString& text)
             return block;
     }
     return {};
+}
+
+namespace {
+
+QString formatText(const QTextFormat& format)
+{
+    QString text;
+    const QMap<int, QVariant> properties = format.properties();
+    for (auto it = properties.begin(); it != properties.end(); ++it)
+        text += QString::number(it.key(), 16) + u'=' + it.value().toString() + u';';
+    return text;
+}
+
+}  // namespace
+
+QString documentShape(const QTextDocument& document)
+{
+    QString shape = "frame[" + formatText(document.rootFrame()->frameFormat()) + "]\n";
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        shape += "block[" + formatText(block.blockFormat()) + "][" + formatText(block.charFormat()) + u']';
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            shape += "{" + it.fragment().text() + u'|' + formatText(it.fragment().charFormat()) + u'}';
+        shape += u'\n';
+    }
+    return shape + document.toHtml();
 }
 
 QByteArray pngBytes(int width, int height)

@@ -40,6 +40,11 @@ void writeAll(const QString& path, const QByteArray& bytes);
 // aside; an invalid block when there is none.
 QTextBlock blockWithText(const QTextDocument& document, const QString& text);
 
+// Everything about a document a writer could read: each block's text,
+// block and character formats, each fragment's text and format, the root
+// frame's format, and the document as HTML. Equal shapes, equal documents.
+QString documentShape(const QTextDocument& document);
+
 // A small PNG picture of one colour.
 QByteArray pngBytes(int width = 4, int height = 3);
 
