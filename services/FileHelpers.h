@@ -29,6 +29,10 @@ void setReadOnly(const QString& path);
 // not renamed for that, so this does nothing.
 void setHidden(const QString& path);
 
+// Waits until what was written to the file (or, for a folder, its list of
+// names) is on the disk. False when it cannot be opened or synced.
+bool syncToDisk(const QString& path);
+
 // Deletes the file when it exists. True when no file is left at path.
 bool deleteFileIfExists(const QString& path);
 

@@ -555,6 +555,12 @@ bool CardFile::compactionPays()
     return free > 0 && (free * 4 >= pages || free * pageSize > 64ll * 1024 * 1024);
 }
 
+void CardFile::writeAsPrivateCopy()
+{
+    requireWritable();
+    m_db.exec("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF");
+}
+
 void CardFile::compact(const std::function<void()>& tick)
 {
     requireWritable();

@@ -174,6 +174,10 @@ public:
     // Rebuilds the file without its free pages; tick is called now and then
     // while the engine works.
     void compact(const std::function<void()>& tick = {});
+    // For a file nobody else sees until it is complete, and that is thrown
+    // away when anything fails: no journal on disk and no waiting for the
+    // disk at each commit. The caller syncs the finished file.
+    void writeAsPrivateCopy();
 
 private:
     void requireWritable() const;

@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "services/FileHelpers.h"
 #include "store/Database.h"
 #include "store/DbError.h"
 
@@ -29,16 +29,6 @@ bool refusesWrites(const QString& path)
     if (::stat(name.constData(), &st) != 0)
         return true;
     return (st.st_mode & S_IWUSR) == 0 || ::access(name.constData(), W_OK) != 0;
-}
-
-bool syncPath(const QString& path, int flags)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 QString privateNameBeside(const QString& path)
@@ -124,7 +114,7 @@ void FileCipher::rewrite(const QString& path, const QString& oldKey, const QStri
             source.scalar(QString("SELECT sqlcipher_export('") + schema + "')");
             source.exec(QString("DETACH DATABASE ") + schema);
         }
-        if (!syncPath(temp, O_RDONLY))
+        if (!syncToDisk(temp))
             throw DbError(temp + "\r\nThe new file could not be written to the disk.");
         // Read back before it replaces anything: a copy that does not open
         // under its key must never take the file's place.
@@ -138,7 +128,7 @@ void FileCipher::rewrite(const QString& path, const QString& oldKey, const QStri
         throw;
     }
     // The rename is durable only once the folder is.
-    syncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
+    syncToDisk(QFileInfo(path).absolutePath());
 }
 
 }  // namespace brevann

@@ -27,6 +27,7 @@
 #include "services/ZipArchive.h"
 #include "store/DbError.h"
 #include "support/OfficeConvert.h"
+#include "support/PartsAhead.h"
 #include "support/TestSupport.h"
 
 using namespace brevann;
@@ -471,6 +472,43 @@ TEST_F(DocxTest, PackageHoldsEveryPartAndTheDocumentsContent)
     EXPECT_TRUE(defaults.contains(QStringLiteral("png")) && defaults.contains(QStringLiteral("jpeg")));
 
     expectSchemaOrder(document);
+}
+
+// Parts without lists, links or pictures are written ahead on the thread
+// pool; the document must not change for it, also where the joining
+// foresaw a page break wrongly.
+TEST_F(DocxTest, PartsWrittenAheadGiveTheSameDocument)
+{
+    const auto rich = firstCard();
+    const auto other = secondCard();
+    const auto plainA = test::plainPart("Plain one\nits second line\ttabbed");
+    const auto plainBreak = test::plainPart("ends with a page break", true);
+    const auto plainB = test::plainPart("after the break");
+    const auto plainC = test::plainPart("after card two");
+    const std::vector<const QTextDocument*> parts = {plainA.get(), rich.get(),   plainBreak.get(),
+                                                     plainB.get(), other.get(), plainC.get()};
+    struct Case {
+        const char* what;
+        std::vector<PartPlace> places;
+    };
+    const std::vector<Case> cases = {
+        {"foreseen right", {{false}, {false}, {false}, {true}, {false}, {false}}},
+        {"foreseen wrong", {{true}, {false}, {false}, {false}, {false}, {true}}},
+    };
+    const QByteArray direct = readPackage(writeDocx(path("direct.docx"), parts)).bytes.value("word/document.xml");
+    ASSERT_FALSE(direct.isEmpty());
+    for (const Case& c : cases) {
+        const QString ahead = path(QString::fromLatin1(c.what) + ".docx");
+        {
+            std::unique_ptr<DocumentWriter> writer = documentFormatFor(QStringLiteral(".docx"))->makeWriter();
+            QFile out(ahead);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            writer->begin(out, ahead);
+            test::addPartsAhead(*writer, parts, c.places);
+            writer->finish();
+        }
+        EXPECT_EQ(readPackage(ahead).bytes.value("word/document.xml"), direct) << c.what;
+    }
 }
 
 TEST_F(DocxTest, NothingToWriteStillGivesAnOpenableDocument)

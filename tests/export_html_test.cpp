@@ -15,6 +15,7 @@
 #include "export/document/DocumentFormats.h"
 #include "export/html/HtmlWriter.h"
 #include "store/DbError.h"
+#include "support/PartsAhead.h"
 #include "support/TestSupport.h"
 
 using namespace brevann;
@@ -120,6 +121,34 @@ TEST_F(HtmlWriterTest, IsWellFormedUtf8WithTheTitleAndEveryCardsTextInOrder)
     // Formatting is inline CSS, not tags of its own.
     EXPECT_TRUE(parsed.styles.join('|').contains("font-weight:700")) << parsed.styles.join('|').toStdString();
     EXPECT_FALSE(page.contains("<b>"));
+}
+
+// Parts without pictures are turned into HTML ahead on the thread pool;
+// the page and its picture files must not change for it.
+TEST_F(HtmlWriterTest, PartsWrittenAheadGiveTheSamePage)
+{
+    QTextDocument pictured;
+    makePart(pictured, "<p>a <img src=\"dot.png\" /> b</p>", {{"dot.png", "png", test::pngBytes()}});
+    QTextDocument rich;
+    makePart(rich, "<p><b>bold</b> &amp; <a href=\"http://example.org/\">link</a></p><ul><li>item</li></ul>");
+    const auto plain = test::plainPart("plain  lines\nsecond <line>", true);
+    const std::vector<const QTextDocument*> parts = {plain.get(), &pictured, &rich, &pictured};
+
+    const QByteArray direct = exportParts("direct.html", {plain.get(), &pictured, &rich, &pictured});
+    target = dir.filePath("ahead.html");
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    {
+        HtmlWriter writer;
+        writer.begin(out, target);
+        test::addPartsAhead(writer, parts, {{false}, {true}, {false}, {true}});
+        writer.finish();
+    }
+    QByteArray ahead = out.data();
+    ahead.replace("img_ahead_", "img_direct_");
+    EXPECT_EQ(ahead, direct);
+    for (const char* name : {"img_ahead_1.png", "img_ahead_2.png"})
+        EXPECT_EQ(test::readAll(dir.filePath(name)), test::pngBytes()) << name;
 }
 
 TEST_F(HtmlWriterTest, PageBreaksReachThePrintedPage)

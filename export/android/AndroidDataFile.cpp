@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/CardRender.h"
+#include "services/FileHelpers.h"
 #include "services/OrderedWork.h"
 #include "store/CardFile.h"
 #include "store/Database.h"
@@ -105,6 +106,7 @@ int rewriteCards(const AndroidDataFileJob& job, const QString& copy)
     db.open(copy, {.create = false});
     CardFile file(db);
     file.requireCardFile(false);
+    file.writeAsPrivateCopy();
     std::vector<std::pair<qint64, QString>> cards;
     file.forEachListRow([&cards](const CardListRow& r) { cards.emplace_back(r.rowid, r.uid.toString()); }, false);
     if (job.started)
@@ -141,7 +143,10 @@ int rewriteCards(const AndroidDataFileJob& job, const QString& copy)
             storeOldest();
         transaction.commit();
     }
-    file.compact();
+    // The bodies' pages mostly went to the longer text and HTML: the file
+    // is rebuilt only when enough of it is left free.
+    if (file.compactionPays())
+        file.compact();
     db.close();
     return int(cards.size());
 }
@@ -155,6 +160,10 @@ int writeAndroidDataFile(const AndroidDataFileJob& job)
     PartialFile partial(job.target);
     copyPlain(job, partial.path());
     const int count = rewriteCards(job, partial.path());
+    // Written without waiting for the disk: it waits once, here.
+    if (!syncToDisk(partial.path()))
+        throw DbError(QStringLiteral("Can not write file \"%1\":\r\n%2")
+                          .arg(job.target, QString::fromLocal8Bit(std::strerror(errno))));
     partial.moveTo(job.target);
     return count;
 }

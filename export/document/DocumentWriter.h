@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class QIODevice;
 class QTextDocument;
 
@@ -19,6 +21,21 @@ namespace brevann {
 // original bytes.
 //
 // Failures throw DbError with a text for the user that names the target.
+// What a writer worked out for one part ahead of time, on another thread
+// (see DocumentWriter::preparePart); each writer keeps its own kind.
+class PreparedPart {
+public:
+    virtual ~PreparedPart() = default;
+};
+
+// Where a part stands among the others, as far as the joining knows it
+// before the part is written.
+struct PartPlace {
+    // The part before it ends with a page break (every part but the first,
+    // when the cards are joined with page breaks).
+    bool followsPageBreak = false;
+};
+
 class DocumentWriter {
 public:
     virtual ~DocumentWriter() = default;
@@ -30,6 +47,15 @@ public:
     virtual void begin(QIODevice& out, const QString& target) = 0;
     // The next part, appended after the previous ones.
     virtual void addPart(const QTextDocument& part) = 0;
+
+    // Work on a part that may be done on another thread while earlier parts
+    // are being written: it reads only the part and what stays fixed from
+    // begin() on, and touches nothing else of the writer. Null when there is
+    // nothing to do ahead for this part (the default).
+    virtual std::unique_ptr<PreparedPart> preparePart(const QTextDocument& part, const PartPlace& place) const;
+    // The next part with what preparePart() gave for it (which may be null),
+    // written as addPart() would write it.
+    virtual void addPreparedPart(const QTextDocument& part, std::unique_ptr<PreparedPart> prepared);
     // Writes what closes the document. No part may follow.
     virtual void finish() = 0;
 };

@@ -53,6 +53,20 @@ DocxBodyWriter::DocxBodyWriter(QXmlStreamWriter& xml, DocxRelations& relations, 
 {
 }
 
+bool DocxBodyWriter::standsAlone(const QTextDocument& part)
+{
+    for (QTextBlock block = part.begin(); block.isValid(); block = block.next()) {
+        if (block.textList())
+            return false;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat() || (format.isAnchor() && !format.anchorHref().isEmpty()))
+                return false;
+        }
+    }
+    return true;
+}
+
 void DocxBodyWriter::writePart(const QTextDocument& part)
 {
     m_part = &part;

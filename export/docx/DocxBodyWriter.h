@@ -40,6 +40,22 @@ public:
     // True once any paragraph or table went out.
     bool wroteContent() const { return m_wroteContent; }
 
+    // True when what was written last asks for a page break before whatever
+    // comes next.
+    bool breakBeforeNext() const { return m_breakBeforeNext; }
+    // Carries on after content written elsewhere (a part written ahead by a
+    // writer of its own, which counted nothing across parts): its page break
+    // at the end and whether it held anything.
+    void continueAfter(bool breakBeforeNext, bool wroteContent)
+    {
+        m_breakBeforeNext = breakBeforeNext;
+        m_wroteContent = m_wroteContent || wroteContent;
+    }
+
+    // True when writing the part needs nothing that is counted across parts:
+    // no list, no hyperlink, no picture.
+    static bool standsAlone(const QTextDocument& part);
+
 private:
     struct Picture {
         QString relationId;  // empty: not a picture that can be written

@@ -93,12 +93,69 @@ void DocxWriter::checkBody() const
 
 void DocxWriter::addPart(const QTextDocument& part)
 {
+    noteDefaultFont(part);
+    m_bodyWriter->writePart(part);
+    checkBody();
+}
+
+void DocxWriter::noteDefaultFont(const QTextDocument& part)
+{
     if (!m_hasDefaultFont) {
         m_defaultFont = part.defaultFont();
         m_hasDefaultFont = true;
     }
-    m_bodyWriter->writePart(part);
+}
+
+namespace {
+
+// A part's body XML, written by a body writer of its own.
+struct PreparedBody : PreparedPart {
+    QByteArray xml;
+    bool followsPageBreak = false;  // written as if the part before ended with a page break
+    bool endsWithPageBreak = false;
+    bool wroteContent = false;
+};
+
+}  // namespace
+
+std::unique_ptr<PreparedPart> DocxWriter::preparePart(const QTextDocument& part, const PartPlace& place) const
+{
+    if (!DocxBodyWriter::standsAlone(part))
+        return nullptr;
+    auto prepared = std::make_unique<PreparedBody>();
+    QBuffer buffer(&prepared->xml);
+    buffer.open(QIODevice::WriteOnly);
+    QXmlStreamWriter xml(&buffer);
+    DocxRelations relations;
+    DocxNumbering numbering;
+    DocxMedia media;
+    DocxBodyWriter body(xml, relations, numbering, media);
+    body.continueAfter(place.followsPageBreak, false);
+    body.writePart(part);
+    if (xml.hasError())
+        return nullptr;
+    prepared->followsPageBreak = place.followsPageBreak;
+    prepared->endsWithPageBreak = body.breakBeforeNext();
+    prepared->wroteContent = body.wroteContent();
+    return prepared;
+}
+
+void DocxWriter::addPreparedPart(const QTextDocument& part, std::unique_ptr<PreparedPart> prepared)
+{
+    const auto* ready = static_cast<const PreparedBody*>(prepared.get());
+    // Written for another place (the part before ended otherwise than the
+    // joining foresaw): written here after all.
+    if (!ready || ready->followsPageBreak != m_bodyWriter->breakBeforeNext()) {
+        addPart(part);
+        return;
+    }
+    noteDefaultFont(part);
+    // The body's start tag may still be open; the XML goes in after it.
+    m_body.writeCharacters(QString());
     checkBody();
+    if (m_bodyFile.write(ready->xml) != ready->xml.size())
+        fail(m_bodyFile.errorString());
+    m_bodyWriter->continueAfter(ready->endsWithPageBreak, ready->wroteContent);
 }
 
 void DocxWriter::finish()

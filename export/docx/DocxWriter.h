@@ -31,11 +31,17 @@ public:
 
     void begin(QIODevice& out, const QString& target) override;
     void addPart(const QTextDocument& part) override;
+    // A part without lists, links or pictures is written ahead into XML of
+    // its own, which goes into the body as it is.
+    std::unique_ptr<PreparedPart> preparePart(const QTextDocument& part, const PartPlace& place) const override;
+    void addPreparedPart(const QTextDocument& part, std::unique_ptr<PreparedPart> prepared) override;
     void finish() override;
 
 private:
     [[noreturn]] void fail(const QString& reason) const;
     void checkBody() const;
+    // The first part's default font is the document's.
+    void noteDefaultFont(const QTextDocument& part);
     void pack(const QString& packagePath);
     void copyInto(const QString& packagePath);
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -64,20 +65,64 @@ void HtmlWriter::begin(QIODevice& out, const QString& target)
           + QString::fromLatin1(kPageTitle) + QStringLiteral("</title>\n</head>\n<body>\n"));
 }
 
+namespace {
+
+// A part as the page shows it: in a block that keeps the card's own default
+// font. Pictures become what writePicture gives for them.
+QString partHtml(const QTextDocument& part, const std::function<QString(const CardPicture&)>& writePicture)
+{
+    const QList<CardPicture> pictures = CardDocument::picturesOf(part);
+    const QString body = renderHtmlBody(part, pictures, writePicture);
+    return "<div style=\"" + htmlFontStyle(part.defaultFont()) + "\">\n" + body + "</div>\n";
+}
+
+bool hasPictures(const QTextDocument& part)
+{
+    for (QTextBlock block = part.begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().isImageFormat())
+                return true;
+        }
+    }
+    return false;
+}
+
+struct PreparedHtml : PreparedPart {
+    QByteArray bytes;
+};
+
+}  // namespace
+
 void HtmlWriter::addPart(const QTextDocument& part)
 {
-    QString body;
+    QString html;
     try {
-        const QList<CardPicture> pictures = CardDocument::picturesOf(part);
-        body = renderHtmlBody(part, pictures, [this](const CardPicture& picture) { return writePicture(picture); });
+        html = partHtml(part, [this](const CardPicture& picture) { return writePicture(picture); });
     } catch (const DbError&) {
         throw;
     } catch (const std::exception&) {
         throw DbError(QStringLiteral("Could not write %1: a card could not be turned into HTML.")
                           .arg(QDir::toNativeSeparators(m_target)));
     }
-    // Each card keeps its own default font.
-    write("<div style=\"" + htmlFontStyle(part.defaultFont()) + "\">\n" + body + "</div>\n");
+    write(html);
+}
+
+std::unique_ptr<PreparedPart> HtmlWriter::preparePart(const QTextDocument& part, const PartPlace&) const
+{
+    // Pictures are numbered and written in the order of the page.
+    if (hasPictures(part))
+        return nullptr;
+    auto prepared = std::make_unique<PreparedHtml>();
+    prepared->bytes = partHtml(part, [](const CardPicture&) { return QString(); }).toUtf8();
+    return prepared;
+}
+
+void HtmlWriter::addPreparedPart(const QTextDocument& part, std::unique_ptr<PreparedPart> prepared)
+{
+    if (const auto* ready = static_cast<const PreparedHtml*>(prepared.get()))
+        writeBytes(ready->bytes);
+    else
+        addPart(part);
 }
 
 void HtmlWriter::finish()
@@ -94,7 +139,11 @@ void HtmlWriter::finish()
 
 void HtmlWriter::write(const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
+    writeBytes(text.toUtf8());
+}
+
+void HtmlWriter::writeBytes(const QByteArray& bytes)
+{
     if (m_out->write(bytes) != bytes.size())
         throw DbError(QStringLiteral("Could not write %1: %2")
                           .arg(QDir::toNativeSeparators(m_target), m_out->errorString()));

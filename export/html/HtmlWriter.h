@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "export/document/DocumentWriter.h"
 
 namespace brevann {
@@ -24,6 +26,9 @@ public:
 
     void begin(QIODevice& out, const QString& target) override;
     void addPart(const QTextDocument& part) override;
+    // A part without pictures is turned into HTML ahead.
+    std::unique_ptr<PreparedPart> preparePart(const QTextDocument& part, const PartPlace& place) const override;
+    void addPreparedPart(const QTextDocument& part, std::unique_ptr<PreparedPart> prepared) override;
     void finish() override;
 
     // The picture files written so far, as full paths.
@@ -31,6 +36,7 @@ public:
 
 private:
     void write(const QString& text);
+    void writeBytes(const QByteArray& bytes);
     QString writePicture(const CardPicture& picture);
 
     QIODevice* m_out = nullptr;

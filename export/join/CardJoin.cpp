@@ -7,7 +7,6 @@
 #include <QTextDocumentFragment>
 #include <QThread>
 
-#include <deque>
 #include <memory>
 
 #include "document/CardDocument.h"
@@ -90,29 +89,40 @@ namespace {
 // One card laid out: the bulk of an export's work, done on the thread pool
 // away from the thread that reads the file and writes.
 struct LaidOutPart {
+    QString title;
     std::unique_ptr<QTextDocument> document;
     QList<CardPicture> pictures;
+    std::unique_ptr<PreparedPart> prepared;  // the writer's work ahead, if any
     bool damaged = false;
 };
 
-// The card's header, then its body. Touches nothing but what it is given
-// (the header maker is made for that), so it may run on any thread; the
-// document is handed to home.
-LaidOutPart layOutPart(const HeaderMaker& makeHeader, const QString& title, const QByteArray& cardB,
-                       const JoinOptions& options, QThread* home)
+// A card as read from the file, to be laid out.
+struct ReadCard {
+    QString title;
+    QByteArray cardB;
+    PartPlace place;
+};
+
+// The card's header, then its body; then whatever the writer (if any) does
+// ahead with the part. Touches nothing but what it is given (the header
+// maker and preparePart() are made for that), so it may run on any thread;
+// the document is handed to home.
+LaidOutPart layOutPart(const HeaderMaker& makeHeader, ReadCard card, const JoinOptions& options,
+                       const DocumentWriter* writer, QThread* home)
 {
     LaidOutPart out;
+    out.title = std::move(card.title);
     out.document = std::make_unique<QTextDocument>();
     QTextDocument& part = *out.document;
     QTextCursor cursor(&part);
     {
         QTextDocument header;
-        makeHeader(header, title);
+        makeHeader(header, out.title);
         appendDocument(cursor, header);
     }
-    if (!options.titlesOnly && !cardB.isEmpty()) {
+    if (!options.titlesOnly && !card.cardB.isEmpty()) {
         try {
-            const CardDocument body = CardDocument::decode(cardB);
+            const CardDocument body = CardDocument::decode(card.cardB);
             const QTextBlockFormat* plain = CardDocument::plainParagraphFormat();
             if (plain && hasContent(part) && body.hasPlainTextHtml()) {
                 appendPlainBody(cursor, body.plainText, *plain);
@@ -130,10 +140,23 @@ LaidOutPart layOutPart(const HeaderMaker& makeHeader, const QString& title, cons
     }
     if (options.breaksPages())
         setPageBreakAfter(part);
+    if (writer) {
+        // Only a head start: whatever goes wrong here is met again, and
+        // reported, when the part is written.
+        try {
+            out.prepared = writer->preparePart(part, card.place);
+        } catch (const std::exception&) {
+            out.prepared.reset();
+        }
+    }
     if (home && part.thread() != home)
         part.moveToThread(home);
     return out;
 }
+
+// Cards go to the pool a few at a time: one job per card costs more in
+// waking threads than a small card takes to lay out.
+constexpr size_t kCardsPerJob = 8;
 
 }  // namespace
 
@@ -148,37 +171,51 @@ bool CardJoin::readCard(const ExportCard& card, QByteArray& cardB, QString& titl
 }
 
 int CardJoin::layOutInOrder(const std::vector<ExportCard>& cards, const std::function<void(int)>& progress,
-                            const PartTaker& take)
+                            const DocumentWriter* writer, const PartTaker& take)
 {
     // The file is read and each part taken on this thread; the cards are
-    // laid out on the pool, a few ahead, and come back in list order.
-    OrderedWork<LaidOutPart> work;
-    std::deque<QString> titles;
+    // laid out on the pool, a few jobs ahead, and come back in list order.
+    OrderedWork<std::vector<LaidOutPart>> work;
     int taken = 0;
     const auto takeOldest = [&] {
-        const LaidOutPart part = work.takeFirst();
-        const QString title = std::move(titles.front());
-        titles.pop_front();
-        if (part.damaged)
-            m_damaged << title;
-        take(*part.document, part.pictures);
-        ++taken;
+        std::vector<LaidOutPart> parts = work.takeFirst();
+        for (LaidOutPart& part : parts) {
+            if (part.damaged)
+                m_damaged << part.title;
+            take(*part.document, part.pictures, std::move(part.prepared));
+            ++taken;
+        }
     };
     QThread* const home = QThread::currentThread();
+    std::vector<ReadCard> batch;
+    const auto submit = [&] {
+        if (batch.empty())
+            return;
+        work.submit([this, batch = std::move(batch), writer, home]() mutable {
+            std::vector<LaidOutPart> parts;
+            parts.reserve(batch.size());
+            for (ReadCard& card : batch)
+                parts.push_back(layOutPart(m_header, std::move(card), m_options, writer, home));
+            return parts;
+        });
+        batch.clear();
+        while (work.full())
+            takeOldest();
+    };
+    int read = 0;
     for (size_t i = 0; i < cards.size(); ++i) {
         if (progress)
             progress(int(i));
-        QByteArray cardB;
-        QString title;
-        if (!readCard(cards[i], cardB, title))
+        ReadCard card;
+        if (!readCard(cards[i], card.cardB, card.title))
             continue;
-        titles.push_back(title);
-        work.submit([this, title, cardB = std::move(cardB), home] {
-            return layOutPart(m_header, title, cardB, m_options, home);
-        });
-        while (work.full())
-            takeOldest();
+        card.place.followsPageBreak = m_options.breaksPages() && read > 0;
+        ++read;
+        batch.push_back(std::move(card));
+        if (batch.size() >= kCardsPerJob)
+            submit();
     }
+    submit();
     while (!work.isEmpty())
         takeOldest();
     return taken;
@@ -187,8 +224,11 @@ int CardJoin::layOutInOrder(const std::vector<ExportCard>& cards, const std::fun
 int CardJoin::feed(const std::vector<ExportCard>& cards, DocumentWriter& writer,
                    const std::function<void(int)>& progress)
 {
-    return layOutInOrder(cards, progress,
-                         [&writer](const QTextDocument& part, const QList<CardPicture>&) { writer.addPart(part); });
+    return layOutInOrder(cards, progress, &writer,
+                         [&writer](const QTextDocument& part, const QList<CardPicture>&,
+                                   std::unique_ptr<PreparedPart> prepared) {
+                             writer.addPreparedPart(part, std::move(prepared));
+                         });
 }
 
 int CardJoin::joinInto(const std::vector<ExportCard>& cards, QTextDocument& joined,
@@ -196,7 +236,9 @@ int CardJoin::joinInto(const std::vector<ExportCard>& cards, QTextDocument& join
 {
     joined.clear();
     QTextCursor cursor(&joined);
-    return layOutInOrder(cards, progress, [&](const QTextDocument& part, const QList<CardPicture>& pictures) {
+    return layOutInOrder(cards, progress, nullptr,
+                         [&](const QTextDocument& part, const QList<CardPicture>& pictures,
+                             std::unique_ptr<PreparedPart>) {
         appendDocument(cursor, part);
         // A fragment's last block gives its text to the block it lands in
         // but not its format: the page break is set again where it landed.

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "export/ExportJob.h"
@@ -15,6 +16,7 @@ namespace brevann {
 class CardFile;
 struct CardPicture;
 class DocumentWriter;
+class PreparedPart;
 
 // Joins cards into rich text: per card its header (the title as the header
 // above the card shows it) and, unless titles only, its body with every
@@ -43,12 +45,14 @@ public:
     static void plainHeader(QTextDocument& header, const QString& shownTitle);
 
 private:
-    using PartTaker = std::function<void(const QTextDocument& part, const QList<CardPicture>& pictures)>;
+    using PartTaker = std::function<void(const QTextDocument& part, const QList<CardPicture>& pictures,
+                                         std::unique_ptr<PreparedPart> prepared)>;
 
-    // Every card laid out (on the thread pool) and given to take in list
-    // order; the number of cards taken.
+    // Every card laid out (on the thread pool, where writer, if given,
+    // prepares each part too) and given to take in list order; the number
+    // of cards taken.
     int layOutInOrder(const std::vector<ExportCard>& cards, const std::function<void(int)>& progress,
-                      const PartTaker& take);
+                      const DocumentWriter* writer, const PartTaker& take);
 
     // The card's shown title and stored body; false when the card is gone.
     bool readCard(const ExportCard& card, QByteArray& cardB, QString& title);
