@@ -1,6 +1,7 @@
 #include "document/CardDocument.h"
 
 #include "document/CardAttachment.h"
+#include "document/StoredHtmlReader.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -465,6 +466,9 @@ void CardDocument::toTextDocument(QTextDocument& document) const
         all.setBlockFormat(*plain);
         return;
     }
+    // So are bodies the editor wrote, in the plainer of their shapes.
+    if (StoredHtmlReader::read(html, document))
+        return;
     document.setHtml(html);
 }
 

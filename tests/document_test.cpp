@@ -1,4 +1,5 @@
 #include "document/CardDocument.h"
+#include "document/StoredHtmlReader.h"
 #include "support/TestSupport.h"
 
 #include <QBuffer>
@@ -7,6 +8,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextImageFormat>
+#include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -308,6 +311,107 @@ TEST(CardDocumentPlainText, OnlyTheExactPlainHtmlCountsAsPlain)
         QTextDocument read;
         read.setHtml(changed.html);
         EXPECT_EQ(document.toPlainText(), read.toPlainText()) << c.what;
+    }
+}
+
+// Bodies the editor wrote are read without Qt's HTML reader when they keep
+// to plain paragraphs, styled runs, line breaks and pictures; the document
+// must be the one the reader would have made.
+TEST(CardDocumentRichText, EditorBodiesGiveTheDocumentTheHtmlReaderGives)
+{
+    const QStringList texts = {"plain", "  two  blanks ", "tab\there", "<&>\"'", QStringLiteral("Žalia 𐐨 日本語"),
+                               QStringLiteral("nb\u00A0sp")};
+    const std::vector<std::function<void(QTextCharFormat&)>> looks = {
+        [](QTextCharFormat&) {},
+        [](QTextCharFormat& f) { f.setFontWeight(QFont::Bold); },
+        [](QTextCharFormat& f) { f.setFontItalic(true); f.setFontUnderline(true); },
+        [](QTextCharFormat& f) { f.setFontStrikeOut(true); f.setForeground(QColor("#1a7f37")); },
+        [](QTextCharFormat& f) { f.setBackground(Qt::yellow); f.setFontPointSize(15); },
+        [](QTextCharFormat& f) { f.setFontFamilies({QStringLiteral("DejaVu Serif")}); },
+        [](QTextCharFormat& f) { f.setVerticalAlignment(QTextCharFormat::AlignSuperScript); },
+    };
+    const CardPicture dot{"dot.png", "png", test::pngBytes()};
+    QRandomGenerator rng(20261214);
+    for (int card = 0; card < 60; ++card) {
+        QTextDocument editor;
+        CardDocument::addPicture(editor, dot);
+        QTextCursor cursor(&editor);
+        const int paragraphs = 1 + rng.bounded(5);
+        for (int p = 0; p < paragraphs; ++p) {
+            if (p > 0)
+                cursor.insertBlock();
+            const int runs = rng.bounded(5);
+            for (int r = 0; r < runs; ++r) {
+                QTextCharFormat look;
+                looks[size_t(rng.bounded(int(looks.size())))](look);
+                switch (rng.bounded(6)) {
+                case 0: cursor.insertText(QString(QChar::LineSeparator), look); break;
+                case 1: {
+                    QTextImageFormat image;
+                    image.merge(look);
+                    image.setName(dot.name);
+                    cursor.insertImage(image);
+                    break;
+                }
+                default: cursor.insertText(texts[rng.bounded(int(texts.size()))], look);
+                }
+            }
+        }
+        const CardDocument body = CardDocument::fromTextDocument(editor);
+        SCOPED_TRACE(body.html.toStdString());
+        QTextDocument probe;
+        EXPECT_TRUE(StoredHtmlReader::read(body.html, probe));
+        QTextDocument quick;
+        body.toTextDocument(quick);
+        QTextDocument read;
+        CardDocument::addPicture(read, dot);
+        read.setHtml(body.html);
+        EXPECT_EQ(test::documentShape(quick), test::documentShape(read));
+    }
+}
+
+TEST(CardDocumentRichText, OtherShapesAreLeftToTheHtmlReader)
+{
+    const auto editorHtml = [](const std::function<void(QTextCursor&)>& write) {
+        QTextDocument editor;
+        QTextCursor cursor(&editor);
+        write(cursor);
+        return editor.toHtml();
+    };
+    struct Case {
+        const char* what;
+        QString html;
+    };
+    const QList<Case> cases = {
+        {"a list", editorHtml([](QTextCursor& c) { c.insertList(QTextListFormat::ListDisc); c.insertText("x"); })},
+        {"a table", editorHtml([](QTextCursor& c) { c.insertTable(2, 2); })},
+        {"a centred paragraph", editorHtml([](QTextCursor& c) {
+             QTextBlockFormat centred;
+             centred.setAlignment(Qt::AlignHCenter);
+             c.setBlockFormat(centred);
+             c.insertText("x");
+         })},
+        {"a link", editorHtml([](QTextCursor& c) {
+             QTextCharFormat link;
+             link.setAnchor(true);
+             link.setAnchorHref("http://example.org/");
+             c.insertText("x", link);
+         })},
+        {"a sized picture", editorHtml([](QTextCursor& c) {
+             QTextImageFormat image;
+             image.setName("p.png");
+             image.setWidth(20);
+             c.insertImage(image);
+         })},
+        {"hand-written HTML", "<p>x</p>"},
+        {"an unknown entity", editorHtml([](QTextCursor& c) { c.insertText("x"); }).replace("x</p>", "&copy;</p>")},
+        {"cut short", editorHtml([](QTextCursor& c) { c.insertText("x"); }).chopped(10)},
+    };
+    for (const Case& c : cases) {
+        QTextDocument document;
+        EXPECT_FALSE(StoredHtmlReader::read(c.html, document)) << c.what;
+        EXPECT_TRUE(document.isEmpty()) << c.what;
+        EXPECT_EQ(document.blockCount(), 1) << c.what;
     }
 }
 
