@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QPalette>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include "document/CardDocument.h"
+#include "document/HeaderDocument.h"
+#include "document/HeaderStyle.h"
 #include "export/ExportFile.h"
 #include "export/document/DocumentWriter.h"
 #include "export/join/CardJoin.h"
@@ -174,8 +177,9 @@ TEST_F(JoinTest, EachCardIsOnePartWithHeaderAndBodyKeepingTablesAndPictures)
     EXPECT_TRUE(join.damaged().isEmpty());
 }
 
-// Bodies of plain lines are joined without Qt's HTML reader; each part must
-// be the one the reader's document, copied in, would have given.
+// Headers and bodies of plain lines are joined without building and
+// copying documents of their own; each part must be the one the header
+// maker's and the HTML reader's documents, copied in, would have given.
 TEST_F(JoinTest, PlainBodiesJoinAsTheirHtmlWould)
 {
     const QStringList titles = {"Delta", "Alpha", "Charlie"};
@@ -192,14 +196,20 @@ TEST_F(JoinTest, PlainBodiesJoinAsTheirHtmlWould)
     QBuffer sink;
     sink.open(QIODevice::WriteOnly);
     writer.begin(sink, {});
-    CardJoin join(session.file(), options, &CardJoin::plainHeader);
+    // A header with a band, colours and its own font, as the user's templates give.
+    HeaderStyle style;
+    style.alignment = HeaderStyle::AlignCenter;
+    const HeaderMaker banded = [style](QTextDocument& header, const QString& title) {
+        HeaderDocument::prepareJoined(header, title, style, Qt::LeftToRight, QPalette());
+    };
+    CardJoin join(session.file(), options, banded);
     ASSERT_EQ(join.feed(cardsOf(titles), writer), 3);
 
     for (int i = 0; i < titles.size(); ++i) {
         QTextDocument expected;
         QTextCursor cursor(&expected);
         QTextDocument header;
-        CardJoin::plainHeader(header, titles[i]);
+        banded(header, titles[i]);
         cursor.insertFragment(QTextDocumentFragment(&header));
         QTextDocument body;
         body.setHtml(CardDocument::fromPlainText(texts[i]).html);

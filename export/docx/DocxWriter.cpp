@@ -123,9 +123,10 @@ std::unique_ptr<PreparedPart> DocxWriter::preparePart(const QTextDocument& part,
     if (!DocxBodyWriter::standsAlone(part))
         return nullptr;
     auto prepared = std::make_unique<PreparedBody>();
-    QBuffer buffer(&prepared->xml);
-    buffer.open(QIODevice::WriteOnly);
-    QXmlStreamWriter xml(&buffer);
+    // Into a string, turned into UTF-8 once: cheaper than a device that
+    // encodes every small piece as it comes.
+    QString text;
+    QXmlStreamWriter xml(&text);
     DocxRelations relations;
     DocxNumbering numbering;
     DocxMedia media;
@@ -134,6 +135,7 @@ std::unique_ptr<PreparedPart> DocxWriter::preparePart(const QTextDocument& part,
     body.writePart(part);
     if (xml.hasError())
         return nullptr;
+    prepared->xml = text.toUtf8();
     prepared->followsPageBreak = place.followsPageBreak;
     prepared->endsWithPageBreak = body.breakBeforeNext();
     prepared->wroteContent = body.wroteContent();

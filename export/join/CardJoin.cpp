@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include <memory>
+#include <optional>
 
 #include "document/CardDocument.h"
 #include "export/ExportFile.h"
@@ -65,6 +66,55 @@ void setPageBreakAfter(QTextDocument& document)
 
 }  // namespace
 
+// What the header maker makes of a title, learned once per join: the
+// formats of the one paragraph and run it writes, as they land in a part.
+// Learned only when the maker puts the title in as it is.
+struct CardJoin::HeaderLook {
+    QTextBlockFormat block;
+    QTextCharFormat blockChars;
+    QTextCharFormat text;
+};
+
+namespace {
+
+constexpr QStringView kSampleTitle = u"Title";
+
+std::optional<CardJoin::HeaderLook> learnHeader(const HeaderMaker& makeHeader)
+{
+    QTextDocument header;
+    makeHeader(header, kSampleTitle.toString());
+    QTextDocument part;
+    QTextCursor cursor(&part);
+    appendDocument(cursor, header);
+    const QTextBlock block = part.begin();
+    if (part.blockCount() != 1 || block.text() != kSampleTitle || !part.rootFrame()->childFrames().isEmpty())
+        return std::nullopt;
+    const QTextBlock::iterator it = block.begin();
+    if (it.atEnd() || it.fragment().text() != kSampleTitle)
+        return std::nullopt;
+    return CardJoin::HeaderLook{block.blockFormat(), block.charFormat(), it.fragment().charFormat()};
+}
+
+// True when a title goes into one paragraph as it is: nothing in it that
+// starts another paragraph or stands for an object, and not empty (an empty
+// header leaves the part empty).
+bool isOneLine(const QString& title)
+{
+    if (title.isEmpty())
+        return false;
+    for (const QChar c : title) {
+        switch (c.unicode()) {
+        case u'\r': case u'\n': case 0x2028: case 0x2029: case 0xFDD0: case 0xFDD1: case 0xFFFC:
+            return false;
+        default:
+            break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 CardJoin::CardJoin(CardFile& file, const JoinOptions& options, HeaderMaker header)
     : m_file(file), m_options(options), m_header(std::move(header))
 {
@@ -107,15 +157,20 @@ struct ReadCard {
 // ahead with the part. Touches nothing but what it is given (the header
 // maker and preparePart() are made for that), so it may run on any thread;
 // the document is handed to home.
-LaidOutPart layOutPart(const HeaderMaker& makeHeader, ReadCard card, const JoinOptions& options,
-                       const DocumentWriter* writer, QThread* home)
+LaidOutPart layOutPart(const HeaderMaker& makeHeader, const std::optional<CardJoin::HeaderLook>& headerLook,
+                       ReadCard card, const JoinOptions& options, const DocumentWriter* writer, QThread* home)
 {
     LaidOutPart out;
     out.title = std::move(card.title);
     out.document = std::make_unique<QTextDocument>();
     QTextDocument& part = *out.document;
     QTextCursor cursor(&part);
-    {
+    if (headerLook && isOneLine(out.title)) {
+        // What the maker and the copy would give, without either.
+        cursor.setBlockFormat(headerLook->block);
+        cursor.setBlockCharFormat(headerLook->blockChars);
+        cursor.insertText(out.title, headerLook->text);
+    } else {
         QTextDocument header;
         makeHeader(header, out.title);
         appendDocument(cursor, header);
@@ -187,15 +242,16 @@ int CardJoin::layOutInOrder(const std::vector<ExportCard>& cards, const std::fun
         }
     };
     QThread* const home = QThread::currentThread();
+    const std::optional<HeaderLook> headerLook = learnHeader(m_header);
     std::vector<ReadCard> batch;
     const auto submit = [&] {
         if (batch.empty())
             return;
-        work.submit([this, batch = std::move(batch), writer, home]() mutable {
+        work.submit([this, headerLook, batch = std::move(batch), writer, home]() mutable {
             std::vector<LaidOutPart> parts;
             parts.reserve(batch.size());
             for (ReadCard& card : batch)
-                parts.push_back(layOutPart(m_header, std::move(card), m_options, writer, home));
+                parts.push_back(layOutPart(m_header, headerLook, std::move(card), m_options, writer, home));
             return parts;
         });
         batch.clear();

@@ -44,6 +44,8 @@ public:
     // The header of a card without a template: its title, bold, 14 points.
     static void plainHeader(QTextDocument& header, const QString& shownTitle);
 
+    struct HeaderLook;
+
 private:
     using PartTaker = std::function<void(const QTextDocument& part, const QList<CardPicture>& pictures,
                                          std::unique_ptr<PreparedPart> prepared)>;
