@@ -8,6 +8,7 @@
 #include <QTextFrame>
 #include <QTextImageFormat>
 
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -242,26 +243,26 @@ struct RunLook {
     QTextImageFormat image;
 };
 
-QString sampleHead(QStringView bodyStyle)
+// Qt's reader over one sample paragraph, made of the pieces given, under a
+// body style.
+void readSample(QTextDocument& sample, QStringView bodyStyle, std::initializer_list<QStringView> paragraph)
 {
     QString html;
     html += kHead;
     html += bodyStyle;
     html += kBodyTagEnd;
-    return html;
+    for (const QStringView piece : paragraph)
+        html += piece;
+    html += kParagraphEnd;
+    html += kDocumentEnd;
+    sample.setHtml(html);
 }
 
 BlockLook learnBlock(QStringView bodyStyle, bool empty, QStringView paragraphStyle)
 {
-    QString html = sampleHead(bodyStyle);
-    html += empty ? kEmptyParagraph : kParagraph;
-    html += paragraphStyle;
-    html += kTagEnd;
-    html += empty ? kBreak : QStringView(u"x");
-    html += kParagraphEnd;
-    html += kDocumentEnd;
     QTextDocument sample;
-    sample.setHtml(html);
+    readSample(sample, bodyStyle,
+               {empty ? kEmptyParagraph : kParagraph, paragraphStyle, kTagEnd, empty ? kBreak : QStringView(u"x")});
     BlockLook look;
     const QTextBlock block = sample.begin();
     if (sample.blockCount() != 1 || block.text() != (empty ? QStringView() : QStringView(u"x")))
@@ -275,39 +276,18 @@ BlockLook learnBlock(QStringView bodyStyle, bool empty, QStringView paragraphSty
 // The document's own format under a body style.
 std::optional<QTextFrameFormat> learnRoot(QStringView bodyStyle)
 {
-    QString html = sampleHead(bodyStyle);
-    html += kParagraph;
-    html += kTagEnd;
-    html += u'x';
-    html += kParagraphEnd;
-    html += kDocumentEnd;
     QTextDocument sample;
-    sample.setHtml(html);
+    readSample(sample, bodyStyle, {kParagraph, kTagEnd, u"x"});
     return sample.rootFrame()->frameFormat();
 }
 
 RunLook learnRun(QStringView bodyStyle, QStringView runStyle)
 {
-    QString html = sampleHead(bodyStyle);
-    html += kParagraph;
-    html += kTagEnd;
-    if (!runStyle.isNull()) {
-        html += kSpanStart;
-        html += runStyle;
-        html += kTagEnd;
-    }
-    html += u'x';
-    html += kBreak;
-    html += u'x';
-    html += kImageStart;
-    html += u'n';
-    html += kImageEnd;
-    if (!runStyle.isNull())
-        html += kSpanEnd;
-    html += kParagraphEnd;
-    html += kDocumentEnd;
+    const bool span = !runStyle.isNull();
     QTextDocument sample;
-    sample.setHtml(html);
+    readSample(sample, bodyStyle,
+               {kParagraph, kTagEnd, span ? kSpanStart : QStringView(), runStyle, span ? kTagEnd : QStringView(), u"x",
+                kBreak, u"x", kImageStart, u"n", kImageEnd, span ? kSpanEnd : QStringView()});
     RunLook look;
     const QTextBlock block = sample.begin();
     if (sample.blockCount() != 1 || block.text() != QStringView(u"x\u2028x\uFFFC"))

@@ -85,6 +85,17 @@ private:
     QIODevice* m_out = nullptr;
 };
 
+// A recording writer that has begun, into a buffer of its own.
+struct Recording {
+    RecordingWriter writer;
+    QBuffer sink;
+    Recording()
+    {
+        sink.open(QIODevice::WriteOnly);
+        writer.begin(sink, {});
+    }
+};
+
 // A document format of the test's own, run the way the dispatcher runs
 // every joined-document format.
 int recordingExport(const ExportJob& job)
@@ -156,10 +167,8 @@ protected:
 
 TEST_F(JoinTest, EachCardIsOnePartWithHeaderAndBodyKeepingTablesAndPictures)
 {
-    RecordingWriter writer;
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    writer.begin(sink, {});
+    Recording recording;
+    RecordingWriter& writer = recording.writer;
     JoinOptions options;
     options.selection = JoinOptions::AllCards;
     CardJoin join(session.file(), options,
@@ -192,10 +201,8 @@ TEST_F(JoinTest, PlainBodiesJoinAsTheirHtmlWould)
     JoinOptions options;
     options.selection = JoinOptions::AllCards;
     options.pageBreaks = true;
-    RecordingWriter writer;
-    QBuffer sink;
-    sink.open(QIODevice::WriteOnly);
-    writer.begin(sink, {});
+    Recording recording;
+    RecordingWriter& writer = recording.writer;
     // A header with a band, colours and its own font, as the user's templates give.
     HeaderStyle style;
     style.alignment = HeaderStyle::AlignCenter;
