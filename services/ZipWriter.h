@@ -39,6 +39,12 @@ public:
     bool addFile(const QString& name, const QString& path, qint64 start = 0, qint64 length = -1,
                  Packing packing = Packing::Deflate, QString* error = nullptr);
 
+    // An entry whose data the file at path already holds compressed (raw
+    // deflate, as DeflateFile writes it): size and crc are the uncompressed
+    // data's. Read as it is at commit().
+    bool addDeflated(const QString& name, const QString& path, quint64 size, quint32 crc,
+                     QString* error = nullptr);
+
     // Writes the archive and closes it.
     bool commit(QString* error = nullptr);
     // Drops the archive unwritten.
@@ -46,6 +52,7 @@ public:
 
 private:
     bool addSource(const QString& name, ::zip_source* source, Packing packing, QString* error);
+    qint64 addEntry(const QString& name, ::zip_source* source, QString* error);
     bool fail(QString* error, const QString& reason);
 
     struct zip* m_zip = nullptr;

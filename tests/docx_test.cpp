@@ -570,6 +570,39 @@ TEST_F(DocxTest, LibreOfficeOpensTheDocumentWithItsTextPagesAndPictures)
     EXPECT_EQ(images.size(), 2) << error.toStdString() << images.join(QLatin1Char('\n')).toStdString();
 }
 
+// A text run is marked to keep its blanks only where a reader would
+// otherwise drop or fold them; LibreOffice reads every blank back.
+TEST_F(DocxTest, BlanksAreKeptWhereAReaderWouldDropThem)
+{
+    struct Case {
+        QString text;
+        bool kept;
+    };
+    const QList<Case> cases = {{"plain words", false}, {"  leading", true}, {"trailing  ", true},
+                               {"two  inside", true},  {"nb\u00A0sp", false}};
+    QStringList lines;
+    for (const Case& c : cases)
+        lines << c.text;
+    const auto part = test::plainPart(lines.join(u'\n'));
+    const QString docx = writeDocx(path("blanks.docx"), {part.get()});
+
+    const Node document = readPackage(docx).xml(QStringLiteral("word/document.xml"));
+    const std::vector<const Node*> texts = document.all(QStringLiteral("w:t"));
+    ASSERT_EQ(texts.size(), size_t(cases.size()));
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i]->text, cases[int(i)].text);
+        EXPECT_EQ(texts[i]->attribute(QStringLiteral("xml:space")) == u"preserve", cases[int(i)].kept)
+            << cases[int(i)].text.toStdString();
+    }
+
+    QString error;
+    const QString txt = test::convertWithOffice(docx, QStringLiteral("txt"), dir.path(), &error);
+    ASSERT_FALSE(txt.isEmpty()) << error.toStdString();
+    const QString read = QString::fromUtf8(test::readAll(txt));
+    for (const Case& c : cases)
+        EXPECT_TRUE(read.contains(c.text)) << c.text.toStdString() << " in\n" << read.toStdString();
+}
+
 TEST_F(DocxTest, PicturesKeepTheirBytesOrBecomePng)
 {
     QImage image(5, 7, QImage::Format_RGB32);

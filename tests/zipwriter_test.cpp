@@ -1,11 +1,12 @@
-// The zip writer: entries from memory and from stretches of a file on disk,
-// read back with our zip reader.
+// The zip writer: entries from memory, from stretches of a file on disk and
+// packed while they were written, read back with our zip reader.
 
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "services/DeflateFile.h"
 #include "services/ZipArchive.h"
 #include "services/ZipWriter.h"
 #include "support/TestSupport.h"
@@ -60,6 +61,61 @@ TEST(ZipWriterTest, EntriesFromBytesAndFileStretchesReadBack)
         ASSERT_EQ(archive.read(index, bytes, &error), ZipArchive::Unpacked::Ok) << error.toStdString();
         EXPECT_EQ(bytes, entry.expected);
     }
+}
+
+// A part packed while it is written goes into the archive as it is and
+// reads back whole, across the compressor's chunks and with a CRC a reader
+// checks.
+TEST(ZipWriterTest, APartPackedAsItIsWrittenReadsBack)
+{
+    QTemporaryDir dir;
+    QByteArray expected;
+    for (int i = 0; expected.size() < 3 * 1024 * 1024; ++i)
+        expected += "<w:p><w:t>line " + QByteArray::number(i * 7919 % 100003) + "</w:t></w:p>";
+    DeflateFile packed(dir.filePath(QStringLiteral("part.deflated")), 1);
+    ASSERT_TRUE(packed.open(QIODevice::WriteOnly)) << packed.errorString().toStdString();
+    // In pieces of every size, as an XML writer writes.
+    for (qsizetype at = 0, step = 1; at < expected.size(); at += step, step = step * 3 % 70001 + 1)
+        ASSERT_EQ(packed.write(expected.mid(at, step)), qMin(step, expected.size() - at));
+    ASSERT_TRUE(packed.finish()) << packed.errorString().toStdString();
+    EXPECT_EQ(packed.dataSize(), quint64(expected.size()));
+    EXPECT_LT(QFileInfo(packed.fileName()).size(), expected.size() / 4);
+
+    const QString path = dir.filePath(QStringLiteral("out.zip"));
+    ZipWriter zip;
+    QString error;
+    ASSERT_TRUE(zip.create(path, &error)) << error.toStdString();
+    ASSERT_TRUE(zip.addBytes(QStringLiteral("first.xml"), "<a/>", ZipWriter::Packing::Deflate, &error));
+    ASSERT_TRUE(zip.addDeflated(QStringLiteral("word/document.xml"), packed.fileName(), packed.dataSize(), packed.crc(),
+                                &error))
+        << error.toStdString();
+    ASSERT_TRUE(zip.commit(&error)) << error.toStdString();
+
+    ZipArchive archive;
+    ASSERT_TRUE(archive.open(path, &error)) << error.toStdString();
+    QByteArray bytes;
+    ASSERT_EQ(archive.read(archive.find(QStringLiteral("word/document.xml")), bytes, &error),
+              ZipArchive::Unpacked::Ok)
+        << error.toStdString();
+    EXPECT_TRUE(bytes == expected);
+
+    // A wrong CRC is caught by the reader: the archive really carries it.
+    const QString wrong = dir.filePath(QStringLiteral("wrong.zip"));
+    ASSERT_TRUE(zip.create(wrong, &error));
+    ASSERT_TRUE(zip.addDeflated(QStringLiteral("word/document.xml"), packed.fileName(), packed.dataSize(),
+                                packed.crc() ^ 1, &error));
+    ASSERT_TRUE(zip.commit(&error)) << error.toStdString();
+    ZipArchive damaged;
+    ASSERT_TRUE(damaged.open(wrong, &error)) << error.toStdString();
+    EXPECT_NE(damaged.read(0, bytes, &error), ZipArchive::Unpacked::Ok);
+}
+
+TEST(DeflateFileTest, AFileThatCannotBeMadeIsAnError)
+{
+    QTemporaryDir dir;
+    DeflateFile packed(dir.filePath(QStringLiteral("missing/part.deflated")), 1);
+    EXPECT_FALSE(packed.open(QIODevice::WriteOnly));
+    EXPECT_FALSE(packed.errorString().isEmpty());
 }
 
 TEST(ZipWriterTest, FailuresNameTheArchive)

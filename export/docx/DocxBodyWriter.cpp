@@ -196,27 +196,39 @@ bool isPlainRunText(const QString& text)
     return true;
 }
 
+// True when a reader would drop or fold blanks of the text unless told to
+// keep them: blanks at either end, or two in a row.
+bool needsKeptBlanks(const QString& text)
+{
+    if (text.startsWith(u' ') || text.endsWith(u' '))
+        return true;
+    return text.contains(QStringView(u"  "));
+}
+
 }  // namespace
+
+void DocxBodyWriter::writeTextElement(const QString& text)
+{
+    m_xml.writeStartElement(QStringLiteral("w:t"));
+    if (needsKeptBlanks(text))
+        m_xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+    m_xml.writeCharacters(text);
+    m_xml.writeEndElement();
+}
 
 void DocxBodyWriter::writeText(const QString& text)
 {
     if (text.isEmpty())
         return;
     if (isPlainRunText(text)) {
-        m_xml.writeStartElement(QStringLiteral("w:t"));
-        m_xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        m_xml.writeCharacters(text);
-        m_xml.writeEndElement();
+        writeTextElement(text);
         return;
     }
     QString run;
     auto flush = [&] {
         if (run.isEmpty())
             return;
-        m_xml.writeStartElement(QStringLiteral("w:t"));
-        m_xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        m_xml.writeCharacters(run);
-        m_xml.writeEndElement();
+        writeTextElement(run);
         run.clear();
     };
     const qsizetype size = text.size();

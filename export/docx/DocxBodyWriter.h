@@ -69,6 +69,8 @@ private:
     void writeCell(const QTextTableCell& cell, int gridWidth, bool continued);
     void writeBlock(const QTextBlock& block);
     void writeText(const QString& text);
+    // One w:t, keeping its blanks where a reader would otherwise drop them.
+    void writeTextElement(const QString& text);
     void writeImage(const QTextImageFormat& format);
     Picture pictureFor(const QString& name);
     QString hyperlinkId(const QString& href);

@@ -63,14 +63,16 @@ void DocxWriter::begin(QIODevice& out, const QString& target)
     if (!m_folder || !m_folder->isValid())
         fail(QStringLiteral("no temporary folder could be made"));
 
-    m_bodyFile.setFileName(m_folder->filePath(QStringLiteral("document.xml")));
-    if (!m_bodyFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail(m_bodyFile.errorString());
+    // The fastest level: for a large generated part a better one costs more
+    // time than everything else.
+    m_bodyFile = std::make_unique<DeflateFile>(m_folder->filePath(QStringLiteral("document.xml.deflated")), 1);
+    if (!m_bodyFile->open(QIODevice::WriteOnly))
+        fail(m_bodyFile->errorString());
     QString error;
     if (!m_media.open(m_folder->filePath(QStringLiteral("media.bin")), &error))
         fail(error);
 
-    m_body.setDevice(&m_bodyFile);
+    m_body.setDevice(m_bodyFile.get());
     m_body.writeStartDocument(QStringLiteral("1.0"), true);
     m_body.writeStartElement(QStringLiteral("w:document"));
     m_body.writeNamespace(QLatin1String(kWordNs), QStringLiteral("w"));
@@ -86,7 +88,7 @@ void DocxWriter::begin(QIODevice& out, const QString& target)
 void DocxWriter::checkBody() const
 {
     if (m_body.hasError())
-        fail(m_bodyFile.errorString());
+        fail(m_bodyFile->errorString());
     if (!m_media.error().isEmpty())
         fail(m_media.error());
 }
@@ -155,8 +157,8 @@ void DocxWriter::addPreparedPart(const QTextDocument& part, std::unique_ptr<Prep
     // The body's start tag may still be open; the XML goes in after it.
     m_body.writeCharacters(QString());
     checkBody();
-    if (m_bodyFile.write(ready->xml) != ready->xml.size())
-        fail(m_bodyFile.errorString());
+    if (m_bodyFile->write(ready->xml) != ready->xml.size())
+        fail(m_bodyFile->errorString());
     m_bodyWriter->continueAfter(ready->endsWithPageBreak, ready->wroteContent);
 }
 
@@ -170,9 +172,8 @@ void DocxWriter::finish()
     m_body.writeEndElement();  // document
     m_body.writeEndDocument();
     checkBody();
-    if (!m_bodyFile.flush())
-        fail(m_bodyFile.errorString());
-    m_bodyFile.close();
+    if (!m_bodyFile->finish())
+        fail(m_bodyFile->errorString());
 
     const QString packagePath = m_folder->filePath(QStringLiteral("package.docx"));
     pack(packagePath);
@@ -198,8 +199,8 @@ void DocxWriter::pack(const QString& packagePath)
                            ZipWriter::Packing::Deflate, &error) &&
               zip.addBytes(QStringLiteral("_rels/.rels"), xmlPart(writePackageRelations), ZipWriter::Packing::Deflate,
                            &error) &&
-              zip.addFile(QStringLiteral("word/document.xml"), m_bodyFile.fileName(), 0, -1,
-                          ZipWriter::Packing::DeflateFast, &error) &&
+              zip.addDeflated(QStringLiteral("word/document.xml"), m_bodyFile->fileName(), m_bodyFile->dataSize(),
+                              m_bodyFile->crc(), &error) &&
               zip.addBytes(QStringLiteral("word/_rels/document.xml.rels"),
                            xmlPart([&](QXmlStreamWriter& xml) { m_relations.write(xml); }),
                            ZipWriter::Packing::Deflate, &error) &&

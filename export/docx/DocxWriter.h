@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFile>
 #include <QFont>
 #include <QString>
 #include <QXmlStreamWriter>
@@ -11,6 +10,7 @@
 #include "export/docx/DocxNumbering.h"
 #include "export/docx/DocxRelations.h"
 #include "export/document/DocumentWriter.h"
+#include "services/DeflateFile.h"
 
 class QTemporaryDir;
 
@@ -48,7 +48,8 @@ private:
     QIODevice* m_out = nullptr;
     QString m_target;
     std::unique_ptr<QTemporaryDir> m_folder;
-    QFile m_bodyFile;
+    // word/document.xml, packed as it is written.
+    std::unique_ptr<DeflateFile> m_bodyFile;
     QXmlStreamWriter m_body;
     docx::DocxRelations m_relations;
     docx::DocxNumbering m_numbering;
