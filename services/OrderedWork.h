@@ -3,10 +3,12 @@
 #include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <future>
 #include <memory>
+#include <vector>
 
 namespace brevann {
 
@@ -51,6 +53,69 @@ public:
 private:
     int m_depth;
     std::deque<std::future<T>> m_pending;
+};
+
+// Items worked on the thread pool a few at a time, each result given to
+// take on this thread in the order the items came: one job per item costs
+// more in waking threads than a small item takes. job runs on the pool and
+// must touch only its item and what stays fixed meanwhile.
+template <typename In, typename Out>
+class OrderedBatches {
+public:
+    using Job = std::function<Out(In&)>;
+    using Take = std::function<void(Out&)>;
+
+    OrderedBatches(Job job, Take take, size_t batchSize = 8)
+        : m_job(std::move(job)), m_take(std::move(take)), m_batchSize(std::max<size_t>(1, batchSize))
+    {
+    }
+
+    // The item joins the batch being gathered; a full batch goes to the
+    // pool, and finished results are taken while too many wait.
+    void add(In item)
+    {
+        m_batch.push_back(std::move(item));
+        if (m_batch.size() >= m_batchSize)
+            submit();
+    }
+
+    // Sends what is left and takes every result.
+    void finish()
+    {
+        submit();
+        while (!m_work.isEmpty())
+            takeOldest();
+    }
+
+private:
+    void submit()
+    {
+        if (m_batch.empty())
+            return;
+        m_work.submit([job = m_job, batch = std::move(m_batch)]() mutable {
+            std::vector<Out> results;
+            results.reserve(batch.size());
+            for (In& item : batch)
+                results.push_back(job(item));
+            return results;
+        });
+        m_batch.clear();
+        while (m_work.full())
+            takeOldest();
+    }
+
+    void takeOldest()
+    {
+        std::vector<Out> results = m_work.takeFirst();
+        for (Out& result : results)
+            m_take(result);
+    }
+
+    Job m_job;
+    Take m_take;
+    size_t m_batchSize;
+    std::vector<In> m_batch;
+    OrderedWork<std::vector<Out>> m_work;  // last: waits for its jobs before the rest goes
 };
 
 }  // namespace brevann

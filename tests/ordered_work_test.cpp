@@ -49,3 +49,25 @@ TEST(OrderedWorkTest, AJobsErrorComesBackWithItsResultAndLaterJobsStillRun)
     }
     EXPECT_EQ(ran.load(), 3);
 }
+
+TEST(OrderedBatchesTest, EveryItemIsTakenOnceInOrderAcrossBatchesAndTheLastPartOne)
+{
+    for (const size_t batchSize : {size_t(1), size_t(3), size_t(8)}) {
+        std::vector<int> taken;
+        OrderedBatches<int, int> work(
+            [](int& item) {
+                // Early items take longest, so later batches finish first.
+                QThread::usleep(static_cast<unsigned long>(item % 5 == 0 ? 2000 : 0));
+                return item * 10;
+            },
+            [&](int& result) { taken.push_back(result); }, batchSize);
+        const int items = 23;
+        for (int i = 0; i < items; ++i)
+            work.add(i);
+        work.finish();
+        std::vector<int> expected;
+        for (int i = 0; i < items; ++i)
+            expected.push_back(i * 10);
+        EXPECT_EQ(taken, expected) << "batches of " << batchSize;
+    }
+}

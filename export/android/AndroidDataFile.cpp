@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <deque>
+#include <utility>
 #include <vector>
 
 #include "document/CardRender.h"
@@ -117,30 +117,28 @@ int rewriteCards(const AndroidDataFileJob& job, const QString& copy)
         Transaction transaction(db);
         // The file is read and written on this thread; the bodies are
         // rendered on the pool, a few cards ahead.
-        OrderedWork<Rendered> work;
-        std::deque<CardRow> waiting;
-        const auto storeOldest = [&] {
-            CardRow row = std::move(waiting.front());
-            waiting.pop_front();
-            applyRendered(row, work.takeFirst(), job.damaged);
-            if (!job.modifiedStamp.isEmpty())
-                row.modified = job.modifiedStamp;
-            file.storeCard(row, options);
-        };
+        OrderedBatches<CardRow, std::pair<CardRow, Rendered>> work(
+            [](CardRow& row) {
+                const Rendered rendered = render(row.cardB, row.title);
+                row.cardB = QByteArray();
+                return std::make_pair(std::move(row), rendered);
+            },
+            [&](std::pair<CardRow, Rendered>& done) {
+                CardRow& row = done.first;
+                applyRendered(row, done.second, job.damaged);
+                if (!job.modifiedStamp.isEmpty())
+                    row.modified = job.modifiedStamp;
+                file.storeCard(row, options);
+            });
         for (size_t i = 0; i < cards.size(); ++i) {
             if (job.progress)
                 job.progress(int(i));
             CardRow row;
             if (!file.readCard(cards[i].first, cards[i].second, row))
                 continue;
-            work.submit([cardB = row.cardB, title = row.title] { return render(cardB, title); });
-            row.cardB = QByteArray();
-            waiting.push_back(std::move(row));
-            while (work.full())
-                storeOldest();
+            work.add(std::move(row));
         }
-        while (!work.isEmpty())
-            storeOldest();
+        work.finish();
         transaction.commit();
     }
     // The bodies' pages mostly went to the longer text and HTML: the file

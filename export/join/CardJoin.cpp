@@ -209,10 +209,6 @@ LaidOutPart layOutPart(const HeaderMaker& makeHeader, const std::optional<CardJo
     return out;
 }
 
-// Cards go to the pool a few at a time: one job per card costs more in
-// waking threads than a small card takes to lay out.
-constexpr size_t kCardsPerJob = 8;
-
 }  // namespace
 
 bool CardJoin::readCard(const ExportCard& card, QByteArray& cardB, QString& title)
@@ -229,35 +225,20 @@ int CardJoin::layOutInOrder(const std::vector<ExportCard>& cards, const std::fun
                             const DocumentWriter* writer, const PartTaker& take)
 {
     // The file is read and each part taken on this thread; the cards are
-    // laid out on the pool, a few jobs ahead, and come back in list order.
-    OrderedWork<std::vector<LaidOutPart>> work;
+    // laid out on the pool, a few ahead, and come back in list order.
+    QThread* const home = QThread::currentThread();
+    const std::optional<HeaderLook> headerLook = learnHeader(m_header);
     int taken = 0;
-    const auto takeOldest = [&] {
-        std::vector<LaidOutPart> parts = work.takeFirst();
-        for (LaidOutPart& part : parts) {
+    OrderedBatches<ReadCard, LaidOutPart> work(
+        [this, headerLook, writer, home](ReadCard& card) {
+            return layOutPart(m_header, headerLook, std::move(card), m_options, writer, home);
+        },
+        [&](LaidOutPart& part) {
             if (part.damaged)
                 m_damaged << part.title;
             take(*part.document, part.pictures, std::move(part.prepared));
             ++taken;
-        }
-    };
-    QThread* const home = QThread::currentThread();
-    const std::optional<HeaderLook> headerLook = learnHeader(m_header);
-    std::vector<ReadCard> batch;
-    const auto submit = [&] {
-        if (batch.empty())
-            return;
-        work.submit([this, headerLook, batch = std::move(batch), writer, home]() mutable {
-            std::vector<LaidOutPart> parts;
-            parts.reserve(batch.size());
-            for (ReadCard& card : batch)
-                parts.push_back(layOutPart(m_header, headerLook, std::move(card), m_options, writer, home));
-            return parts;
         });
-        batch.clear();
-        while (work.full())
-            takeOldest();
-    };
     int read = 0;
     for (size_t i = 0; i < cards.size(); ++i) {
         if (progress)
@@ -267,13 +248,9 @@ int CardJoin::layOutInOrder(const std::vector<ExportCard>& cards, const std::fun
             continue;
         card.place.followsPageBreak = m_options.breaksPages() && read > 0;
         ++read;
-        batch.push_back(std::move(card));
-        if (batch.size() >= kCardsPerJob)
-            submit();
+        work.add(std::move(card));
     }
-    submit();
-    while (!work.isEmpty())
-        takeOldest();
+    work.finish();
     return taken;
 }
 
