@@ -558,7 +558,9 @@ bool CardFile::compactionPays()
 void CardFile::writeAsPrivateCopy()
 {
     requireWritable();
-    m_db.exec("PRAGMA journal_mode = MEMORY; PRAGMA synchronous = OFF");
+    // No journal at all: one kept in memory would hold the original of
+    // every page the run changes, as much as the whole file.
+    m_db.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF");
 }
 
 void CardFile::compact(const std::function<void()>& tick)

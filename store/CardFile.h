@@ -175,7 +175,7 @@ public:
     // while the engine works.
     void compact(const std::function<void()>& tick = {});
     // For a file nobody else sees until it is complete, and that is thrown
-    // away when anything fails: no journal on disk and no waiting for the
+    // away when anything fails: no rollback journal and no waiting for the
     // disk at each commit. The caller syncs the finished file.
     void writeAsPrivateCopy();
 
