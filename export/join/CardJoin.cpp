@@ -164,6 +164,8 @@ LaidOutPart layOutPart(const HeaderMaker& makeHeader, const std::optional<CardJo
     out.title = std::move(card.title);
     out.document = std::make_unique<QTextDocument>();
     QTextDocument& part = *out.document;
+    // Nobody undoes a part: without the history each insertion is cheaper.
+    part.setUndoRedoEnabled(false);
     QTextCursor cursor(&part);
     if (headerLook && isOneLine(out.title)) {
         // What the maker and the copy would give, without either.
