@@ -376,10 +376,14 @@ TEST_F(DocxTest, PackageHoldsEveryPartAndTheDocumentsContent)
 
     // Paragraphs: alignment, indent, spacing, the list, the page break.
     const std::vector<const Node*> paragraphs = document.all(QStringLiteral("w:p"));
+    // A paragraph's properties; a paragraph without any has no w:pPr at all.
+    static const Node noProperties;
     auto paragraphWith = [&](const QString& piece) -> const Node* {
         for (const Node* p : paragraphs) {
-            if (p->allText().startsWith(piece))
-                return p->child(QStringLiteral("w:pPr"));
+            if (p->allText().startsWith(piece)) {
+                const Node* properties = p->child(QStringLiteral("w:pPr"));
+                return properties ? properties : &noProperties;
+            }
         }
         return nullptr;
     };
@@ -571,7 +575,8 @@ TEST_F(DocxTest, LibreOfficeOpensTheDocumentWithItsTextPagesAndPictures)
 }
 
 // A text run is marked to keep its blanks only where a reader would
-// otherwise drop or fold them; LibreOffice reads every blank back.
+// otherwise drop or fold them, and a plain paragraph has no empty
+// properties; LibreOffice reads every blank back.
 TEST_F(DocxTest, BlanksAreKeptWhereAReaderWouldDropThem)
 {
     struct Case {
@@ -587,6 +592,8 @@ TEST_F(DocxTest, BlanksAreKeptWhereAReaderWouldDropThem)
     const QString docx = writeDocx(path("blanks.docx"), {part.get()});
 
     const Node document = readPackage(docx).xml(QStringLiteral("word/document.xml"));
+    // Paragraphs without properties of their own carry no empty w:pPr.
+    EXPECT_TRUE(document.all(QStringLiteral("w:pPr")).empty());
     const std::vector<const Node*> texts = document.all(QStringLiteral("w:t"));
     ASSERT_EQ(texts.size(), size_t(cases.size()));
     for (size_t i = 0; i < texts.size(); ++i) {

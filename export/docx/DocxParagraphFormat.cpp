@@ -65,19 +65,52 @@ bool hasLineSpacing(const QTextBlockFormat& format)
 
 }  // namespace
 
+namespace {
+
+// w:pPr, written only once something goes into it: most paragraphs have no
+// properties of their own, and an empty element is only bytes to write.
+class LazyElement {
+public:
+    LazyElement(QXmlStreamWriter& xml, const QString& name) : m_xml(xml), m_name(name) {}
+    ~LazyElement()
+    {
+        if (m_open)
+            m_xml.writeEndElement();
+    }
+    LazyElement(const LazyElement&) = delete;
+    LazyElement& operator=(const LazyElement&) = delete;
+
+    // Call before each child.
+    QXmlStreamWriter& open()
+    {
+        if (!m_open) {
+            m_xml.writeStartElement(m_name);
+            m_open = true;
+        }
+        return m_xml;
+    }
+
+private:
+    QXmlStreamWriter& m_xml;
+    const QString m_name;
+    bool m_open = false;
+};
+
+}  // namespace
+
 void writeParagraphProperties(QXmlStreamWriter& xml, const QTextBlockFormat& format, const ListPlace& list,
                               qreal indentWidth, const QTextCharFormat* mark, qreal baseFontPoints)
 {
-    xml.writeStartElement(QStringLiteral("w:pPr"));
+    LazyElement properties(xml, QStringLiteral("w:pPr"));
     const int heading = format.headingLevel();
     if (heading >= 1 && heading <= 6) {
-        xml.writeEmptyElement(QStringLiteral("w:pStyle"));
+        properties.open().writeEmptyElement(QStringLiteral("w:pStyle"));
         xml.writeAttribute(QStringLiteral("w:val"), QStringLiteral("Heading%1").arg(heading));
     }
     if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-        xml.writeEmptyElement(QStringLiteral("w:pageBreakBefore"));
+        properties.open().writeEmptyElement(QStringLiteral("w:pageBreakBefore"));
     if (list.numId > 0) {
-        xml.writeStartElement(QStringLiteral("w:numPr"));
+        properties.open().writeStartElement(QStringLiteral("w:numPr"));
         xml.writeEmptyElement(QStringLiteral("w:ilvl"));
         xml.writeAttribute(QStringLiteral("w:val"), QString::number(list.level));
         xml.writeEmptyElement(QStringLiteral("w:numId"));
@@ -85,18 +118,18 @@ void writeParagraphProperties(QXmlStreamWriter& xml, const QTextBlockFormat& for
         xml.writeEndElement();
     }
     if (format.background().style() != Qt::NoBrush) {
-        xml.writeEmptyElement(QStringLiteral("w:shd"));
+        properties.open().writeEmptyElement(QStringLiteral("w:shd"));
         xml.writeAttribute(QStringLiteral("w:val"), QStringLiteral("clear"));
         xml.writeAttribute(QStringLiteral("w:color"), QStringLiteral("auto"));
         xml.writeAttribute(QStringLiteral("w:fill"), hexColor(format.background().color()));
     }
     if (format.layoutDirection() == Qt::RightToLeft)
-        xml.writeEmptyElement(QStringLiteral("w:bidi"));
+        properties.open().writeEmptyElement(QStringLiteral("w:bidi"));
 
     const int before = twipsFromPixels(format.topMargin());
     const int after = twipsFromPixels(format.bottomMargin());
     if (before > 0 || after > 0 || hasLineSpacing(format)) {
-        xml.writeEmptyElement(QStringLiteral("w:spacing"));
+        properties.open().writeEmptyElement(QStringLiteral("w:spacing"));
         if (before > 0)
             xml.writeAttribute(QStringLiteral("w:before"), QString::number(before));
         if (after > 0)
@@ -111,7 +144,7 @@ void writeParagraphProperties(QXmlStreamWriter& xml, const QTextBlockFormat& for
     const int first = twipsFromPixels(format.textIndent());
     const bool listIndent = list.numId > 0 && (leftPixels != 0 || first != 0);
     if ((list.numId == 0 && (left != 0 || first != 0)) || listIndent || right != 0) {
-        xml.writeEmptyElement(QStringLiteral("w:ind"));
+        properties.open().writeEmptyElement(QStringLiteral("w:ind"));
         if (list.numId == 0 ? left != 0 : listIndent)
             xml.writeAttribute(QStringLiteral("w:left"), QString::number(left));
         if (right != 0)
@@ -124,16 +157,15 @@ void writeParagraphProperties(QXmlStreamWriter& xml, const QTextBlockFormat& for
             xml.writeAttribute(QStringLiteral("w:hanging"), QString::number(-first));
     }
     if (const char* jc = justification(format.alignment())) {
-        xml.writeEmptyElement(QStringLiteral("w:jc"));
+        properties.open().writeEmptyElement(QStringLiteral("w:jc"));
         xml.writeAttribute(QStringLiteral("w:val"), QLatin1String(jc));
     }
     if (heading >= 1 && heading <= 6) {
-        xml.writeEmptyElement(QStringLiteral("w:outlineLvl"));
+        properties.open().writeEmptyElement(QStringLiteral("w:outlineLvl"));
         xml.writeAttribute(QStringLiteral("w:val"), QString::number(heading - 1));
     }
     if (mark)
-        writeRunProperties(xml, *mark, baseFontPoints);
-    xml.writeEndElement();
+        writeRunProperties(properties.open(), *mark, baseFontPoints);
 }
 
 }  // namespace brevann::docx
