@@ -460,10 +460,14 @@ void CardDocument::toTextDocument(QTextDocument& document) const
     // it as putting the lines in directly, with the format it would give them.
     const QTextBlockFormat* plain = plainParagraphFormat();
     if (plain && hasPlainTextHtml()) {
+        // Loading leaves nothing to undo, as the HTML reader does.
+        const bool undo = document.isUndoRedoEnabled();
+        document.setUndoRedoEnabled(false);
         document.setPlainText(plainText);
         QTextCursor all(&document);
         all.select(QTextCursor::Document);
         all.setBlockFormat(*plain);
+        document.setUndoRedoEnabled(undo);
         return;
     }
     // So are bodies the editor wrote, in the plainer of their shapes.

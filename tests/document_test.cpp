@@ -277,6 +277,9 @@ TEST(CardDocumentPlainText, PlainBodiesGiveTheDocumentTheHtmlReaderGives)
         QTextDocument read;
         read.setHtml(body.html);
         EXPECT_EQ(test::documentShape(quick), test::documentShape(read)) << text.toStdString();
+        // Nothing to undo after loading: the editor's Undo starts disabled.
+        EXPECT_EQ(quick.availableUndoSteps(), read.availableUndoSteps()) << text.toStdString();
+        EXPECT_EQ(quick.isModified(), read.isModified()) << text.toStdString();
     }
 }
 
@@ -367,6 +370,8 @@ TEST(CardDocumentRichText, EditorBodiesGiveTheDocumentTheHtmlReaderGives)
         CardDocument::addPicture(read, dot);
         read.setHtml(body.html);
         EXPECT_EQ(test::documentShape(quick), test::documentShape(read));
+        EXPECT_EQ(quick.availableUndoSteps(), read.availableUndoSteps());
+        EXPECT_EQ(quick.isModified(), read.isModified());
     }
 }
 

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-
 #include "export/document/DocumentWriter.h"
 
 namespace brevann {
