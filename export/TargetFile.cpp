@@ -1,5 +1,6 @@
 #include "export/TargetFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include "services/FileHelpers.h"
@@ -7,42 +8,59 @@
 
 namespace brevann {
 
-TargetFile::TargetFile(const QString& target, bool append)
-    : m_target(target), m_append(append), m_whole(target), m_appended(target)
+namespace {
+
+// The folder's own write bit is heeded even where the system would let the
+// write through (an administrator's run), as the card files heed it; a
+// folder is no target. Checked before the partial file is made beside it.
+const QString& checkedTarget(const QString& target)
 {
-    // The folder's own write bit is heeded even where the system would let
-    // the write through (an administrator's run), as the card files heed it.
-    if (!append && isReadOnlyFile(QFileInfo(target).absolutePath()))
-        throw DbError(failureText(m_target, QStringLiteral("its folder is read-only")));
-    const bool opened = append ? m_appended.open(QIODevice::WriteOnly | QIODevice::Append)
-                               : m_whole.open(QIODevice::WriteOnly);
-    if (!opened)
-        throw DbError(failureText(m_target, device().errorString()));
+    const QFileInfo info(target);
+    if (isReadOnlyFile(info.absolutePath()))
+        throw DbError(TargetFile::failureText(target, QStringLiteral("its folder is read-only")));
+    if (info.isDir())
+        throw DbError(TargetFile::failureText(target, QStringLiteral("Is a directory")));
+    return target;
 }
 
-QIODevice& TargetFile::device()
+}  // namespace
+
+TargetFile::TargetFile(const QString& target, bool append) : m_target(target), m_partial(checkedTarget(target))
 {
-    if (m_append)
-        return m_appended;
-    return m_whole;
+    if (!m_partial.isOpen())
+        throw DbError(failureText(m_target, m_partial.errorString()));
+    // What an appended file held is copied first (the kernel copies it, or
+    // shares the blocks where the file system can).
+    if (append && QFileInfo::exists(m_partial.target())) {
+        QFile old(m_partial.target());
+        QFile copy(m_partial.path());
+        QString why;
+        if (!old.open(QIODevice::ReadOnly))
+            why = old.errorString();
+        else if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !copyFileInto(old, copy, &why))
+            why = why.isEmpty() ? copy.errorString() : why;
+        if (!why.isEmpty())
+            throw DbError(failureText(m_target, why));
+    }
+    if (!m_file.open(m_partial.path(), append))
+        throw DbError(failureText(m_target, m_file.errorString()));
 }
 
 void TargetFile::write(const QByteArray& bytes)
 {
-    if (device().write(bytes) != bytes.size())
-        throw DbError(failureText(m_target, device().errorString()));
+    if (m_file.write(bytes) != bytes.size())
+        throw DbError(failureText(m_target, m_file.errorString()));
 }
 
 void TargetFile::commit()
 {
-    if (m_append) {
-        if (!m_appended.flush())
-            throw DbError(failureText(m_target, m_appended.errorString()));
-        m_appended.close();
-        return;
-    }
-    if (!m_whole.commit())
-        throw DbError(failureText(m_target, m_whole.errorString()));
+    // A full disk may show only when the last bytes leave the buffer.
+    if (!m_file.flush())
+        throw DbError(failureText(m_target, m_file.errorString()));
+    m_file.close();
+    QString why;
+    if (!m_partial.commit(&why))
+        throw DbError(failureText(m_target, why));
 }
 
 QString TargetFile::failureText(const QString& target, const QString& why)

@@ -1,22 +1,24 @@
 #pragma once
 
-#include <QFile>
-#include <QSaveFile>
 #include <QString>
+
+#include "services/FileSink.h"
+#include "services/PartialFile.h"
 
 namespace brevann {
 
-// The file an export writes. A new or replaced target is written beside it
-// and takes its place only when commit() succeeds, so a failed export (a
-// read-only folder, a full disk, a writer's error) leaves an existing target
-// byte for byte as it was. An appending export writes onto the target
-// itself: what was there before stays at its start either way.
+// The file an export writes. The target is written beside itself and takes
+// its place only when commit() succeeds, so a failed or interrupted export (a
+// read-only folder, a full disk, a writer's error, a killed run) leaves an
+// existing target byte for byte as it was. An appending export starts its
+// file beside the target with a copy of the target's bytes, so what was there
+// stays at its start and the cards come after it all or not at all.
 class TargetFile {
 public:
     // Throws DbError naming the target when it cannot be opened.
     TargetFile(const QString& target, bool append);
 
-    QIODevice& device();
+    QIODevice& device() { return m_file; }
     // Throws DbError naming the target when writing failed.
     void write(const QByteArray& bytes);
     // Throws DbError naming the target; without it nothing replaces the target.
@@ -27,9 +29,8 @@ public:
 
 private:
     QString m_target;
-    bool m_append;
-    QSaveFile m_whole;
-    QFile m_appended;
+    PartialFile m_partial;
+    FileSink m_file;
 };
 
 }  // namespace brevann

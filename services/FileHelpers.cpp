@@ -57,6 +57,14 @@ bool deleteFileIfExists(const QString& path)
     return QFile::remove(path);
 }
 
+bool isSameFile(const QString& a, const QString& b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 qint64 fileSize(const QString& path)
 {
     const QFileInfo info(path);
@@ -135,7 +143,7 @@ namespace {
 
 // Writes all of bytes; a short write is retried, so a failure reports the
 // system's reason rather than a count.
-bool writeAllTo(QSaveFile& out, const char* data, qint64 size)
+bool writeAllTo(QFileDevice& out, const char* data, qint64 size)
 {
     qint64 written = 0;
     while (written < size) {
@@ -150,7 +158,7 @@ bool writeAllTo(QSaveFile& out, const char* data, qint64 size)
 // Lets the kernel copy the bytes (no round trip through this process; a
 // file system that shares blocks copies nothing). False when it cannot, with
 // nothing written, so the caller copies the plain way.
-bool kernelCopy(QFile& in, QSaveFile& out, qint64 size)
+bool kernelCopy(QFile& in, QFileDevice& out, qint64 size)
 {
     const int from = in.handle();
     const int to = out.handle();
@@ -184,6 +192,36 @@ bool writeFileReplacing(const QString& path, const QByteArray& bytes, QString* r
     return ok;
 }
 
+bool copyFileInto(QFile& in, QFileDevice& out, QString* reason)
+{
+    const qint64 size = in.size();
+    if (kernelCopy(in, out, size)) {
+        // The kernel's copy leaves both files' offsets where they were.
+        in.seek(size);
+        if (!out.seek(size)) {
+            if (reason)
+                *reason = out.errorString();
+            return false;
+        }
+    }
+    QByteArray buffer;
+    constexpr qint64 chunk = 1 << 20;
+    while (!in.atEnd()) {
+        buffer = in.read(chunk);
+        if (buffer.isEmpty() && in.error() != QFileDevice::NoError) {
+            if (reason)
+                *reason = in.errorString();
+            return false;
+        }
+        if (!writeAllTo(out, buffer.constData(), buffer.size())) {
+            if (reason)
+                *reason = out.errorString();
+            return false;
+        }
+    }
+    return true;
+}
+
 bool copyFileReplacing(const QString& src, const QString& dst, bool overwrite, QString* error)
 {
     auto fail = [&](const QString& reason) {
@@ -206,21 +244,10 @@ bool copyFileReplacing(const QString& src, const QString& dst, bool overwrite, Q
     // Unbuffered, so a failing write reports the system's reason at once.
     if (!out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(out.errorString());
-    QByteArray buffer;
-    constexpr qint64 chunk = 1 << 20;
-    if (kernelCopy(in, out, in.size()))
-        in.seek(in.size());
-    while (!in.atEnd()) {
-        buffer = in.read(chunk);
-        if (buffer.isEmpty() && in.error() != QFileDevice::NoError) {
-            out.cancelWriting();
-            return fail(in.errorString());
-        }
-        if (!writeAllTo(out, buffer.constData(), buffer.size())) {
-            const QString reason = out.errorString();
-            out.cancelWriting();
-            return fail(reason);
-        }
+    QString reason;
+    if (!copyFileInto(in, out, &reason)) {
+        out.cancelWriting();
+        return fail(reason);
     }
     if (!out.commit())
         return fail(out.errorString());

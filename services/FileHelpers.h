@@ -4,6 +4,9 @@
 #include <QDateTime>
 #include <QString>
 
+class QFile;
+class QFileDevice;
+
 #include "services/DesktopServices.h"
 
 namespace brevann {
@@ -35,6 +38,10 @@ bool syncToDisk(const QString& path);
 
 // Deletes the file when it exists. True when no file is left at path.
 bool deleteFileIfExists(const QString& path);
+
+// Whether a and b name one and the same existing file: a symbolic link, a
+// second path or a hard link to it counts. False when either is missing.
+bool isSameFile(const QString& a, const QString& b);
 
 // Size in bytes of the file; 0 when there is none.
 qint64 fileSize(const QString& path);
@@ -69,6 +76,10 @@ QString withSeparator(const QString& folder);
 // Creates no folders. On failure returns false and, when error is given,
 // sets it to "Can not copy file \"src\" to \"dst\":" + CR LF + the reason.
 bool copyFileReplacing(const QString& src, const QString& dst, bool overwrite, QString* error);
+
+// Copies what is left of in (opened for reading) into out, after what out
+// holds; false with the system's reason on failure.
+bool copyFileInto(QFile& in, QFileDevice& out, QString* reason);
 
 // Writes bytes as the whole new contents of path through a temporary file
 // beside it that is renamed into place (an existing file keeps its

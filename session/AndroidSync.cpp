@@ -50,7 +50,7 @@ bool AndroidSync::androidFileIsNewer() const
 
 bool AndroidSync::Export_qvmdbs(const QString& target)
 {
-    if (!m_session.isOpen())
+    if (!m_session.isOpen() || refusesOpenFileAsTarget(m_session, target))
         return false;
     Prompts& prompts = m_session.prompts();
     if (m_session.isEncrypted())

@@ -129,6 +129,23 @@ bool Backups::Copy_qvmdb_backup(const QString& target)
     return m_ctx.reportDbError([&] { m_ctx.db.backupTo(target); });
 }
 
+bool Backups::isOpenFileOrCopy(const QString& target) const
+{
+    if (m_ctx.dbFile.isEmpty())
+        return false;
+    if (isSameFile(target, m_ctx.dbFile))
+        return true;
+    // The copies of this file are named after it in the backup folder.
+    const QDir folder(getBackupFolder(m_ctx.options));
+    const QString name = QFileInfo(m_ctx.dbFile).fileName();
+    const QString base = fileBaseName(m_ctx.dbFile) + QLatin1Char('_');
+    const QStringList copies = folder.entryList({QStringLiteral("*.backup")}, QDir::Files | QDir::Hidden);
+    for (const QString& copy : copies)
+        if ((copy.startsWith(name) || copy.startsWith(base)) && isSameFile(target, folder.filePath(copy)))
+            return true;
+    return false;
+}
+
 // ---------------------------------------------------------- archive options
 
 void Backups::loadArchiveOptions()

@@ -37,6 +37,10 @@ public:
     bool saveArchiveCopy();
     bool restoreFromBackup(bool confirm, bool reopen, bool keepCopy);
     bool Copy_qvmdb_backup(const QString& target);
+    // Whether target is the open card file, its backup or one of its archive
+    // copies, by file identity (a link or a second path counts): a file no
+    // export may write over.
+    bool isOpenFileOrCopy(const QString& target) const;
 
     ArchivePeriod archCopies() const { return m_archPeriod; }
     bool archTimeEnd() const { return m_archTimeEnd; }

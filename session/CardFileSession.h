@@ -135,6 +135,7 @@ public:
     QString getBackupFile(const QString& suffix = {}) const { return m_backups.getBackupFile(suffix); }
     bool Copy_qvmdb(const QString& target, bool overwrite) { return m_backups.Copy_qvmdb(target, overwrite); }
     bool Backup_qvmdb() { return m_backups.Backup_qvmdb(); }
+    bool isOpenFileOrCopy(const QString& target) const { return m_backups.isOpenFileOrCopy(target); }
     // Backup_qvmdb just before the first write of this open.
     void backupBeforeFirstWrite() { m_backups.backupBeforeFirstWrite(); }
     bool backupPending() const { return m_backups.backupPending(); }

@@ -1,5 +1,6 @@
 #include "session/ExportMessages.h"
 
+#include "session/CardFileSession.h"
 #include "session/Prompts.h"
 #include "store/DbError.h"
 
@@ -27,6 +28,19 @@ void reportDamagedBodies(Prompts& prompts, const QStringList& titles)
 {
     if (!titles.isEmpty())
         prompts.showWarning(damagedBodiesText(titles));
+}
+
+QString openFileTargetText(const QString& target)
+{
+    return target + QStringLiteral(" is the open card file; choose another name.");
+}
+
+bool refusesOpenFileAsTarget(CardFileSession& session, const QString& target)
+{
+    if (!session.isOpenFileOrCopy(target))
+        return false;
+    session.prompts().showError(openFileTargetText(target));
+    return true;
 }
 
 }  // namespace brevann

@@ -22,4 +22,12 @@ QString damagedBodiesText(const QStringList& titles);
 // nothing when there were none.
 void reportDamagedBodies(Prompts& prompts, const QStringList& titles);
 
+// target + " is the open card file; choose another name."
+QString openFileTargetText(const QString& target);
+
+class CardFileSession;
+// Refuses, before anything is written, an export onto the open card file,
+// its backup or an archive copy of it: shows the error and returns true.
+bool refusesOpenFileAsTarget(CardFileSession& session, const QString& target);
+
 }  // namespace brevann

@@ -130,6 +130,8 @@ std::optional<int> ExportRun::exportFile(const QString& target)
 
 std::optional<int> ExportRun::exportAs(const ExportFormat& format, const QString& target)
 {
+    if (refusesOpenFileAsTarget(m_session, target))
+        return std::nullopt;
     Prompts& prompts = m_session.prompts();
     ExportJob job{m_session.file(), target, {}, {}};
     // The dialogs come before anything changes: Cancel leaves all as it was.

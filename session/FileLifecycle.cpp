@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "services/FileHelpers.h"
+#include "services/PartialFile.h"
 #include "session/CardFileSession.h"
 #include "session/CardViewState.h"
 #include "session/Importer.h"
@@ -89,6 +90,9 @@ bool FileLifecycle::initConnection(const QString& path)
     m_ctx.lastError.clear();
     // The copy-size option is taken when a file opens, as its hint says.
     m_ctx.file.setMaxCopyLength(qsizetype(m_ctx.options.se_MaxStringSize) * 1000);
+    // A run killed outright may have left its private files beside this
+    // one (a password change's copy, in the clear): nobody writes them now.
+    PartialFile::removeLeftovers(path);
     if (!m_ctx.front.askPasswordIfEncrypted(path))
         return false;
     try {

@@ -213,6 +213,13 @@ Database::~Database()
 
 void Database::fail(int rc, const QString& what) const
 {
+    // The engine notices a moved file itself before it writes; the commit
+    // hook catches the rest.
+    if (m_replaced || (m_db && sqlite3_extended_errcode(m_db) == SQLITE_READONLY_DBMOVED)) {
+        m_replaced = false;
+        throw DbError(fileInUseText(m_path) + "\r\nThe file was replaced while it was open: the change was not stored.",
+                      SQLITE_BUSY);
+    }
     // The file, the engine's reason, then what was being done: the reason
     // alone ("constraint failed") does not say which operation met it.
     QString text = engineText(m_db, rc);
@@ -226,6 +233,47 @@ void Database::fail(int rc, const QString& what) const
 void Database::open(const QString& path, const OpenOptions& options, const QString& key)
 {
     close();
+    // The file is named again after it was opened: a program that put a new
+    // file in its place meanwhile would leave this connection on the old one.
+    for (int attempt = 0;; ++attempt) {
+        const std::optional<FileId> before = fileIdOf(path);
+        openOnce(path, options, key);
+        m_fileId = fileIdOf(path);
+        if (before == m_fileId || attempt == 2)
+            break;
+        close();
+    }
+    if (m_fileId && !m_readOnly)
+        sqlite3_commit_hook(m_db, &Database::refuseCommitIfReplaced, this);
+}
+
+std::optional<Database::FileId> Database::fileIdOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return std::nullopt;
+    return FileId{quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+bool Database::stillAtPath() const
+{
+    return !m_fileId || fileIdOf(m_path) == m_fileId;
+}
+
+int Database::refuseCommitIfReplaced(void* self)
+{
+    auto* db = static_cast<Database*>(self);
+    // Called with the file's write lock held: a program that replaces the
+    // file holds that lock until its new file is in place, so the check
+    // cannot miss a replacement that the commit would race with.
+    if (db->stillAtPath())
+        return 0;
+    db->m_replaced = true;
+    return 1;
+}
+
+void Database::openOnce(const QString& path, const OpenOptions& options, const QString& key)
+{
     const bool existed = QFileInfo(path).size() > 0;
     const bool readOnly = options.readOnly || (QFileInfo::exists(path) && folderRefusesWrites(path));
     int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
@@ -293,6 +341,8 @@ void Database::close()
     m_path.clear();
     m_key.clear();
     m_readOnly = false;
+    m_fileId.reset();
+    m_replaced = false;
     m_beforeFirstWrite = nullptr;
 }
 
@@ -598,6 +648,38 @@ ReadLock::~ReadLock()
         } catch (...) {
         }
     }
+}
+
+QString fileInUseText(const QString& path)
+{
+    return path + "\r\nis in use by another program.";
+}
+
+ReplaceLock::ReplaceLock(const QString& path, const QString& key)
+{
+    Database::OpenOptions options;
+    options.create = false;
+    m_db.open(path, options, key);
+    try {
+        // A reserved lock: others may still read (the copy is read through
+        // a second connection), nobody else may begin to write.
+        m_db.exec("BEGIN IMMEDIATE");
+    } catch (const DbError& e) {
+        if (e.isBusy())
+            throw DbError(fileInUseText(path), e.code());
+        throw;
+    }
+}
+
+ReplaceLock::~ReplaceLock()
+{
+    try {
+        if (m_db.inTransaction())
+            m_db.exec("ROLLBACK");
+    } catch (...) {
+        // Closing the connection ends the transaction anyway.
+    }
+    m_db.close();
 }
 
 }  // namespace brevann

@@ -139,6 +139,11 @@ public:
     // (then the program must not run: keys would silently be ignored).
     static QString cipherVersion();
 
+    // Whether the path still names the file this connection opened. Another
+    // program that puts a new file in its place (a password set or removed)
+    // leaves this connection on the old one, where a write would be lost.
+    bool stillAtPath() const;
+
     sqlite3* handle() const { return m_db; }
     // Throws DbError with the file name, the engine's text for rc and what
     // was being done (the statement text), one per line.
@@ -147,6 +152,7 @@ public:
 private:
     friend class Statement;
     void release(sqlite3_stmt* stmt);
+    void openOnce(const QString& path, const OpenOptions& options, const QString& key);
     sqlite3_stmt* compile(const QString& sql);
     // Whether any statement of sql would change the file.
     bool writesFile(const QByteArray& sql);
@@ -155,6 +161,16 @@ private:
     // settings the password text's mode asks for.
     static void keyConnection(sqlite3* db, const QString& key);
     static void applyCipherSettings(sqlite3* db, const QString& schema, const QString& key);
+    // The engine's commit hook: a commit into a file that is no longer at
+    // its path is turned into a rollback.
+    static int refuseCommitIfReplaced(void* self);
+
+    struct FileId {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const FileId&) const = default;
+    };
+    static std::optional<FileId> fileIdOf(const QString& path);
 
     sqlite3* m_db = nullptr;
     QString m_path;
@@ -167,6 +183,10 @@ private:
     // Cached statements still in use when the connection closed.
     QSet<sqlite3_stmt*> m_orphans;
     std::function<void()> m_beforeFirstWrite;
+    // The file the connection opened; empty for one that is not a file.
+    std::optional<FileId> m_fileId;
+    // Set by the commit hook when it refused a commit.
+    mutable bool m_replaced = false;
 };
 
 // Keeps a run of writes in one transaction: committed by commit() or when the
@@ -194,5 +214,25 @@ private:
     Database& m_db;
     bool m_owner = false;
 };
+
+// Keeps every other writer out of a card file while a new file is made from
+// it and put in its place: from before the copy is read until after the
+// rename. A writer that waited for it meets the new file (its commit into the
+// old one is refused), so no card is written where the rename throws it away.
+class ReplaceLock {
+public:
+    // Throws DbError when the file cannot be opened with key, or when another
+    // program is writing it (then the text says it is in use).
+    ReplaceLock(const QString& path, const QString& key);
+    ~ReplaceLock();
+    ReplaceLock(const ReplaceLock&) = delete;
+    ReplaceLock& operator=(const ReplaceLock&) = delete;
+
+private:
+    Database m_db;
+};
+
+// path + CR LF + the text of a file another program holds or replaced.
+QString fileInUseText(const QString& path);
 
 }  // namespace brevann

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -11,6 +10,7 @@
 #include <unistd.h>
 
 #include "services/FileHelpers.h"
+#include "services/PartialFile.h"
 #include "store/Database.h"
 #include "store/DbError.h"
 
@@ -29,19 +29,6 @@ bool refusesWrites(const QString& path)
     if (::stat(name.constData(), &st) != 0)
         return true;
     return (st.st_mode & S_IWUSR) == 0 || ::access(name.constData(), W_OK) != 0;
-}
-
-QString privateNameBeside(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.absolutePath() + "/." + info.fileName() + ".rewrite-" +
-           QString::number(QRandomGenerator::global()->generate64(), 16);
-}
-
-void removeQuietly(const QString& path)
-{
-    QFile::remove(path);
-    QFile::remove(path + "-journal");
 }
 
 }  // namespace
@@ -100,35 +87,34 @@ void FileCipher::rewrite(const QString& path, const QString& oldKey, const QStri
     if (const QString why = whyNotRewritable(path); !why.isEmpty())
         throw DbError(why);
 
-    const QString temp = privateNameBeside(path);
+    // Held until the new file has taken the old one's place: a card another
+    // program adds meanwhile would otherwise go into the file thrown away.
+    ReplaceLock lock(path, oldKey);
+    // Beside the file under a private name: a kill or a signal never leaves
+    // a copy of the cards in the clear for long (see PartialFile).
+    PartialFile temp(path);
+    if (!temp.isOpen())
+        throw DbError(path + "\r\n" + temp.errorString());
     const char* const schema = "rewritten";
-    try {
-        {
-            Database source;
-            Database::OpenOptions options;
-            // Attached files open with the connection's flags: without
-            // "create" the new file could not be made.
-            options.create = true;
-            source.open(path, options, oldKey);
-            source.attachKeyed(temp, schema, newKey);
-            source.scalar(QString("SELECT sqlcipher_export('") + schema + "')");
-            source.exec(QString("DETACH DATABASE ") + schema);
-        }
-        if (!syncToDisk(temp))
-            throw DbError(temp + "\r\nThe new file could not be written to the disk.");
-        // Read back before it replaces anything: a copy that does not open
-        // under its key must never take the file's place.
-        if (!opensWith(temp, newKey))
-            throw DbError(path + "\r\nThe rewritten file could not be read back.");
-        QFile::setPermissions(temp, QFile::permissions(path));
-        if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) != 0)
-            throw DbError(path + "\r\n" + QString::fromLocal8Bit(::strerror(errno)));
-    } catch (...) {
-        removeQuietly(temp);
-        throw;
+    {
+        Database source;
+        Database::OpenOptions options;
+        // Attached files open with the connection's flags: without
+        // "create" the new file could not be made.
+        options.create = true;
+        source.open(path, options, oldKey);
+        source.attachKeyed(temp.path(), schema, newKey);
+        source.scalar(QString("SELECT sqlcipher_export('") + schema + "')");
+        source.exec(QString("DETACH DATABASE ") + schema);
     }
-    // The rename is durable only once the folder is.
-    syncToDisk(QFileInfo(path).absolutePath());
+    // Read back before it replaces anything: a copy that does not open
+    // under its key must never take the file's place.
+    if (!opensWith(temp.path(), newKey))
+        throw DbError(path + "\r\nThe rewritten file could not be read back.");
+    // Synced, given the file's permissions, renamed over it; the folder synced.
+    QString why;
+    if (!temp.commit(&why))
+        throw DbError(path + "\r\n" + why);
 }
 
 }  // namespace brevann

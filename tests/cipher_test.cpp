@@ -178,6 +178,68 @@ TEST_F(CipherTest, AFailedRewriteLeavesTheFileWhole)
     }
 }
 
+// Another program that had the file open before its password was set (or
+// removed) must not write into the old file, which the rename threw away: its
+// write fails and says so, and what it tried is nowhere but in the message.
+TEST_F(CipherTest, AWriterOfTheReplacedFileIsRefused)
+{
+    struct Case {
+        const char* name;
+        QString before;  // the key before the rewrite
+        QString after;
+    };
+    const QList<Case> cases{{"encrypt", "", "pw"}, {"decrypt", "pw", ""}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString sub = QString("case%1/cards.qvmdb").arg(n++);
+        const QString path = c.before.isEmpty() ? plainFile(sub) : encryptedFile(c.before, sub);
+        Database writer;
+        writer.open(path, Database::OpenOptions{}, c.before);
+        FileCipher::rewrite(path, c.before, c.after);
+        EXPECT_FALSE(writer.stillAtPath());
+        try {
+            writer.exec("UPDATE cards SET title = 'Lost' WHERE title = 'Market'");
+            ADD_FAILURE() << "a write into the replaced file succeeded";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.text().contains("is in use by another program")) << e.text().toStdString();
+            EXPECT_TRUE(e.isBusy());
+        }
+        EXPECT_EQ(titlesWith(path, c.after), QStringList({"Harbour", "Market"}));
+        // A connection opened now writes into the new file.
+        Database fresh;
+        fresh.open(path, Database::OpenOptions{}, c.after);
+        fresh.exec("UPDATE cards SET title = 'Kept' WHERE title = 'Market'");
+        EXPECT_EQ(titlesWith(path, c.after), QStringList({"Harbour", "Kept"}));
+    }
+}
+
+// While a new file is made from the old one, nobody may begin to write the
+// old one; reading it goes on.
+TEST_F(CipherTest, TheReplaceLockKeepsWritersOut)
+{
+    const QString path = plainFile();
+    ReplaceLock lock(path, QString());
+    Database other;
+    Database::OpenOptions options;
+    options.busyTimeoutMs = 0;
+    other.open(path, options);
+    EXPECT_EQ(test::titlesInStorageOrder(other), QStringList({"Harbour", "Market"}));
+    try {
+        other.exec("UPDATE cards SET title = 'Lost' WHERE title = 'Market'");
+        ADD_FAILURE() << "a write went past the lock";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.isBusy()) << e.text().toStdString();
+    }
+    // A second program that wants to replace the file is told it is in use.
+    try {
+        ReplaceLock second(path, QString());
+        ADD_FAILURE() << "two locks at once";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains("is in use by another program")) << e.text().toStdString();
+    }
+}
+
 // The password step of an open: the user never says which mode the file
 // uses, a wrong password gives exactly one error and changes nothing.
 TEST_F(CipherTest, OpeningAProtectedFileAsksForItsPassword)

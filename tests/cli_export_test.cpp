@@ -1,7 +1,10 @@
 // brevann-cli export: the real executable writes the cards the options ask
 // for, in the format the target's extension names.
 
+#include <QDir>
 #include <QFile>
+
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include "store/CardFile.h"
@@ -9,6 +12,7 @@
 #include "store/Database.h"
 #include "support/CardFileBuilder.h"
 #include "support/CliFixture.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 namespace brevann {
@@ -116,6 +120,85 @@ TEST_F(CliExportTest, WrongTargetsAndOptionsAreRefusedAndWriteNothing)
         EXPECT_TRUE(r.err.contains(c.message)) << r;
         EXPECT_EQ(r.out, QString());
         EXPECT_FALSE(QFile::exists(path(c.target)));
+    }
+}
+
+// An append that meets a full disk writes nothing: the old text file stays
+// byte for byte as it was, without half a card at its end.
+TEST_F(CliExportTest, AnAppendOnAFullDiskLeavesTheTargetAsItWas)
+{
+    test::SmallDisk disk(512 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small file system can be mounted here";
+    test::CardFileBuilder builder(path("big.qvmdb"));
+    QList<test::NewCard> cards;
+    for (int i = 0; i < 40; ++i)
+        cards.push_back({.title = QString("Card %1").arg(i), .body = QString(10000, QChar('a' + i % 26))});
+    const QString big = builder.cards(cards).write();
+    const QString target = disk.path("old.txt");
+    test::writeAll(target, QByteArray(200 * 1024, 'x'));
+
+    const Result r = cli({"export", big, target, "--append"});
+    EXPECT_EQ(r.code, 1) << r;
+    EXPECT_TRUE(r.err.contains("No space left on device")) << r;
+    EXPECT_EQ(test::readAll(target), QByteArray(200 * 1024, 'x'));
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"old.txt"}));
+
+    // With room enough the same append is whole.
+    test::writeAll(target, QByteArray(10, 'x'));
+    const Result fits = cli({"export", big, target, "--append"});
+    ASSERT_EQ(fits.code, 0) << fits;
+    const QByteArray after = test::readAll(target);
+    EXPECT_TRUE(after.startsWith(QByteArray(10, 'x')));
+    EXPECT_TRUE(after.contains(QByteArray(10000, 'z')));
+}
+
+// No export may write over the card file it reads, nor over the copies kept
+// of it, whatever path names them: it is refused before anything is written.
+TEST_F(CliExportTest, NoExportWritesOverTheOpenFileOrItsCopies)
+{
+    // A first change makes the backup of this open.
+    add(file, "Pear");
+    const QString backup = backupFolder() + "cards.qvmdb.backup";
+    ASSERT_TRUE(QFile::exists(backup));
+    ASSERT_TRUE(QFile::link(file, path("link.txt")));
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(path("hard.html")).constData()), 0);
+    ASSERT_TRUE(QFile::link(backup, path("backup.xml")));
+    ASSERT_TRUE(QFile::link(file, path("phone.qvmdbs")));
+
+    struct Case {
+        const char* name;
+        QStringList args;
+        QString target;
+    };
+    const QList<Case> cases{
+        {"the dataset onto the file", {"export-xml", file, file}, file},
+        {"version 4 onto the file", {"export-qvmx", file, file}, file},
+        {"the phone's copy onto the file", {"android-export", file, "--to", file}, file},
+        {"plain text through a symbolic link", {"export", file, path("link.txt")}, path("link.txt")},
+        {"appended text through a symbolic link", {"export", file, path("link.txt"), "--append"}, path("link.txt")},
+        {"a web page through a hard link", {"export", file, path("hard.html")}, path("hard.html")},
+        {"the backup through a link", {"export-xml", file, path("backup.xml")}, path("backup.xml")},
+        {"the phone's copy through the export", {"export", file, path("phone.qvmdbs")}, path("phone.qvmdbs")},
+    };
+    // Each run may write the file's own settings as it leaves: the cards
+    // are what must stay.
+    const auto titles = [](const QString& path) {
+        Database db;
+        db.open(path, {.create = false, .readOnly = true});
+        return test::titlesInStorageOrder(db);
+    };
+    const QStringList cards = titles(file);
+    const QStringList copy = titles(backup);
+    const QStringList before = QDir(files.path()).entryList(QDir::Files | QDir::Hidden);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = cli(c.args);
+        EXPECT_EQ(r.code, 1) << r;
+        EXPECT_TRUE(r.err.contains(c.target + " is the open card file; choose another name.")) << r;
+        EXPECT_EQ(titles(file), cards);
+        EXPECT_EQ(titles(backup), copy);
+        EXPECT_EQ(QDir(files.path()).entryList(QDir::Files | QDir::Hidden), before);
     }
 }
 

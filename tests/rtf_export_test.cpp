@@ -369,12 +369,22 @@ TEST(RtfWriter, AFailedWriteNamesTheTarget)
     QByteArray bytes;
     QBuffer readOnly(&bytes);
     readOnly.open(QIODevice::ReadOnly);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(u"cards.rtf"_s);
     RtfWriter writer;
-    writer.begin(readOnly, u"/data/out/cards.rtf"_s);
+    writer.begin(readOnly, target);
     writer.addPart(card);
     try {
         writer.finish();
         FAIL() << "writing to a read-only device succeeded";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.text().contains(target)) << e.text().toStdString();
+    }
+    // A target whose folder is missing fails at once, also naming it.
+    RtfWriter nowhere;
+    try {
+        nowhere.begin(readOnly, u"/data/out/cards.rtf"_s);
+        FAIL() << "a target in a missing folder was taken";
     } catch (const DbError& e) {
         EXPECT_TRUE(e.text().contains(u"/data/out/cards.rtf"_s)) << e.text().toStdString();
     }

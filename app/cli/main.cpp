@@ -8,6 +8,7 @@
 
 #include "app/cli/CliContext.h"
 #include "app/cli/CliDispatch.h"
+#include "services/PartialFile.h"
 #include "services/PrivateTempFolder.h"
 #include "store/Database.h"
 
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
     }
     // Folders a killed run left in the temporary folder.
     PrivateTempFolder::removeStale();
+    // A run ended by SIGTERM, SIGINT or SIGHUP leaves no partial file behind.
+    PartialFile::installSignalCleanup();
     QStringList words = app.arguments();
     words.removeFirst();
     return runCli(words);

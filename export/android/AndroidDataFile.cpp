@@ -2,16 +2,13 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <utility>
 #include <vector>
 
 #include "document/CardRender.h"
 #include "services/FileHelpers.h"
 #include "services/OrderedWork.h"
+#include "services/PartialFile.h"
 #include "store/CardFile.h"
 #include "store/Database.h"
 #include "store/DbError.h"
@@ -21,40 +18,6 @@
 namespace brevann {
 
 namespace {
-
-// The private file the copy is built in; removed unless it was renamed
-// into place.
-class PartialFile {
-public:
-    explicit PartialFile(const QString& target)
-    {
-        QTemporaryFile file(target + QStringLiteral(".partial-XXXXXX"));
-        file.setAutoRemove(false);
-        if (!file.open())
-            throw DbError(QStringLiteral("Can not write file \"%1\":\r\n%2").arg(target, file.errorString()));
-        m_path = file.fileName();
-    }
-    ~PartialFile()
-    {
-        if (!m_path.isEmpty())
-            QFile::remove(m_path);
-    }
-    PartialFile(const PartialFile&) = delete;
-    PartialFile& operator=(const PartialFile&) = delete;
-
-    const QString& path() const { return m_path; }
-    // Replaces target in one step (a rename within the folder).
-    void moveTo(const QString& target)
-    {
-        if (std::rename(QFile::encodeName(m_path).constData(), QFile::encodeName(target).constData()) != 0)
-            throw DbError(QStringLiteral("Can not write file \"%1\":\r\n%2")
-                              .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
-        m_path.clear();
-    }
-
-private:
-    QString m_path;
-};
 
 void copyPlain(const AndroidDataFileJob& job, const QString& copy)
 {
@@ -156,13 +119,18 @@ int writeAndroidDataFile(const AndroidDataFileJob& job)
     if (QFileInfo(job.target).isDir())
         throw DbError(QStringLiteral("Can not write file \"%1\":\r\nit is a folder.").arg(job.target));
     PartialFile partial(job.target);
+    if (!partial.isOpen())
+        throw DbError(QStringLiteral("Can not write file \"%1\":\r\n%2").arg(job.target, partial.errorString()));
     copyPlain(job, partial.path());
+    // Decrypting put a new file under the private name.
+    if (!job.key.isEmpty() && !partial.reopen())
+        throw DbError(QStringLiteral("Can not write file \"%1\":\r\n%2").arg(job.target, partial.errorString()));
     const int count = rewriteCards(job, partial.path());
-    // Written without waiting for the disk: it waits once, here.
-    if (!syncToDisk(partial.path()))
-        throw DbError(QStringLiteral("Can not write file \"%1\":\r\n%2")
-                          .arg(job.target, QString::fromLocal8Bit(std::strerror(errno))));
-    partial.moveTo(job.target);
+    // Written without waiting for the disk: commit waits once.
+    QString why;
+    // Private like the phone's own copy: it may hold a protected file's text.
+    if (!partial.commit(&why, PartialFile::Mode::Private))
+        throw DbError(QStringLiteral("Can not write file \"%1\":\r\n%2").arg(job.target, why));
     return count;
 }
 

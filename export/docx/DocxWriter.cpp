@@ -1,14 +1,12 @@
 #include "export/docx/DocxWriter.h"
 
 #include <QBuffer>
-#include <QTemporaryDir>
 #include <QTextDocument>
 
 #include "export/docx/DocxBodyWriter.h"
 #include "export/docx/DocxNamespaces.h"
 #include "export/docx/DocxPackageParts.h"
 #include "export/docx/DocxUnits.h"
-#include "services/PrivateTempFolder.h"
 #include "services/ZipWriter.h"
 #include "store/DbError.h"
 
@@ -59,17 +57,19 @@ void DocxWriter::begin(QIODevice& out, const QString& target)
 {
     m_out = &out;
     m_target = target;
-    m_folder = PrivateTempFolder::create();
-    if (!m_folder || !m_folder->isValid())
-        fail(QStringLiteral("no temporary folder could be made"));
+    m_bodyPart = std::make_unique<PartialFile>(target, "body");
+    m_mediaPart = std::make_unique<PartialFile>(target, "media");
+    for (const PartialFile* part : {m_bodyPart.get(), m_mediaPart.get()})
+        if (!part->isOpen())
+            fail(part->errorString());
 
     // The fastest level: for a large generated part a better one costs more
     // time than everything else.
-    m_bodyFile = std::make_unique<DeflateFile>(m_folder->filePath(QStringLiteral("document.xml.deflated")), 1);
+    m_bodyFile = std::make_unique<DeflateFile>(m_bodyPart->path(), 1);
     if (!m_bodyFile->open(QIODevice::WriteOnly))
         fail(m_bodyFile->errorString());
     QString error;
-    if (!m_media.open(m_folder->filePath(QStringLiteral("media.bin")), &error))
+    if (!m_media.open(m_mediaPart->path(), &error))
         fail(error);
 
     m_body.setDevice(m_bodyFile.get());
@@ -175,11 +175,12 @@ void DocxWriter::finish()
     if (!m_bodyFile->finish())
         fail(m_bodyFile->errorString());
 
-    const QString packagePath = m_folder->filePath(QStringLiteral("package.docx"));
-    pack(packagePath);
-    copyInto(packagePath);
+    const PartialFile package(m_target, "package");
+    if (!package.isOpen())
+        fail(package.errorString());
+    pack(package.path());
+    copyInto(package.path());
     m_bodyWriter.reset();
-    m_folder.reset();
 }
 
 void DocxWriter::pack(const QString& packagePath)

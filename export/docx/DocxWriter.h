@@ -11,8 +11,8 @@
 #include "export/docx/DocxRelations.h"
 #include "export/document/DocumentWriter.h"
 #include "services/DeflateFile.h"
+#include "services/PartialFile.h"
 
-class QTemporaryDir;
 
 namespace brevann {
 
@@ -21,9 +21,11 @@ class DocxBodyWriter;
 }
 
 // An Office Open XML word-processing package (.docx). The body goes to a
-// temporary file part by part and the pictures to another, so an export of
-// many cards holds little more than one card in memory; finish() packs
-// them with the small parts into the zip and copies it into the output.
+// work file part by part and the pictures to another, so an export of many
+// cards holds little more than one card in memory; finish() packs them with
+// the small parts into the zip and copies it into the output. The work files
+// lie beside the target, where the document goes anyway, never in the shared
+// temporary folder, and go with the writer (see PartialFile).
 class DocxWriter : public DocumentWriter {
 public:
     DocxWriter();
@@ -47,7 +49,8 @@ private:
 
     QIODevice* m_out = nullptr;
     QString m_target;
-    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<PartialFile> m_bodyPart;
+    std::unique_ptr<PartialFile> m_mediaPart;
     // word/document.xml, packed as it is written.
     std::unique_ptr<DeflateFile> m_bodyFile;
     QXmlStreamWriter m_body;

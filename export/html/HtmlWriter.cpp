@@ -10,6 +10,7 @@
 
 #include "document/CardDocument.h"
 #include "document/CardRender.h"
+#include "services/PartialFile.h"
 #include "store/DbError.h"
 
 #include <cerrno>
@@ -31,24 +32,8 @@ QString extensionOf(const QString& format)
 
 }  // namespace
 
-namespace {
-
-// Where a picture is written until the page is complete.
-QString pendingPath(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.dir().filePath(u'.' + info.fileName() + QStringLiteral(".part"));
-}
-
-}  // namespace
-
-HtmlWriter::~HtmlWriter()
-{
-    if (m_finished)
-        return;
-    for (const QString& path : m_pictureFiles)
-        QFile::remove(pendingPath(path));
-}
+HtmlWriter::HtmlWriter() = default;
+HtmlWriter::~HtmlWriter() = default;
 
 void HtmlWriter::begin(QIODevice& out, const QString& target)
 {
@@ -129,12 +114,13 @@ void HtmlWriter::finish()
 {
     write(QStringLiteral("</body>\n</html>\n"));
     // Pictures of an earlier page of the same name are replaced only now.
-    for (const QString& path : m_pictureFiles) {
-        if (::rename(QFile::encodeName(pendingPath(path)).constData(), QFile::encodeName(path).constData()) != 0)
+    for (const QString& path : std::as_const(m_pictureFiles)) {
+        const QString pending = QDir(m_pending->path()).filePath(QFileInfo(path).fileName());
+        if (::rename(QFile::encodeName(pending).constData(), QFile::encodeName(path).constData()) != 0)
             throw DbError(QStringLiteral("Could not write the picture file %1: %2")
                               .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
     }
-    m_finished = true;
+    m_pending.reset();
 }
 
 void HtmlWriter::write(const QString& text)
@@ -162,7 +148,13 @@ QString HtmlWriter::writePicture(const CardPicture& picture)
     // Written beside its final name and renamed at the end, without a sync
     // of its own: a thousand pictures must not wait for the disk a thousand
     // times, and a failed export leaves an earlier page's pictures as they were.
-    QFile file(pendingPath(path));
+    if (!m_pending) {
+        m_pending = std::make_unique<PartialFile>(m_target, "media", PartialFile::Kind::Folder);
+        if (!m_pending->isOpen())
+            throw DbError(QStringLiteral("Could not write the picture file %1: %2")
+                              .arg(QDir::toNativeSeparators(path), m_pending->errorString()));
+    }
+    QFile file(QDir(m_pending->path()).filePath(name));
     m_pictureFiles << path;
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
                          && file.write(web->bytes) == web->bytes.size() && file.flush();

@@ -3,11 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "export/document/DocumentWriter.h"
 
 namespace brevann {
 
 struct CardPicture;
+class PartialFile;
 
 // A web page of the joined cards: UTF-8 HTML5 that is also well-formed XML
 // (so XML tools read it as well as browsers), titled "title", formatting as
@@ -16,10 +19,13 @@ struct CardPicture;
 // browser shows them, and the page refers to it by a relative, URL-escaped
 // name. Parts are written to the device as they come.
 //
-// Picture files written by a run that does not reach finish() are removed
-// when the writer goes, so a failed export leaves no strays beside the target.
+// The pictures are written into a private folder beside the target and take
+// their places only in finish(): a run that does not reach it (a failure, a
+// signal, a kill) leaves an earlier page's pictures as they were and no
+// strays beside the target (see PartialFile).
 class HtmlWriter : public DocumentWriter {
 public:
+    HtmlWriter();
     ~HtmlWriter() override;
 
     void begin(QIODevice& out, const QString& target) override;
@@ -42,7 +48,8 @@ private:
     QString m_folder;
     QString m_baseName;
     QStringList m_pictureFiles;
-    bool m_finished = false;
+    // Made at the first picture.
+    std::unique_ptr<PartialFile> m_pending;
 };
 
 }  // namespace brevann

@@ -8,7 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
-#include <QTemporaryFile>
+#include <QFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -72,8 +72,13 @@ void RtfWriter::begin(QIODevice& out, const QString& target)
 {
     m_out = &out;
     m_target = target;
-    m_text = std::make_unique<QTemporaryFile>(QDir::tempPath() + QStringLiteral("/brevann-rtf-XXXXXX"));
-    if (!m_text->open())
+    // The body waits beside the target, never in the shared temporary
+    // folder: it holds the cards' text.
+    m_textPart = std::make_unique<PartialFile>(target, "text");
+    if (!m_textPart->isOpen())
+        fail(m_textPart->errorString());
+    m_text = std::make_unique<QFile>(m_textPart->path());
+    if (!m_text->open(QIODevice::ReadWrite | QIODevice::Truncate))
         fail(m_text->errorString());
 }
 
@@ -112,6 +117,7 @@ void RtfWriter::finish()
     if (m_out->write("}\n") != 2)
         fail(m_out->errorString());
     m_text.reset();
+    m_textPart.reset();
 }
 
 void RtfWriter::writeFrame(const QTextFrame* frame)

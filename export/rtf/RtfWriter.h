@@ -2,6 +2,7 @@
 
 #include "export/document/DocumentWriter.h"
 #include "export/rtf/RtfTables.h"
+#include "services/PartialFile.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -9,7 +10,7 @@
 
 #include <memory>
 
-class QTemporaryFile;
+class QFile;
 class QTextBlock;
 class QTextCharFormat;
 class QTextDocument;
@@ -48,7 +49,8 @@ private:
 
     QIODevice* m_out = nullptr;
     QString m_target;
-    std::unique_ptr<QTemporaryFile> m_text;
+    std::unique_ptr<PartialFile> m_textPart;
+    std::unique_ptr<QFile> m_text;
     QByteArray m_buffer;  // text not yet in the temporary file
     RtfTables m_tables;
     bool m_breakBeforeNext = false;
