@@ -74,7 +74,7 @@ FIXTURES=$W/fixtures
 cleanup() {
   touch "$W/writer.stop" 2>/dev/null
   mountpoint -q "$T" 2>/dev/null && { umount "$T" 2>/dev/null || umount -l "$T"; }
-  [ "${FAULTS_KEEP:-0}" = 1 ] && echo "work folder kept: $W" || rm -rf "$W"
+  if [ "${FAULTS_KEEP:-0}" = 1 ]; then echo "work folder kept: $W"; else rm -rf "$W"; fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -102,7 +102,7 @@ fi
 rm -rf "$HOME/Documents"
 for fixture in base protected; do
   [ $fixture = base ] && protection=plain || protection=protected
-  dump_cards "$FIXTURES/$fixture.qvmdb" $protection >"$W/dumps/$fixture.tsv"
+  dump_cards "$FIXTURES/$fixture.qvmdb" "$protection" >"$W/dumps/$fixture.tsv"
 done
 echo "faults: fixtures made in $(( ($(now_ms) - started) / 1000 )) s"
 # The runs' own temporary folder, inside the trial folder.

@@ -21,7 +21,7 @@ CASES=(import merge replace encrypt decrypt cleanup compress-pictures repair
 
 case_define() {
   local files=$T/files
-  C_FIXTURE=base C_END=plain C_INPUTS=() C_TARGET= C_KIND= C_OLD=none C_EXTRA=
+  C_FIXTURE=base C_END=plain C_INPUTS=() C_TARGET='' C_KIND='' C_OLD=none C_EXTRA=''
   C_EXPECT=same C_NEXT=list C_ONTO=() C_WRITES=1
   local card=$files/cards.qvmdb
   case $1 in

@@ -14,8 +14,8 @@ PASSWORD='fault script secret'
 
 # A 32-bit number as four little-endian bytes.
 le32() {
-  printf "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))"
-  printf "\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"
+  printf '%b' "\\x$(printf %02x $(($1 & 255)))\\x$(printf %02x $((($1 >> 8) & 255)))"
+  printf '%b' "\\x$(printf %02x $((($1 >> 16) & 255)))\\x$(printf %02x $((($1 >> 24) & 255)))"
 }
 
 # The CRC-32 of a file as four little-endian bytes: the one gzip puts in its

@@ -65,8 +65,8 @@ last_words() { grep -v '^QStandardPaths' "$W/run.err" | tail -2 | tr '\r\n' '  '
 # its name, any other exit "exitN".
 outcome_of() {
   if [ -n "$RUN_HUNG" ]; then echo hung
-  elif [ "$RUN_RC" = 0 ]; then echo done
-  elif [ "$RUN_RC" -gt 128 ]; then echo "$(kill -l $((RUN_RC - 128)) 2>/dev/null || echo sig$((RUN_RC - 128)))"
+  elif [ "$RUN_RC" = 0 ]; then echo "done"
+  elif [ "$RUN_RC" -gt 128 ]; then kill -l $((RUN_RC - 128)) 2>/dev/null || echo "sig$((RUN_RC - 128))"
   else echo "exit$RUN_RC"
   fi
 }
@@ -112,8 +112,9 @@ reference_run() {
             fail "the complete run changed the cards ($count_before before, $count_after after):" \
                  "$(diff <(cut -f2 "$BEFORE_DUMP") <(cut -f2 "$AFTER_DUMP") | grep '^[<>]' | head -3 | tr '\n' ' ')" ;;
     grow) [ "$count_after" -gt "$count_before" ] || fail "the complete run added no card" ;;
-    changed) [ "$AFTER_SUM" != "$BEFORE_SUM" ] && [ "$count_after" = "$count_before" ] ||
-               fail "the complete run did not change the cards in place" ;;
+    changed) if [ "$AFTER_SUM" = "$BEFORE_SUM" ] || [ "$count_after" != "$count_before" ]; then
+               fail "the complete run did not change the cards in place"
+             fi ;;
   esac
   if [ -n "$C_TARGET" ]; then
     if [ -e "$C_TARGET" ]; then
