@@ -1,5 +1,7 @@
 #include "services/DeflateFile.h"
 
+#include "services/FileHelpers.h"
+
 #include <zlib.h>
 
 namespace brevann {
@@ -24,7 +26,7 @@ bool DeflateFile::open(OpenMode mode)
         setErrorString(QStringLiteral("not a new write-only stream"));
         return false;
     }
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         setErrorString(m_file.errorString());
         return false;
     }
@@ -96,7 +98,7 @@ void DeflateFile::compress()
             stream.avail_out = uInt(out.size());
             result = deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
             const qint64 produced = out.size() - qint64(stream.avail_out);
-            if (produced > 0 && m_file.write(out.constData(), produced) != produced) {
+            if (produced > 0 && !writeAll(m_file, out.constData(), produced)) {
                 fail(m_file.errorString());
                 deflateEnd(&stream);
                 return;

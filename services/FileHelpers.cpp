@@ -141,20 +141,6 @@ QString withSeparator(const QString& folder)
 
 namespace {
 
-// Writes all of bytes; a short write is retried, so a failure reports the
-// system's reason rather than a count.
-bool writeAllTo(QFileDevice& out, const char* data, qint64 size)
-{
-    qint64 written = 0;
-    while (written < size) {
-        const qint64 n = out.write(data + written, size - written);
-        if (n <= 0)
-            return false;
-        written += n;
-    }
-    return true;
-}
-
 // Lets the kernel copy the bytes (no round trip through this process; a
 // file system that shares blocks copies nothing). False when it cannot, with
 // nothing written, so the caller copies the plain way.
@@ -183,13 +169,25 @@ bool writeFileReplacing(const QString& path, const QByteArray& bytes, QString* r
     QSaveFile out(path);
     out.setDirectWriteFallback(false);
     bool ok = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-              && writeAllTo(out, bytes.constData(), bytes.size()) && out.commit();
+              && writeAll(out, bytes.constData(), bytes.size()) && out.commit();
     if (!ok) {
         if (reason)
             *reason = out.errorString();
         out.cancelWriting();
     }
     return ok;
+}
+
+bool writeAll(QIODevice& out, const char* data, qint64 size)
+{
+    qint64 written = 0;
+    while (written < size) {
+        const qint64 n = out.write(data + written, size - written);
+        if (n <= 0)
+            return false;
+        written += n;
+    }
+    return true;
 }
 
 bool copyFileInto(QFile& in, QFileDevice& out, QString* reason)
@@ -213,7 +211,7 @@ bool copyFileInto(QFile& in, QFileDevice& out, QString* reason)
                 *reason = in.errorString();
             return false;
         }
-        if (!writeAllTo(out, buffer.constData(), buffer.size())) {
+        if (!writeAll(out, buffer.constData(), buffer.size())) {
             if (reason)
                 *reason = out.errorString();
             return false;
@@ -222,7 +220,9 @@ bool copyFileInto(QFile& in, QFileDevice& out, QString* reason)
     return true;
 }
 
-bool copyFileReplacing(const QString& src, const QString& dst, bool overwrite, QString* error)
+namespace {
+
+bool copyReplacing(QFile& in, const QString& src, const QString& dst, bool overwrite, QString* error)
 {
     auto fail = [&](const QString& reason) {
         if (error)
@@ -230,11 +230,7 @@ bool copyFileReplacing(const QString& src, const QString& dst, bool overwrite, Q
                      + QStringLiteral("\":\r\n") + reason;
         return false;
     };
-
-    if (QFileInfo(src).isDir())
-        return fail(QStringLiteral("Is a directory"));
-    QFile in(src);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!in.isOpen())
         return fail(in.errorString());
     if (!overwrite && QFileInfo::exists(dst))
         return fail(QStringLiteral("File exists"));
@@ -253,6 +249,29 @@ bool copyFileReplacing(const QString& src, const QString& dst, bool overwrite, Q
         return fail(out.errorString());
     QFile::setPermissions(dst, QFile::permissions(src));
     return true;
+}
+
+}  // namespace
+
+bool copyFileReplacing(const QString& src, const QString& dst, bool overwrite, QString* error)
+{
+    if (QFileInfo(src).isDir()) {
+        if (error)
+            *error = QStringLiteral("Can not copy file \"") + src + QStringLiteral("\" to \"") + dst
+                     + QStringLiteral("\":\r\nIs a directory");
+        return false;
+    }
+    QFile in(src);
+    in.open(QIODevice::ReadOnly);
+    return copyReplacing(in, src, dst, overwrite, error);
+}
+
+bool copyFileReplacing(int srcHandle, const QString& src, const QString& dst, bool overwrite, QString* error)
+{
+    QFile in;
+    if (in.open(srcHandle, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        in.seek(0);
+    return copyReplacing(in, src, dst, overwrite, error);
 }
 
 bool syncToDisk(const QString& path)

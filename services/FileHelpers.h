@@ -6,6 +6,7 @@
 
 class QFile;
 class QFileDevice;
+class QIODevice;
 
 #include "services/DesktopServices.h"
 
@@ -76,6 +77,16 @@ QString withSeparator(const QString& folder);
 // Creates no folders. On failure returns false and, when error is given,
 // sets it to "Can not copy file \"src\" to \"dst\":" + CR LF + the reason.
 bool copyFileReplacing(const QString& src, const QString& dst, bool overwrite, QString* error);
+// The same from a handle of src that is already open (read from its start,
+// left open): a card file is copied through its connection's own handle.
+bool copyFileReplacing(int srcHandle, const QString& src, const QString& dst, bool overwrite, QString* error);
+
+// Writes all of data to out, writing the rest again after a short write: a
+// nearly full disk takes part of a write, and only the next one says why
+// (out's errorString() then holds "No space left on device", not the
+// "Unknown error" of a short count). For files opened Unbuffered.
+bool writeAll(QIODevice& out, const char* data, qint64 size);
+inline bool writeAll(QIODevice& out, const QByteArray& bytes) { return writeAll(out, bytes.constData(), bytes.size()); }
 
 // Copies what is left of in (opened for reading) into out, after what out
 // holds; false with the system's reason on failure.

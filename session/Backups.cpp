@@ -26,9 +26,13 @@ bool Backups::Copy_qvmdb(const QString& target, bool overwrite)
     QString error;
     bool copied = false;
     try {
-        // A read transaction keeps other writers out while the bytes are copied.
+        // A read transaction keeps other writers out while the bytes are
+        // copied, through the connection's own handle of the file: opening
+        // and closing another would drop the engine's locks.
         ReadLock lock(m_ctx.db);
-        copied = copyFileReplacing(m_ctx.dbFile, target, overwrite, &error);
+        const int handle = m_ctx.db.fileHandle();
+        copied = handle >= 0 ? copyFileReplacing(handle, m_ctx.dbFile, target, overwrite, &error)
+                             : copyFileReplacing(m_ctx.dbFile, target, overwrite, &error);
     } catch (const DbError& e) {
         error = e.text();
     }

@@ -31,6 +31,11 @@ bool rewritable(SessionContext& ctx)
 
 bool FileProtection::isEncrypted() const
 {
+    // The open file is protected exactly when it was opened with a key;
+    // reading its header through a handle of our own would, on closing it,
+    // drop the locks the engine holds on the file.
+    if (m_ctx.db.isOpen() && m_ctx.db.path() == m_ctx.dbFile)
+        return !m_ctx.db.key().isEmpty();
     return FileCipher::isEncrypted(m_ctx.dbFile);
 }
 

@@ -6,6 +6,7 @@
 
 #include "store/FileCipher.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -245,6 +246,8 @@ void Database::open(const QString& path, const OpenOptions& options, const QStri
     }
     if (m_fileId && !m_readOnly)
         sqlite3_commit_hook(m_db, &Database::refuseCommitIfReplaced, this);
+    if (m_fileId)
+        m_fileHandle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
 }
 
 std::optional<Database::FileId> Database::fileIdOf(const QString& path)
@@ -337,6 +340,11 @@ void Database::close()
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+    }
+    // Only now: while the engine held a lock, closing this would drop it.
+    if (m_fileHandle >= 0) {
+        ::close(m_fileHandle);
+        m_fileHandle = -1;
     }
     m_path.clear();
     m_key.clear();
@@ -602,7 +610,10 @@ QString Database::cipherVersion()
 Transaction::Transaction(Database& db) : m_db(db)
 {
     if (!m_db.inTransaction()) {
-        m_db.exec("BEGIN");
+        // The write lock is taken at the start, waiting for another program's
+        // write to end: a deferred transaction that has read would be refused
+        // the lock at once when it first writes, and the run would fail.
+        m_db.exec(m_db.isReadOnly() ? "BEGIN" : "BEGIN IMMEDIATE");
         m_owner = true;
     }
 }

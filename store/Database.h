@@ -124,6 +124,12 @@ public:
     // The engine's text encoding of the open file: "UTF-16le", "UTF-8", ...
     QString encoding();
 
+    // A handle of the open file for reading its bytes (a plain copy), kept
+    // open as long as the connection: closing any handle of the file would
+    // drop the engine's locks on it, and another program could then write
+    // into the middle of this connection's transaction. -1 when none.
+    int fileHandle() const { return m_fileHandle; }
+
     // Copies the open database to target through the engine's online backup;
     // the copy of a protected file is protected with the same key.
     void backupTo(const QString& targetPath);
@@ -183,6 +189,7 @@ private:
     // Cached statements still in use when the connection closed.
     QSet<sqlite3_stmt*> m_orphans;
     std::function<void()> m_beforeFirstWrite;
+    int m_fileHandle = -1;
     // The file the connection opened; empty for one that is not a file.
     std::optional<FileId> m_fileId;
     // Set by the commit hook when it refused a commit.

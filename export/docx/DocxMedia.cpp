@@ -1,5 +1,7 @@
 #include "export/docx/DocxMedia.h"
 
+#include "services/FileHelpers.h"
+
 #include <QBuffer>
 #include <QImage>
 
@@ -39,7 +41,7 @@ const Kept* keptFormat(const QString& format)
 bool DocxMedia::open(const QString& storePath, QString* error)
 {
     m_store.setFileName(storePath);
-    if (!m_store.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+    if (!m_store.open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered)) {
         if (error)
             *error = m_store.errorString();
         return false;
@@ -66,7 +68,7 @@ QString DocxMedia::add(const QByteArray& bytes, const QString& format)
         kept = &kKept[0];
     }
     const qint64 offset = m_stored;
-    if (m_store.write(data) != data.size()) {
+    if (!writeAll(m_store, data)) {
         if (m_error.isEmpty())
             m_error = m_store.errorString();
         return {};

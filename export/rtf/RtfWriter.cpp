@@ -1,5 +1,7 @@
 #include "export/rtf/RtfWriter.h"
 
+#include "services/FileHelpers.h"
+
 #include "document/CardDocument.h"
 #include "export/rtf/RtfPicture.h"
 #include "export/rtf/RtfText.h"
@@ -78,7 +80,7 @@ void RtfWriter::begin(QIODevice& out, const QString& target)
     if (!m_textPart->isOpen())
         fail(m_textPart->errorString());
     m_text = std::make_unique<QFile>(m_textPart->path());
-    if (!m_text->open(QIODevice::ReadWrite | QIODevice::Truncate))
+    if (!m_text->open(QIODevice::ReadWrite | QIODevice::Truncate | QIODevice::Unbuffered))
         fail(m_text->errorString());
 }
 
@@ -374,7 +376,7 @@ void RtfWriter::flushText()
 {
     if (m_buffer.isEmpty())
         return;
-    if (m_text->write(m_buffer) != m_buffer.size())
+    if (!writeAll(*m_text, m_buffer))
         fail(m_text->errorString());
     m_buffer.clear();
 }
