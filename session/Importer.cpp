@@ -56,19 +56,6 @@ bool Importer::ImportFiles(const QStringList& paths)
 
 namespace {
 
-// Whether the phone's plain text of a card says something else than the
-// desktop card's body (line ends and trailing blanks aside).
-bool phoneTextDiffers(const QString& phoneText, const QByteArray& desktopBody)
-{
-    const auto normal = [](QString text) {
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        return text.trimmed();
-    };
-    return normal(phoneText) != normal(renderCardText(desktopBody));
-}
-
-
 using Reader = bool (Importer::*)(const QString&);
 
 // "1 card", "2 cards".
@@ -271,41 +258,20 @@ bool Importer::Import_qvmdb(const QString& path)
     prompts.progressOpen("Importing cards", int(sourceFile.cardCount()), 1);
     for (const CardFile::Group& g : sourceGroups)
         groupUidByTitle(shownText(g.title), true);
-    if (m_session.AndroidSynchMode()) {
-        m_dialog.choice = Prompts::DuplicateDialog::KeepMostRecent;
-        m_dialog.doTheSame = true;
-    }
 
     bool any = false;
     CardRow sourceRow;
     for (qint64 after = 0; sourceFile.readRowAfter(after, lastRowid, sourceRow); after = sourceRow.rowid) {
-        QString title = shownText(sourceRow.title);
         bool duplicate = false;
-        if (!resolveDuplicateTitle(title, sourceRow.modified, duplicate))
-            continue;
-        any = true;
-        ensureIndex();
         CardRow row;
-        if (m_session.AndroidSynchMode() && duplicate) {
-            // The copy on the phone only brings its number and location.
-            const QStringList uids = m_viewTitles.value(guardTitle(title));
-            if (uids.isEmpty() || !m_session.file().readCardByUid(uids.first(), row))
+        if (m_session.AndroidSynchMode()) {
+            if (!takePhoneCard(sourceRow, row))
                 continue;
-            if (phoneTextDiffers(sourceRow.cardT, row.cardB)) {
-                // Text edited on the phone would be lost by taking only
-                // those two: the phone's card comes in as a new card
-                // beside the desktop's, under the proposed title.
-                duplicate = false;
-                row = sourceRow;
-                row.rowid = 0;
-                row.title = m_dialog.renameTo;
-                if (m_fileUids.contains(row.uid))
-                    row.uid.clear();
-            } else {
-                row.phoneNr = sourceRow.phoneNr;
-                row.location = sourceRow.location;
-            }
         } else {
+            QString title = shownText(sourceRow.title);
+            if (!resolveDuplicateTitle(title, sourceRow.modified, duplicate))
+                continue;
+            ensureIndex();
             row = sourceRow;
             row.rowid = 0;
             row.title = title;
@@ -314,6 +280,7 @@ bool Importer::Import_qvmdb(const QString& path)
             if (m_fileUids.contains(row.uid))
                 row.uid.clear();
         }
+        any = true;
         if (row.cardB.isEmpty())
             UpdateCardBfromCardT(row.cardT, row.cardB);
         // The file's uids are known: a copied row's uid is new to it (the
@@ -726,6 +693,14 @@ void Importer::noteWritten(const QString& uid, const QString& storedTitle, bool 
     }
 }
 
+QString Importer::starredTitle(const QString& title) const
+{
+    QString proposal = title + QLatin1Char('*');
+    while (m_fileTitles.value(guardTitle(proposal)) > 0)
+        proposal += QLatin1Char('*');
+    return proposal;
+}
+
 bool Importer::resolveDuplicateTitle(QString& title, const QString& modified, bool& duplicate)
 {
     duplicate = false;
@@ -739,10 +714,7 @@ bool Importer::resolveDuplicateTitle(QString& title, const QString& modified, bo
     const QString existingUid = found->first();
 
     m_dialog.title = title;
-    QString proposal = title + QLatin1Char('*');
-    while (m_fileTitles.value(guardTitle(proposal)) > 0)
-        proposal += QLatin1Char('*');
-    m_dialog.renameTo = proposal;
+    m_dialog.renameTo = starredTitle(title);
     if (!m_dialog.doTheSame)
         m_session.prompts().resolveDuplicate(m_dialog);
 
@@ -759,8 +731,7 @@ bool Importer::resolveDuplicateTitle(QString& title, const QString& modified, bo
         // order; an empty incoming value is never newer.
         if (!(modified > existing.modified))
             return false;
-        if (!m_session.AndroidSynchMode())
-            deleteExisting(existingUid);
+        deleteExisting(existingUid);
         return true;
     }
     case Prompts::DuplicateDialog::Overwrite:
