@@ -4,6 +4,8 @@
 #include <QSaveFile>
 #include <QString>
 
+#include "services/FileSink.h"
+
 namespace brevann {
 
 // The file an export writes. A new or replaced target is written beside it
@@ -30,6 +32,9 @@ private:
     bool m_append;
     QSaveFile m_whole;
     QFile m_appended;
+    // What the writers write to: the whole of every write reaches the file,
+    // or the failure tells the system's reason.
+    FileSink m_sink;
 };
 
 }  // namespace brevann

@@ -131,11 +131,7 @@ QString withSeparator(const QString& folder)
     return folder + QLatin1Char('/');
 }
 
-namespace {
-
-// Writes all of bytes; a short write is retried, so a failure reports the
-// system's reason rather than a count.
-bool writeAllTo(QSaveFile& out, const char* data, qint64 size)
+bool writeAll(QFileDevice& out, const char* data, qint64 size)
 {
     qint64 written = 0;
     while (written < size) {
@@ -146,6 +142,8 @@ bool writeAllTo(QSaveFile& out, const char* data, qint64 size)
     }
     return true;
 }
+
+namespace {
 
 // Lets the kernel copy the bytes (no round trip through this process; a
 // file system that shares blocks copies nothing). False when it cannot, with
@@ -175,7 +173,7 @@ bool writeFileReplacing(const QString& path, const QByteArray& bytes, QString* r
     QSaveFile out(path);
     out.setDirectWriteFallback(false);
     bool ok = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-              && writeAllTo(out, bytes.constData(), bytes.size()) && out.commit();
+              && writeAll(out, bytes.constData(), bytes.size()) && out.commit();
     if (!ok) {
         if (reason)
             *reason = out.errorString();
@@ -216,7 +214,7 @@ bool copyFileReplacing(const QString& src, const QString& dst, bool overwrite, Q
             out.cancelWriting();
             return fail(in.errorString());
         }
-        if (!writeAllTo(out, buffer.constData(), buffer.size())) {
+        if (!writeAll(out, buffer.constData(), buffer.size())) {
             const QString reason = out.errorString();
             out.cancelWriting();
             return fail(reason);

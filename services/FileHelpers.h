@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFileDevice>
 #include <QString>
 
 #include "services/DesktopServices.h"
@@ -69,6 +70,12 @@ QString withSeparator(const QString& folder);
 // Creates no folders. On failure returns false and, when error is given,
 // sets it to "Can not copy file \"src\" to \"dst\":" + CR LF + the reason.
 bool copyFileReplacing(const QString& src, const QString& dst, bool overwrite, QString* error);
+
+// Writes all of data to out, opened Unbuffered: a write the system cut
+// short is tried again for the rest, so that a failure leaves the system's
+// reason in out.errorString() (a buffered file gives none for it). False
+// when a write failed.
+bool writeAll(QFileDevice& out, const char* data, qint64 size);
 
 // Writes bytes as the whole new contents of path through a temporary file
 // beside it that is renamed into place (an existing file keeps its

@@ -10,6 +10,7 @@
 
 #include "document/CardDocument.h"
 #include "document/CardRender.h"
+#include "services/FileHelpers.h"
 #include "store/DbError.h"
 
 #include <cerrno>
@@ -164,8 +165,8 @@ QString HtmlWriter::writePicture(const CardPicture& picture)
     // times, and a failed export leaves an earlier page's pictures as they were.
     QFile file(pendingPath(path));
     m_pictureFiles << path;
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                         && file.write(web->bytes) == web->bytes.size() && file.flush();
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+                         && writeAll(file, web->bytes.constData(), web->bytes.size());
     if (!written)
         throw DbError(QStringLiteral("Could not write the picture file %1: %2")
                           .arg(QDir::toNativeSeparators(path), file.errorString()));
