@@ -64,6 +64,17 @@ QString cardsText(qsizetype count)
     return QString::number(count) + (count == 1 ? " card" : " cards");
 }
 
+// Whether the whole of a stored body reads, its pictures too.
+bool readableBody(const QByteArray& cardB)
+{
+    try {
+        CardDocument::decode(cardB);
+        return true;
+    } catch (const DocumentError&) {
+        return false;
+    }
+}
+
 // The part of a message about a file that is damaged part of the way.
 QString keptText(qsizetype count)
 {
@@ -468,6 +479,7 @@ bool Importer::Import_xml(const QString& path)
     Prompts& prompts = m_session.prompts();
     prompts.progressOpen("Importing cards", int(rows.size()), 1);
     CardFile& file = m_session.file();
+    QStringList damaged;
     for (CardRow& row : rows) {
         // The rows are the file's own cards (exported, maybe repaired), not
         // cards of another file: no duplicate rule, the uid decides.
@@ -475,6 +487,10 @@ bool Importer::Import_xml(const QString& path)
         if (!acceptTitle(row.title))
             continue;
         const bool isNew = row.uid.trimmed().isEmpty() || !file.cardExists(row.uid);
+        // A body that does not read is stored as it is, for a repair, and
+        // named; the window would show such a card empty.
+        if (!row.cardB.isEmpty() && !readableBody(row.cardB))
+            damaged << shownText(row.title);
         if (!m_session.storeCard(row))
             continue;
         // New cards are placed as every import places them; a card that was
@@ -486,6 +502,9 @@ bool Importer::Import_xml(const QString& path)
         prompts.progressStep();
     }
     prompts.progressClose();
+    if (!damaged.isEmpty())
+        prompts.showWarning("The body of these cards could not be read; they were imported as they are:\r\n"
+                            + damaged.join("\r\n"));
     return true;
 }
 
