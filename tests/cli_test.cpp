@@ -210,6 +210,46 @@ TEST_F(CliTest, ShowPrintsThePlainTextByTitleOrUid)
     EXPECT_TRUE(r.err.contains("card {00000000-0000-0000-0000-000000000000} not found.")) << r;
 }
 
+TEST_F(CliTest, ShowOfADamagedCardTellsWhyAndExitsOne)
+{
+    struct Case {
+        const char* name;
+        std::function<QByteArray(QByteArray)> damage;
+        QString why;
+    };
+    const Case cases[] = {
+        {"cut short", [](QByteArray b) { return b.left(30); }, "The card body is incomplete: it ends too early."},
+        {"a flipped bit in its text",
+         [](QByteArray b) { return b.replace("Flour", "Flous"); },
+         "The card body is damaged: its checksum does not match."},
+        // The text reads, but the card the window would show does not.
+        {"a flipped bit in its formatting",
+         [](QByteArray b) { return b.replace("</body>", "</bodx>"); },
+         "The card body is damaged: its checksum does not match."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString f = path("cards.qvmdb");
+        QFile::remove(f);
+        newFile(f);
+        add(f, "Recipe", "Flour");
+        {
+            Database db;
+            db.open(f, {.create = false});
+            CardFile cards(db);
+            CardRow row = test::cardByTitle(cards, "Recipe");
+            const QByteArray damaged = c.damage(row.cardB);
+            ASSERT_NE(damaged, row.cardB);
+            row.cardB = damaged;
+            cards.storeCard(row);
+        }
+        const Result r = cli({"show", f, "--title", "Recipe"});
+        EXPECT_EQ(r.code, 1) << r;
+        EXPECT_EQ(r.err, "card \"Recipe\": " + c.why + "\n") << r;
+        EXPECT_EQ(r.out, "") << r;
+    }
+}
+
 // ---- set ---------------------------------------------------------------------
 
 TEST_F(CliTest, SetKeepsPhoneAsTypedAndRewritesLocation)
