@@ -25,38 +25,38 @@ const QString& checkedTarget(const QString& target)
 
 }  // namespace
 
-TargetFile::TargetFile(const QString& target, bool append) : m_target(target), m_partial(checkedTarget(target))
+TargetFile::TargetFile(const QString& target, bool append)
+    : m_target(target), m_partial(checkedTarget(target)), m_sink(m_file)
 {
     if (!m_partial.isOpen())
         throw DbError(failureText(m_target, m_partial.errorString()));
+    m_file.setFileName(m_partial.path());
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        throw DbError(failureText(m_target, m_file.errorString()));
     // What an appended file held is copied first (the kernel copies it, or
     // shares the blocks where the file system can).
     if (append && QFileInfo::exists(m_partial.target())) {
         QFile old(m_partial.target());
-        QFile copy(m_partial.path());
         QString why;
         if (!old.open(QIODevice::ReadOnly))
             why = old.errorString();
-        else if (!copy.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !copyFileInto(old, copy, &why))
-            why = why.isEmpty() ? copy.errorString() : why;
+        else
+            copyFileInto(old, m_file, &why);
         if (!why.isEmpty())
             throw DbError(failureText(m_target, why));
     }
-    if (!m_file.open(m_partial.path(), append))
-        throw DbError(failureText(m_target, m_file.errorString()));
 }
 
 void TargetFile::write(const QByteArray& bytes)
 {
-    if (m_file.write(bytes) != bytes.size())
-        throw DbError(failureText(m_target, m_file.errorString()));
+    if (m_sink.write(bytes) != bytes.size())
+        throw DbError(failureText(m_target, m_sink.errorString()));
 }
 
 void TargetFile::commit()
 {
-    // A full disk may show only when the last bytes leave the buffer.
-    if (!m_file.flush())
-        throw DbError(failureText(m_target, m_file.errorString()));
+    if (!m_sink.flush())
+        throw DbError(failureText(m_target, m_sink.errorString()));
     m_file.close();
     QString why;
     if (!m_partial.commit(&why))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 
 #include "services/FileSink.h"
@@ -12,13 +13,14 @@ namespace brevann {
 // read-only folder, a full disk, a writer's error, a killed run) leaves an
 // existing target byte for byte as it was. An appending export starts its
 // file beside the target with a copy of the target's bytes, so what was there
-// stays at its start and the cards come after it all or not at all.
+// stays at its start and the cards come after it all or not at all. Writes go
+// through a FileSink: a full disk is told as the system tells it.
 class TargetFile {
 public:
     // Throws DbError naming the target when it cannot be opened.
     TargetFile(const QString& target, bool append);
 
-    QIODevice& device() { return m_file; }
+    QIODevice& device() { return m_sink; }
     // Throws DbError naming the target when writing failed.
     void write(const QByteArray& bytes);
     // Throws DbError naming the target; without it nothing replaces the target.
@@ -30,7 +32,8 @@ public:
 private:
     QString m_target;
     PartialFile m_partial;
-    FileSink m_file;
+    QFile m_file;
+    FileSink m_sink;
 };
 
 }  // namespace brevann

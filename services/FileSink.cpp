@@ -1,87 +1,52 @@
 #include "services/FileSink.h"
 
-#include <QFile>
-
-#include <cerrno>
-#include <cstring>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "services/FileHelpers.h"
 
 namespace brevann {
 
 namespace {
 
-constexpr qint64 kBufferSize = 1 << 20;
+// Large enough that a small write costs no system call of its own.
+constexpr qint64 kBlockSize = 256 * 1024;
 
 }  // namespace
 
-FileSink::~FileSink()
+FileSink::FileSink(QFileDevice& file)
+    : m_file(file)
 {
-    close();
-}
-
-bool FileSink::open(const QString& path, bool append)
-{
-    close();
-    const int flags = O_WRONLY | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
-    m_fd = ::open(QFile::encodeName(path).constData(), flags);
-    if (m_fd < 0) {
-        setErrorString(QString::fromLocal8Bit(std::strerror(errno)));
-        return false;
-    }
-    m_failed = false;
-    m_buffer.reserve(kBufferSize);
-    return QIODevice::open(QIODevice::WriteOnly);
-}
-
-qint64 FileSink::writeData(const char* data, qint64 size)
-{
-    if (m_fd < 0 || m_failed)
-        return -1;
-    if (m_buffer.size() + size > kBufferSize && !flush())
-        return -1;
-    if (size >= kBufferSize)
-        return writeOut(data, size) ? size : -1;
-    m_buffer.append(data, size);
-    return size;
+    QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
 bool FileSink::flush()
 {
     if (m_failed)
         return false;
-    const bool ok = writeOut(m_buffer.constData(), m_buffer.size());
-    m_buffer.clear();
-    return ok;
+    const bool written = writeOut(m_block.constData(), m_block.size());
+    m_block.clear();
+    return written;
 }
 
-bool FileSink::writeOut(const char* data, qint64 size)
+qint64 FileSink::writeData(const char* data, qint64 length)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(m_fd, data, size_t(size));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            m_failed = true;
-            setErrorString(n < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("nothing was written"));
-            return false;
-        }
-        data += n;
-        size -= n;
+    if (m_failed)
+        return -1;
+    if (m_block.size() + length < kBlockSize) {
+        m_block.append(data, length);
+        return length;
     }
-    return true;
+    // A large write goes out as it is, after what was gathered before it.
+    if (!flush() || !writeOut(data, length))
+        return -1;
+    return length;
 }
 
-void FileSink::close()
+bool FileSink::writeOut(const char* data, qint64 length)
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
-        m_fd = -1;
-    }
-    m_buffer.clear();
-    if (isOpen())
-        QIODevice::close();
+    if (writeAll(m_file, data, length))
+        return true;
+    m_failed = true;
+    setErrorString(m_file.errorString());
+    return false;
 }
 
 }  // namespace brevann

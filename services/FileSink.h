@@ -1,37 +1,38 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QIODevice>
-#include <QString>
 
 namespace brevann {
 
-// A file written front to back, buffered, that says why a write failed. A
-// file device of Qt's takes a short write (what a nearly full disk gives) as
-// the end and reports it as "Unknown error"; this one writes the rest again,
-// so the system's own reason ("No space left on device") is what the user
-// reads.
+// A write-only device in front of a file that the caller opened Unbuffered
+// (a QFile or a QSaveFile): it gathers small writes into blocks and writes
+// each block whole, so that a failure tells the system's reason ("No space
+// left on device"). Qt's own buffered file reports a write that the system
+// cut short, as a disk that fills up halfway does, without any reason: the
+// user would read "Unknown error".
+//
+// Opened for writing when made. Nothing is written when it goes: what was
+// gathered since the last flush() is dropped, as a failed run wants.
 class FileSink : public QIODevice {
 public:
-    FileSink() = default;
-    ~FileSink() override;
+    explicit FileSink(QFileDevice& file);
 
-    // Opens path for writing, emptied, or with append after what it holds.
-    bool open(const QString& path, bool append);
-    bool isSequential() const override { return true; }
-    // Writes out what the buffer holds; false (errorString() set) on failure.
+    // Writes what was gathered. False, with errorString(), when it could not.
     bool flush();
-    void close() override;
+
+    bool isSequential() const override { return true; }
 
 protected:
+    qint64 writeData(const char* data, qint64 length) override;
     qint64 readData(char*, qint64) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override;
 
 private:
-    bool writeOut(const char* data, qint64 size);
+    bool writeOut(const char* data, qint64 length);
 
-    int m_fd = -1;
-    QByteArray m_buffer;
+    QFileDevice& m_file;
+    QByteArray m_block;
     bool m_failed = false;
 };
 

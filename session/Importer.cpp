@@ -56,25 +56,23 @@ bool Importer::ImportFiles(const QStringList& paths)
 
 namespace {
 
-// Whether the phone's plain text of a card says something else than the
-// desktop card's body (line ends and trailing blanks aside).
-bool phoneTextDiffers(const QString& phoneText, const QByteArray& desktopBody)
-{
-    const auto normal = [](QString text) {
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        return text.trimmed();
-    };
-    return normal(phoneText) != normal(renderCardText(desktopBody));
-}
-
-
 using Reader = bool (Importer::*)(const QString&);
 
 // "1 card", "2 cards".
 QString cardsText(qsizetype count)
 {
     return QString::number(count) + (count == 1 ? " card" : " cards");
+}
+
+// Whether the whole of a stored body reads, its pictures too.
+bool readableBody(const QByteArray& cardB)
+{
+    try {
+        CardDocument::decode(cardB);
+        return true;
+    } catch (const DocumentError&) {
+        return false;
+    }
 }
 
 // The part of a message about a file that is damaged part of the way.
@@ -271,41 +269,20 @@ bool Importer::Import_qvmdb(const QString& path)
     prompts.progressOpen("Importing cards", int(sourceFile.cardCount()), 1);
     for (const CardFile::Group& g : sourceGroups)
         groupUidByTitle(shownText(g.title), true);
-    if (m_session.AndroidSynchMode()) {
-        m_dialog.choice = Prompts::DuplicateDialog::KeepMostRecent;
-        m_dialog.doTheSame = true;
-    }
 
     bool any = false;
     CardRow sourceRow;
     for (qint64 after = 0; sourceFile.readRowAfter(after, lastRowid, sourceRow); after = sourceRow.rowid) {
-        QString title = shownText(sourceRow.title);
         bool duplicate = false;
-        if (!resolveDuplicateTitle(title, sourceRow.modified, duplicate))
-            continue;
-        any = true;
-        ensureIndex();
         CardRow row;
-        if (m_session.AndroidSynchMode() && duplicate) {
-            // The copy on the phone only brings its number and location.
-            const QStringList uids = m_viewTitles.value(guardTitle(title));
-            if (uids.isEmpty() || !m_session.file().readCardByUid(uids.first(), row))
+        if (m_session.AndroidSynchMode()) {
+            if (!takePhoneCard(sourceRow, row))
                 continue;
-            if (phoneTextDiffers(sourceRow.cardT, row.cardB)) {
-                // Text edited on the phone would be lost by taking only
-                // those two: the phone's card comes in as a new card
-                // beside the desktop's, under the proposed title.
-                duplicate = false;
-                row = sourceRow;
-                row.rowid = 0;
-                row.title = m_dialog.renameTo;
-                if (m_fileUids.contains(row.uid))
-                    row.uid.clear();
-            } else {
-                row.phoneNr = sourceRow.phoneNr;
-                row.location = sourceRow.location;
-            }
         } else {
+            QString title = shownText(sourceRow.title);
+            if (!resolveDuplicateTitle(title, sourceRow.modified, duplicate))
+                continue;
+            ensureIndex();
             row = sourceRow;
             row.rowid = 0;
             row.title = title;
@@ -314,6 +291,7 @@ bool Importer::Import_qvmdb(const QString& path)
             if (m_fileUids.contains(row.uid))
                 row.uid.clear();
         }
+        any = true;
         if (row.cardB.isEmpty())
             UpdateCardBfromCardT(row.cardT, row.cardB);
         // The file's uids are known: a copied row's uid is new to it (the
@@ -501,6 +479,7 @@ bool Importer::Import_xml(const QString& path)
     Prompts& prompts = m_session.prompts();
     prompts.progressOpen("Importing cards", int(rows.size()), 1);
     CardFile& file = m_session.file();
+    QStringList damaged;
     for (CardRow& row : rows) {
         // The rows are the file's own cards (exported, maybe repaired), not
         // cards of another file: no duplicate rule, the uid decides.
@@ -508,6 +487,10 @@ bool Importer::Import_xml(const QString& path)
         if (!acceptTitle(row.title))
             continue;
         const bool isNew = row.uid.trimmed().isEmpty() || !file.cardExists(row.uid);
+        // A body that does not read is stored as it is, for a repair, and
+        // named; the window would show such a card empty.
+        if (!row.cardB.isEmpty() && !readableBody(row.cardB))
+            damaged << shownText(row.title);
         if (!m_session.storeCard(row))
             continue;
         // New cards are placed as every import places them; a card that was
@@ -519,6 +502,9 @@ bool Importer::Import_xml(const QString& path)
         prompts.progressStep();
     }
     prompts.progressClose();
+    if (!damaged.isEmpty())
+        prompts.showWarning("The body of these cards could not be read; they were imported as they are:\r\n"
+                            + damaged.join("\r\n"));
     return true;
 }
 
@@ -726,6 +712,14 @@ void Importer::noteWritten(const QString& uid, const QString& storedTitle, bool 
     }
 }
 
+QString Importer::starredTitle(const QString& title) const
+{
+    QString proposal = title + QLatin1Char('*');
+    while (m_fileTitles.value(guardTitle(proposal)) > 0)
+        proposal += QLatin1Char('*');
+    return proposal;
+}
+
 bool Importer::resolveDuplicateTitle(QString& title, const QString& modified, bool& duplicate)
 {
     duplicate = false;
@@ -739,10 +733,7 @@ bool Importer::resolveDuplicateTitle(QString& title, const QString& modified, bo
     const QString existingUid = found->first();
 
     m_dialog.title = title;
-    QString proposal = title + QLatin1Char('*');
-    while (m_fileTitles.value(guardTitle(proposal)) > 0)
-        proposal += QLatin1Char('*');
-    m_dialog.renameTo = proposal;
+    m_dialog.renameTo = starredTitle(title);
     if (!m_dialog.doTheSame)
         m_session.prompts().resolveDuplicate(m_dialog);
 
@@ -759,8 +750,7 @@ bool Importer::resolveDuplicateTitle(QString& title, const QString& modified, bo
         // order; an empty incoming value is never newer.
         if (!(modified > existing.modified))
             return false;
-        if (!m_session.AndroidSynchMode())
-            deleteExisting(existingUid);
+        deleteExisting(existingUid);
         return true;
     }
     case Prompts::DuplicateDialog::Overwrite:

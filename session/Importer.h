@@ -15,6 +15,7 @@ class QIODevice;
 namespace brevann {
 
 class CardFileSession;
+struct CardRow;
 
 // Brings cards from other files into the open card file: one import run per
 // file (busy mode, the selection stored, one transaction, a fresh
@@ -93,6 +94,13 @@ private:
     // A title read from a file, its control characters made blanks; false
     // (counted for the note at the end of the run) when nothing is left.
     bool acceptTitle(QString& title);
+
+    // In Android synchronisation: what the phone's card brings into row (a
+    // card to add, or the desktop card of its uid with the phone's number
+    // and location); false when it brings nothing.
+    bool takePhoneCard(const CardRow& phone, CardRow& row);
+    // The first of title + "*", title + "**", ... that no card of the file has.
+    QString starredTitle(const QString& title) const;
 
     // Titles and uids, read once per run (and again when the shown group
     // changes), then kept in step with every write and delete.

@@ -7,6 +7,8 @@
 #include "store/FileCipher.h"
 
 #include <fcntl.h>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +18,10 @@ namespace {
 
 QString engineText(sqlite3* db, int rc)
 {
+    // The engine's "database or disk is full" in the words every other
+    // write of the program uses for a full disk.
+    if ((rc & 0xff) == SQLITE_FULL)
+        return QString::fromLocal8Bit(std::strerror(ENOSPC));
     if (db)
         return QString::fromUtf8(sqlite3_errmsg(db));
     return QString::fromUtf8(sqlite3_errstr(rc));

@@ -6,11 +6,19 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <ostream>
+
 #include "document/CardDocument.h"
 #include "session/AndroidSync.h"
 #include "session/Importer.h"
 #include "support/SessionFixture.h"
+#include "store/StoredText.h"
 #include "support/StoredFile.h"
+
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 using namespace brevann;
 
@@ -66,9 +74,10 @@ protected:
         file.storeCard(row, keep);
     }
 
-    QStringList groupsOf(const QString& title)
+    QStringList groupsOf(const QString& title) { return groupsOfUid(test::cardByTitle(session.file(), title).uid); }
+
+    QStringList groupsOfUid(const QString& uid)
     {
-        const QString uid = test::cardByTitle(session.file(), title).uid;
         QHash<QString, QString> titles;
         for (const CardFile::Group& g : session.file().groups())
             titles.insert(g.uid, g.title);
@@ -81,6 +90,45 @@ protected:
     }
 
     QStringList showOnceTexts() const { return prompts.texts("showOnce"); }
+
+    // A file of its own with two cards of one title, open in the session.
+    void openTwoOfOneTitle()
+    {
+        session.closeFile();
+        path = newFile("dups.qvmdb")
+                   .cards({{.title = "Dup", .body = "older dup", .modified = "2020-01-01 10:00:00", .phone = "1"},
+                           {.title = "Dup", .body = "newer dup", .modified = "2021-01-01 10:00:00", .phone = "2"},
+                           {.title = "Solo", .modified = "2020-01-01 10:00:00"}})
+                   .openIn(session);
+        android = AndroidSync(session).androidFileName();
+        prompts.clear();
+    }
+
+    // The phone's copy made later than the card file, as the phone leaves
+    // it after it has opened and written the copy without a change.
+    void touchPhoneFile()
+    {
+        QFile file(android);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QFileInfo(path).lastModified().addSecs(60), QFileDevice::FileModificationTime));
+    }
+
+    // Every card of the file in storage order: uid, title, number, text and
+    // time, and the groups it is in.
+    QStringList cardsOnDisk()
+    {
+        QStringList list;
+        Database db;
+        db.open(path, {.create = false, .readOnly = true});
+        CardFile file(db);
+        CardRow row;
+        for (qint64 after = 0; file.readRowAfter(after, file.lastRowid(), row); after = row.rowid) {
+            const QString text = row.cardB.isNull() ? row.cardT : CardDocument::plainTextOf(row.cardB);
+            list << QStringList{row.uid, row.title, shownText(row.phoneNr), text, row.modified}.join('|') + " in "
+                        + groupsOfUid(row.uid).join(',');
+        }
+        return list;
+    }
 
     QString path;
     QString android;
@@ -193,6 +241,81 @@ TEST_F(AndroidSyncTest, ACancelledExportSkipsTheTimeAdjustmentAndTheMessage)
     EXPECT_EQ(showOnceTexts(), QStringList({kNewCardText}));
     EXPECT_EQ(QFileInfo(android).lastModified(), phoneTime);
     EXPECT_FALSE(session.AndroidSynchMode());
+}
+
+TEST_F(AndroidSyncTest, SyncsWithNothingEditedOnThePhoneChangeNothing)
+{
+    openTwoOfOneTitle();
+    // The first copy of a plain export stamps every card with the time of
+    // the export; the later ones keep the desktop's times.
+    phoneChanges([](CardFile&) {});
+    const QStringList before = cardsOnDisk();
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(AndroidSync(session).synchronize().exported);
+        EXPECT_EQ(cardsOnDisk(), before);
+        EXPECT_EQ(test::StoredFile(android).cardCount(), 3);
+        touchPhoneFile();
+    }
+}
+
+TEST_F(AndroidSyncTest, APhoneEditReachesTheCardOfItsUidWhateverItsTitle)
+{
+    struct Case {
+        const char* name;
+        QString title;            // the phone's title, text and number of the newer "Dup"
+        QString text;
+        QString phone;
+        QStringList newerDupIs;   // title|number|text of the desktop's newer "Dup" after the run
+        QStringList besideIt;     // title|number|text of a card added beside it; empty: none
+    };
+    const Case cases[] = {
+        {"number changed", "Dup", "newer dup", "2 new", {"Dup", "2 new", "newer dup"}, {}},
+        {"text changed", "Dup", "newer dup, edited", "2", {"Dup", "2", "newer dup"},
+         {"Dup*", "2", "newer dup, edited"}},
+        {"title changed", "Twin", "newer dup", "2", {"Dup", "2", "newer dup"}, {"Twin", "2", "newer dup"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openTwoOfOneTitle();
+        const CardRow older = test::StoredFile(path).cardByTitle("Dup");
+        ASSERT_EQ(CardDocument::plainTextOf(older.cardB), "older dup");
+        QString newerUid;
+        phoneChanges([&](CardFile& file) {
+            Statement st = file.db().prepare("SELECT uid FROM cards WHERE cardT = 'newer dup'");
+            ASSERT_TRUE(st.step());
+            newerUid = st.text(0);
+            CardRow row;
+            ASSERT_TRUE(file.readCardByUid(newerUid, row));
+            row.title = c.title;
+            row.cardT = c.text;
+            row.phoneNr = c.phone;
+            row.modified = "2030-01-01 10:00:00";
+            StoreOptions keep;
+            keep.keepModified = true;
+            file.storeCard(row, keep);
+        });
+        ASSERT_TRUE(AndroidSync(session).synchronize().imported);
+
+        const CardRow newer = test::StoredFile(path).cardByUid(newerUid);
+        EXPECT_EQ(QStringList({newer.title, shownText(newer.phoneNr), CardDocument::plainTextOf(newer.cardB)}),
+                  c.newerDupIs);
+        const CardRow stillOlder = test::StoredFile(path).cardByUid(older.uid);
+        EXPECT_EQ(QStringList({stillOlder.title, shownText(stillOlder.phoneNr),
+                               CardDocument::plainTextOf(stillOlder.cardB)}),
+                  QStringList({"Dup", "1", "older dup"}));
+        const qint64 expected = c.besideIt.isEmpty() ? 3 : 4;
+        EXPECT_EQ(test::StoredFile(path).cardCount(), expected);
+        if (!c.besideIt.isEmpty()) {
+            const CardRow beside = test::StoredFile(path).cardByTitle(c.besideIt[0]);
+            EXPECT_EQ(QStringList({beside.title, shownText(beside.phoneNr), CardDocument::plainTextOf(beside.cardB)}),
+                      c.besideIt);
+            EXPECT_EQ(groupsOf(c.besideIt[0]), QStringList({"from Android"}));
+        }
+        session.closeFile();
+        QFile::remove(path);
+        QFile::remove(android);
+    }
 }
 
 }  // namespace

@@ -123,4 +123,26 @@ TEST_F(CliAndroidTest, SyncTakesOverANewPhoneCardOnceAndWritesTheCopy)
     EXPECT_EQ(test::StoredFile(file).cardCount(), 2);
 }
 
+TEST_F(CliAndroidTest, SyncsOfAnUnchangedPhoneCopyLeaveCardsOfOneTitleAlone)
+{
+    const QString file = path("notes.qvmdb");
+    newFile(file);
+    add(file, "Dup", "first of the name");
+    add(file, "Dup", "second of the name");
+    // A plain export stamps the phone's copy of every card with its own time.
+    ok({"android-export", file});
+    const QString android = androidFile("notes");
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        // The phone opened the copy and wrote it back without a change.
+        {
+            QFile f(android);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            f.setFileTime(QFileInfo(file).lastModified().addSecs(60), QFileDevice::FileModificationTime);
+        }
+        EXPECT_EQ(ok({"android-sync", file}), QStringList({"Android file written: " + android}));
+        EXPECT_EQ(ok({"list", file}), QStringList({"Dup", "Dup"}));
+    }
+}
+
 }  // namespace

@@ -210,6 +210,46 @@ TEST_F(CliTest, ShowPrintsThePlainTextByTitleOrUid)
     EXPECT_TRUE(r.err.contains("card {00000000-0000-0000-0000-000000000000} not found.")) << r;
 }
 
+TEST_F(CliTest, ShowOfADamagedCardTellsWhyAndExitsOne)
+{
+    struct Case {
+        const char* name;
+        std::function<QByteArray(QByteArray)> damage;
+        QString why;
+    };
+    const Case cases[] = {
+        {"cut short", [](QByteArray b) { return b.left(30); }, "The card body is incomplete: it ends too early."},
+        {"a flipped bit in its text",
+         [](QByteArray b) { return b.replace("Flour", "Flous"); },
+         "The card body is damaged: its checksum does not match."},
+        // The text reads, but the card the window would show does not.
+        {"a flipped bit in its formatting",
+         [](QByteArray b) { return b.replace("</body>", "</bodx>"); },
+         "The card body is damaged: its checksum does not match."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString f = path("cards.qvmdb");
+        QFile::remove(f);
+        newFile(f);
+        add(f, "Recipe", "Flour");
+        {
+            Database db;
+            db.open(f, {.create = false});
+            CardFile cards(db);
+            CardRow row = test::cardByTitle(cards, "Recipe");
+            const QByteArray damaged = c.damage(row.cardB);
+            ASSERT_NE(damaged, row.cardB);
+            row.cardB = damaged;
+            cards.storeCard(row);
+        }
+        const Result r = cli({"show", f, "--title", "Recipe"});
+        EXPECT_EQ(r.code, 1) << r;
+        EXPECT_EQ(r.err, "card \"Recipe\": " + c.why + "\n") << r;
+        EXPECT_EQ(r.out, "") << r;
+    }
+}
+
 // ---- set ---------------------------------------------------------------------
 
 TEST_F(CliTest, SetKeepsPhoneAsTypedAndRewritesLocation)
@@ -1702,6 +1742,46 @@ TEST_F(CliTest, OptionsSetRefusesUnknownKeysAndValuesTheControlWouldNotTake)
         EXPECT_TRUE(r.err.contains(c.error)) << r;
     }
     EXPECT_EQ(ok({"options", "get", "se_MRUcount"}), QStringList{"se_MRUcount=10\tRecenty used file list entries:"});
+}
+
+// ---- output ------------------------------------------------------------------
+
+TEST_F(CliTest, MessagesBreakTheirLinesWithLfAlone)
+{
+    // The program's texts break lines with CR LF, an old one with a lone
+    // CR; on a terminal a CR sends the cursor back over the line.
+    const QString f = path("cards.qvmdb");
+    newFile(f);
+    ok({"options", "set", "se_MRUcount", "4"});
+    QString settings;
+    QDirIterator ini(homePath(), {"*.ini"}, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (ini.hasNext() && settings.isEmpty())
+        settings = ini.next();
+    ASSERT_FALSE(settings.isEmpty());
+    // A protected index and heap: without the password the index cannot be read.
+    test::writeZip(path("locked.qvm"), {{"OLD.~i", "<~BREVANN QVM FILE VERSION~>3\r\n", "pw"},
+                                        {"OLD.~h", "body\r\n", "pw"},
+                                        {"OLD.~p", "x", "pw"}});
+    struct Case {
+        const char* name;
+        QStringList args;
+        QString lines;  // on stderr, broken as the terminal wants them
+    };
+    const Case cases[] = {
+        {"a message of the import, with a lone CR", {"import", f, path("locked.qvm")},
+         "Index not found.\nIf file was protected, probably, you entered wrong password\n"},
+        {"an error of the settings file, with CR LF", {"options", "set", "se_MRUcount", "5"},
+         settings + " is read-only.\nChange file properties.\n"},
+    };
+    ASSERT_TRUE(QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = cli(c.args);
+        EXPECT_EQ(r.code, 1) << r;
+        EXPECT_TRUE(r.err.contains(c.lines)) << r;
+        EXPECT_FALSE(r.err.contains('\r') || r.out.contains('\r')) << r;
+    }
+    QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 }  // namespace

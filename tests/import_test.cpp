@@ -469,10 +469,12 @@ TEST_F(ImportTest, AndroidSynchronisationTakesOnlyNumberAndLocationOfNewerCards)
     setModified("Bert", "2023.01.01 10:00:00:000");
     const QString annaUid = uidOf("Anna");
     const QString source = path("cards.qvmdbs");
-    // Anna's text is the same on both sides: a text changed on the phone
-    // comes in as a card of its own (the Android sync tests).
-    makeCardFile(source, {{"a-phone", "Anna", "2022.05.05 10:00:00:000", "text of Anna"},
-                          {"b-phone", "Bert", "2020.01.01 10:00:00:000", "old Bert"},
+    // The phone's copy keeps the uids of the cards it was made from: they,
+    // not the titles, tell which card is which. Anna's text is the same on
+    // both sides: a text changed on the phone comes in as a card of its own
+    // (the Android sync tests).
+    makeCardFile(source, {{annaUid, "Anna", "2022.05.05 10:00:00:000", "text of Anna"},
+                          {uidOf("Bert"), "Bert", "2020.01.01 10:00:00:000", "old Bert"},
                           {"c-phone", "Carl", "2022.06.06 10:00:00:000", "line one\nline two"}});
     {
         Database db;
@@ -485,7 +487,7 @@ TEST_F(ImportTest, AndroidSynchronisationTakesOnlyNumberAndLocationOfNewerCards)
     EXPECT_TRUE(session.importer().ImportFile(source));
     session.setAndroidSynchMode(false);
 
-    // The preset answer means the dialog never shows.
+    // No duplicate question: the uids decide.
     EXPECT_TRUE(prompts.duplicateDialogs().isEmpty());
     EXPECT_EQ(test::titlesInStorageOrder(session.db()), QStringList({"Anna", "Bert", "Carl"}));
 

@@ -11,9 +11,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
-
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "document/CardDocument.h"
+#include "import/legacy/LegacyQvmReader.h"
 #include "session/CardFileSession.h"
 #include "session/Importer.h"
 #include "session/ScriptedPrompts.h"
@@ -479,6 +481,92 @@ TEST_F(LegacyTest, ShortHeapEndsTheRunAndKeepsEarlierCards)
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors[0].contains("Broken")) << str(errors[0]);
     EXPECT_FALSE(prompts.progressActive());
+}
+
+// ------------------------------------------------------------ memory
+
+// The text of /proc/self/status for one field, in bytes ("VmRSS", "VmHWM").
+qint64 statusBytes(const char* field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray prefix = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(prefix))
+            return line.mid(prefix.size()).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+// The most memory that loading the file and reading every card's body took
+// beyond what the process held before, and the bodies' total size; -1 when
+// the file did not load. Measured in a child process, so that nothing the
+// test program holds or has freed takes part.
+QPair<qint64, qint64> peakOfReading(const QString& path)
+{
+    int channel[2];
+    if (pipe(channel) != 0)
+        return {-1, 0};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        qint64 result[2] = {-1, 0};
+        const qint64 before = statusBytes("VmRSS");
+        {
+            LegacyQvmReader reader({});
+            if (reader.load(path)) {
+                QByteArray body;
+                for (const TCrd& card : reader.cards())
+                    if (reader.readBody(card, body))
+                        result[1] += body.size();
+                result[0] = statusBytes("VmHWM") - before;
+            }
+        }
+        const bool sent = write(channel[1], result, sizeof result) == ssize_t(sizeof result);
+        _exit(sent ? 0 : 1);
+    }
+    close(channel[1]);
+    qint64 result[2] = {-1, 0};
+    const bool received = child > 0 && read(channel[0], result, sizeof result) == ssize_t(sizeof result);
+    close(channel[0]);
+    int status = 0;
+    if (child > 0)
+        waitpid(child, &status, 0);
+    return received ? QPair<qint64, qint64>(result[0], result[1]) : QPair<qint64, qint64>(-1, 0);
+}
+
+TEST_F(LegacyTest, AFileOfEmptyLinesIsReadInMemoryAFewTimesItsSize)
+{
+    // Every empty line once cost a string of its own, a few dozen bytes
+    // for the two of the file: millions of them took gigabytes.
+    const qsizetype lines = 2'000'000;
+    QByteArray emptyLines;
+    emptyLines.fill('\n', lines);
+    emptyLines.replace("\n", "\r\n");
+    const QByteArray text = "QX7ZP Another cardfile\r\n" + emptyLines + "<TITLE>Blank\r\n" + emptyLines
+                            + "<TITLE>Last\r\nend\r\n";
+    const auto [index, heap] = v3Files({{"Blank", emptyLines, "44927", {}, {}, {}, {}}});
+    struct Case {
+        const char* name;
+        QList<Entry> entries;
+        qint64 bodies;
+    };
+    const Case cases[] = {
+        {"version 2 text", {{"NOTES.tmp", text, {}, true}}, emptyLines.size() + 5},
+        {"version 3 index", {{"OLD.~i", index + emptyLines, {}, true}, {"OLD.~h", heap, {}, true}}, emptyLines.size()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeZip(src + "empty.qvm", c.entries);
+        qint64 unpacked = 0;
+        for (const Entry& e : c.entries)
+            unpacked += e.bytes.size();
+
+        const auto [peak, bodies] = peakOfReading(src + "empty.qvm");
+        ASSERT_GE(peak, 0) << "the file did not load";
+        EXPECT_EQ(bodies, c.bodies);
+        EXPECT_LE(peak, 4 * unpacked) << peak / 1024 / 1024 << " MB for " << unpacked / 1024 / 1024 << " MB";
+    }
 }
 
 // ------------------------------------------------------------ kind detection

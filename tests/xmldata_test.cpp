@@ -440,6 +440,33 @@ TEST_F(XmlDataTest, AFileThatDoesNotLoadWritesNothingAndSaysWhy)
     expectSameRow(rowOf("Anna"), anna);
 }
 
+TEST_F(XmlDataTest, DamagedBodiesComeInAsTheyAreWithAWarningNamingTheirCards)
+{
+    openNew("cards.qvmdb");
+    const QByteArray good = CardDocument::fromPlainText("fine").encode();
+    QByteArray flipped = good;
+    flipped[flipped.size() - 6] = char(flipped[flipped.size() - 6] ^ 0x40);  // inside the HTML
+    const QList<QPair<QString, QByteArray>> cards = {
+        {"Anna", good.left(30)}, {"Bert", good}, {"Cleo", flipped}, {"Dora", QByteArray()}};
+    std::vector<CardRow> rows;
+    for (const auto& [title, body] : cards) {
+        CardRow row;
+        row.title = title;
+        row.cardB = body;
+        rows.push_back(row);
+    }
+    const QString file = path("damaged.xml");
+    ASSERT_TRUE(writeCardsXml(file, rows));
+
+    EXPECT_TRUE(session.importer().ImportFile(file));
+    EXPECT_EQ(prompts.messages(),
+              QStringList({"warning: The body of these cards could not be read; they were imported as they are:\r\n"
+                           "Anna\r\nCleo"}));
+    // The bytes stay for a repair by hand.
+    for (const auto& [title, body] : cards)
+        EXPECT_EQ(rowOf(title).cardB, body) << title.toStdString();
+}
+
 TEST_F(XmlDataTest, ExportWritesTheCardsInViewWithThePendingEdit)
 {
     openNew("cards.qvmdb");

@@ -5,6 +5,7 @@
 
 #include "app/cli/CliCommand.h"
 #include "app/cli/CliCommands.h"
+#include "app/cli/CliTerminal.h"
 #include "store/FileCipher.h"
 #include "store/StoredText.h"
 
@@ -30,25 +31,14 @@ QString CliContext::commandWord() const
     return m_command ? m_command->word : QString();
 }
 
-namespace {
-
-// Every byte, also past a NUL that a title read from an old file may hold.
-void write(const QString& text, std::FILE* stream)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-}
-
-}  // namespace
-
 void CliContext::out(const QString& text)
 {
-    write(text, stdout);
+    CliTerminal::write(stdout, text);
 }
 
 void CliContext::err(const QString& text)
 {
-    write(text + "\n", stderr);
+    CliTerminal::write(stderr, text + "\n");
 }
 
 QString CliContext::tsvField(QString text)
@@ -65,7 +55,7 @@ int CliContext::usage(const QString& problem)
 {
     if (!problem.isEmpty())
         err(problem);
-    std::fputs(cliUsage().toUtf8().constData(), stderr);
+    CliTerminal::write(stderr, cliUsage());
     return 2;
 }
 

@@ -98,9 +98,12 @@ int CliFileCommands::show()
         QString text;
         if (!card->cardB.isNull()) {
             try {
+                // The whole body is read, not only its text: a card the
+                // window cannot show is damaged, however whole its text.
                 // Pictures and other objects are left out, as in every text
                 // this program gives of a card.
-                text = renderStoredCardText(CardDocument::plainTextOf(card->cardB));
+                if (!card->cardB.isEmpty())
+                    text = renderStoredCardText(CardDocument::decode(card->cardB).plainText);
             } catch (const DocumentError& e) {
                 m_cli.prompts().showError("card \"" + shownText(card->title) + "\": " + e.text());
                 return false;

@@ -11,13 +11,8 @@ namespace {
 
 void printErr(const QString& text)
 {
-    QString out = text;
-    out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    if (!out.endsWith(QLatin1Char('\n')))
-        out += QLatin1Char('\n');
-    // Every byte: a title in a message may hold a NUL.
-    const QByteArray bytes = out.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    const bool ended = text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r'));
+    CliTerminal::write(stderr, ended ? text : text + QLatin1Char('\n'));
 }
 
 }  // namespace

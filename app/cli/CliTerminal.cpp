@@ -107,4 +107,13 @@ std::optional<QString> CliTerminal::readSecret(const QString& prompt)
     return secret;
 }
 
+void CliTerminal::write(std::FILE* stream, const QString& text)
+{
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QByteArray bytes = lines.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
 }  // namespace brevann

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdio>
 #include <optional>
 
 namespace brevann {
@@ -15,6 +16,12 @@ public:
     // off; the terminal's mode comes back also when the user breaks off with
     // Ctrl+C. nullopt without a terminal or at end of input (Ctrl+D).
     static std::optional<QString> readSecret(const QString& prompt);
+
+    // Writes text to stdout or stderr, every byte (also past a NUL that a
+    // title from an old file may hold). The program's texts break lines
+    // with CR LF, a few old ones with a lone CR: each goes out as LF, or a
+    // terminal would send the cursor back over the line it ends.
+    static void write(std::FILE* stream, const QString& text);
 };
 
 }  // namespace brevann

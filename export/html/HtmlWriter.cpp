@@ -10,6 +10,7 @@
 
 #include "document/CardDocument.h"
 #include "document/CardRender.h"
+#include "services/FileHelpers.h"
 #include "services/PartialFile.h"
 #include "store/DbError.h"
 
@@ -156,8 +157,8 @@ QString HtmlWriter::writePicture(const CardPicture& picture)
     }
     QFile file(QDir(m_pending->path()).filePath(name));
     m_pictureFiles << path;
-    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate)
-                         && file.write(web->bytes) == web->bytes.size() && file.flush();
+    const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+                         && writeAll(file, web->bytes.constData(), web->bytes.size());
     if (!written)
         throw DbError(QStringLiteral("Could not write the picture file %1: %2")
                           .arg(QDir::toNativeSeparators(path), file.errorString()));

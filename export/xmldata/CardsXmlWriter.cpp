@@ -4,6 +4,7 @@
 #include <QXmlStreamWriter>
 
 #include "export/xmldata/CardsXmlFormat.h"
+#include "services/FileSink.h"
 
 namespace brevann {
 
@@ -119,9 +120,10 @@ bool writeCardsXml(const QString& path, const std::function<bool(CardRow&)>& nex
         return false;
     };
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return fail(file.errorString());
-    QXmlStreamWriter w(&file);
+    FileSink sink(file);
+    QXmlStreamWriter w(&sink);
     w.setAutoFormatting(true);
     w.setAutoFormattingIndent(1);
     w.writeStartDocument();
@@ -137,9 +139,11 @@ bool writeCardsXml(const QString& path, const std::function<bool(CardRow&)>& nex
     }
     w.writeEndElement();
     w.writeEndDocument();
-    if (w.hasError()) {
+    if (w.hasError() || !sink.flush()) {
+        // Read before the cancel, which puts its own text in its place.
+        const QString reason = sink.errorString();
         file.cancelWriting();
-        return fail(file.errorString());
+        return fail(reason);
     }
     if (!file.commit())
         return fail(file.errorString());

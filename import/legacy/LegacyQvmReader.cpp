@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <climits>
 #include <limits>
 
 #include "import/legacy/LegacyText.h"
@@ -23,11 +24,11 @@ const QString kHeapName = QStringLiteral("heap");
 
 // The tag at the start of line and the value after it; false when the
 // line does not start with the tag (case-sensitive).
-bool tagged(const QByteArray& line, const char* tag, QString& value)
+bool tagged(QByteArrayView line, const char* tag, QString& value)
 {
     if (!line.startsWith(tag))
         return false;
-    value = decodeWindows1252(QByteArrayView(line).sliced(qstrlen(tag)));
+    value = decodeWindows1252(line.sliced(qstrlen(tag)));
     return true;
 }
 
@@ -142,9 +143,9 @@ bool LegacyQvmReader::readVersion12()
     if (!unpacked)
         text = isArchive ? QByteArray() : readWhole(path);
 
-    const QList<QByteArray> lines = splitLegacyLines(text);
-    text.clear();
-    if (lines.isEmpty() || !lines[0].contains(kQvmV1Signature)) {
+    LegacyLines lines(text);
+    QByteArrayView line;
+    if (!lines.next(line) || !line.contains(kQvmV1Signature)) {
         // A protected text that does not read as one was opened with the
         // wrong password: a wrong one may pass the archive's quick check.
         if (cancelled)
@@ -156,59 +157,58 @@ bool LegacyQvmReader::readVersion12()
         return false;
     }
 
-    // A card as the text gives it; its body lines go to the heap below.
-    struct TextCard {
-        TCrd record;
-        QList<QByteArray> body;
-    };
-    QList<TextCard> textCards;
-    TextCard* card = nullptr;
-    qsizetype i = 1;
-    if (lines.size() > 1 && lines[1].startsWith("<CARDS>"))
-        ++i;  // the card count, not needed
-    QString value;
-    for (; i < lines.size(); ++i) {
-        const QByteArray& line = lines[i];
-        if (tagged(line, "<TITLE>", value)) {
-            textCards.append(TextCard());
-            card = &textCards.last();
-            card->record.ID = value;
-            // Unlike an index record, a text card has no time until its tags give one.
-            card->record.CreatedAt = 0.0;
-        } else if (!card) {
-            continue;  // nothing before the first title belongs to a card
-        } else if (tagged(line, "<COLOR>", value)) {
-            card->record.Color = colorFromText(value);
-        } else if (line.startsWith("<CARDS>")) {
-            continue;
-        } else if (tagged(line, "<CREATED>", value)) {
-            card->record.CreatedAt = dayCountFromText(value);
-        } else if (tagged(line, "<LAST OPEN>", value)) {
-            card->record.LastOpenAt = dayCountFromText(value);
-        } else if (tagged(line, "<PHONE>", value)) {
-            card->record.PhoneNr = value;
-        } else {
-            card->body.append(line);
-        }
-    }
-
-    // The bodies, one after the other, make the working heap.
-    for (TextCard& c : textCards) {
-        if (c.body.isEmpty())
-            c.body.append(QByteArray());
-        const qint64 at = m_heapBytes.size();
-        for (const QByteArray& line : c.body)
-            m_heapBytes += line + "\r\n";
-        c.body.clear();
-        const qint64 size = m_heapBytes.size() - at;
-        if (at + size > std::numeric_limits<qint32>::max()) {
+    // The body lines of each card go straight to the working heap, one
+    // after the other; the record learns where its body lies when the next
+    // title (or the end) closes it. Nothing holds the lines themselves.
+    std::optional<TCrd> card;
+    qint64 start = 0;
+    bool hasBody = false;
+    const auto closeCard = [&]() -> bool {
+        if (!card)
+            return true;
+        if (!hasBody)
+            m_heapBytes += "\r\n";
+        if (m_heapBytes.size() > std::numeric_limits<qint32>::max()) {
             m_error = path + ": the text is too large for a card file of this version.";
             return false;
         }
-        c.record.ADR = qint32(at);
-        c.record.SIZ = qint32(size);
-        m_cards.add(c.record);
+        card->ADR = qint32(start);
+        card->SIZ = qint32(m_heapBytes.size() - start);
+        m_cards.add(*card);
+        card.reset();
+        return true;
+    };
+    QString value;
+    while (lines.next(line)) {
+        if (tagged(line, "<TITLE>", value)) {
+            if (!closeCard())
+                return false;
+            card.emplace();
+            card->ID = value;
+            // Unlike an index record, a text card has no time until its tags give one.
+            card->CreatedAt = 0.0;
+            start = m_heapBytes.size();
+            hasBody = false;
+        } else if (!card) {
+            continue;  // nothing before the first title (the card count) belongs to a card
+        } else if (tagged(line, "<COLOR>", value)) {
+            card->Color = colorFromText(value);
+        } else if (line.startsWith("<CARDS>")) {
+            continue;
+        } else if (tagged(line, "<CREATED>", value)) {
+            card->CreatedAt = dayCountFromText(value);
+        } else if (tagged(line, "<LAST OPEN>", value)) {
+            card->LastOpenAt = dayCountFromText(value);
+        } else if (tagged(line, "<PHONE>", value)) {
+            card->PhoneNr = value;
+        } else {
+            m_heapBytes += line;
+            m_heapBytes += "\r\n";
+            hasBody = true;
+        }
     }
+    if (!closeCard())
+        return false;
     openHeap();
     return true;
 }
@@ -240,20 +240,20 @@ bool LegacyQvmReader::readVersion3()
         return false;
     }
 
-    const QList<QByteArray> lines = splitLegacyLines(index);
-    index.clear();
+    LegacyLines lines(index);
+    QByteArrayView line;
     {
-        const QByteArray marker = "<~BREVANN QVM FILE VERSION~>";
-        const QByteArray first = lines.isEmpty() ? QByteArray() : lines[0];
+        const QByteArrayView marker = "<~BREVANN QVM FILE VERSION~>";
+        const QByteArrayView first = LegacyLines(index).next(line) ? line : QByteArrayView();
         const qsizetype at = first.indexOf(marker);
-        const int version = at < 0 ? 0 : numberFromText(decodeWindows1252(first.mid(at + marker.size())));
+        const int version = at < 0 ? 0 : numberFromText(decodeWindows1252(first.sliced(at + marker.size())));
         if (version != 3 && m_hooks.notice)
             m_hooks.notice(QStringLiteral("incorrect file version"));
     }
 
     const double now = dayCountFromDateTime(m_hooks.now ? m_hooks.now() : QDateTime::currentDateTime());
     if (m_hooks.progressOpen)
-        m_hooks.progressOpen(QStringLiteral("Open version 3 file"), int(lines.size()));
+        m_hooks.progressOpen(QStringLiteral("Open version 3 file"), int(qMin<qsizetype>(LegacyLines::count(index), INT_MAX)));
     std::optional<TCrd> record;
     auto finish = [this, &record] {
         // A record without a body is not imported.
@@ -262,10 +262,9 @@ bool LegacyQvmReader::readVersion3()
         record.reset();
     };
     QString value;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
+    for (int i = 0; lines.next(line); ++i) {
         if (m_hooks.progressPosition)
-            m_hooks.progressPosition(int(i));
-        const QByteArray& line = lines[i];
+            m_hooks.progressPosition(i);
         if (tagged(line, "<~TITLE~>", value)) {
             finish();
             record.emplace();
@@ -292,6 +291,7 @@ bool LegacyQvmReader::readVersion3()
         }
     }
     finish();
+    index.clear();
     if (m_hooks.progressClose)
         m_hooks.progressClose();
     // A missing heap reads as an empty one: the first body then fails.

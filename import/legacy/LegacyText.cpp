@@ -9,21 +9,25 @@
 
 namespace brevann {
 
-QList<QByteArray> splitLegacyLines(const QByteArray& bytes)
+bool LegacyLines::next(QByteArrayView& line)
 {
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    while (start < bytes.size()) {
-        qsizetype end = bytes.indexOf('\n', start);
-        const qsizetype next = end < 0 ? bytes.size() : end + 1;
-        if (end < 0)
-            end = bytes.size();
-        else if (end > start && bytes[end - 1] == '\r')
-            --end;
-        lines.append(bytes.mid(start, end - start));
-        start = next;
-    }
-    return lines;
+    if (m_pos >= m_bytes.size())
+        return false;
+    qsizetype end = m_bytes.indexOf('\n', m_pos);
+    const qsizetype next = end < 0 ? m_bytes.size() : end + 1;
+    if (end < 0)
+        end = m_bytes.size();
+    else if (end > m_pos && m_bytes[end - 1] == '\r')
+        --end;
+    line = m_bytes.sliced(m_pos, end - m_pos);
+    m_pos = next;
+    return true;
+}
+
+qsizetype LegacyLines::count(QByteArrayView bytes)
+{
+    const qsizetype breaks = bytes.count('\n');
+    return bytes.endsWith('\n') || bytes.isEmpty() ? breaks : breaks + 1;
 }
 
 QByteArray encodeWindows1252(const QString& text)

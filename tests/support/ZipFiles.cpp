@@ -17,6 +17,9 @@ void writeZip(const QString& path, const QList<ZipEntry>& entries)
         ASSERT_NE(src, nullptr);
         const zip_int64_t at = zip_file_add(za, e.name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
         ASSERT_GE(at, 0) << zip_strerror(za);
+        if (e.uncompressed) {
+            ASSERT_EQ(zip_set_file_compression(za, zip_uint64_t(at), ZIP_CM_STORE, 0), 0) << zip_strerror(za);
+        }
         if (!e.password.isEmpty()) {
             ASSERT_EQ(zip_file_set_encryption(za, zip_uint64_t(at), ZIP_EM_TRAD_PKWARE, e.password.constData()), 0)
                 << zip_strerror(za);

@@ -11,6 +11,7 @@ struct ZipEntry {
     QString name;
     QByteArray bytes;
     QByteArray password;  // empty: stored without encryption
+    bool uncompressed = false;  // as it is, so the archive is as large as its text
 };
 
 // Writes a zip archive with libzip, entries protected with the traditional
