@@ -1,6 +1,7 @@
 #include "document/CardDocument.h"
 
 #include "document/CardAttachment.h"
+#include "document/CardTextDocument.h"
 #include "document/StoredHtmlReader.h"
 
 #include <QBuffer>
@@ -438,12 +439,15 @@ bool CardDocument::looksLikeStream(const QByteArray& stream)
 void CardDocument::addPicture(QTextDocument& document, const CardPicture& picture)
 {
     // Qt decodes a byte resource itself when the picture is laid out; an
-    // embedded file is shown by its icon instead.
-    if (CardAttachment::isAttachment(picture))
-        document.addResource(QTextDocument::ImageResource, QUrl(picture.name),
-                             CardAttachment::iconFor(CardAttachment::fileNameOf(picture.name)));
-    else
-        document.addResource(QTextDocument::ImageResource, QUrl(picture.name), picture.bytes);
+    // embedded file is shown by its icon instead. Without a GUI application
+    // nothing is laid out, and Qt's HTML reader would make a QPixmap of a
+    // picture used as a background, which needs one: the bytes are only kept.
+    if (CardTextDocument::canDrawPictures()) {
+        const QVariant shown = CardAttachment::isAttachment(picture)
+                                   ? QVariant(CardAttachment::iconFor(CardAttachment::fileNameOf(picture.name)))
+                                   : QVariant(picture.bytes);
+        document.addResource(QTextDocument::ImageResource, QUrl(picture.name), shown);
+    }
     QVariantHash registered = registeredPictures(document);
     registered.insert(picture.name, QVariantList{picture.format, picture.bytes});
     document.setProperty(kPictureProperty, registered);
@@ -504,9 +508,22 @@ QList<CardPicture> CardDocument::picturesOf(const QTextDocument& document)
                 continue;
             }
         }
-        // An image that reached the document some other way (a pasted image,
-        // a data: URL): keep it only if it really is a picture.
-        const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(name));
+        // A picture held in the body itself.
+        picture.bytes = CardTextDocument::pictureInDataUrl(name);
+        if (!picture.bytes.isEmpty()) {
+            picture.format = imageFormatOf(picture.bytes);
+            pictures.append(picture);
+            continue;
+        }
+        // An image that reached a card's document some other way (a pasted
+        // image). Only a card's document is asked: a plain one loads a name it
+        // does not hold as a file.
+        const auto* card = qobject_cast<const CardTextDocument*>(&document);
+        if (!card)
+            continue;
+        const QVariant resource = card->resource(QTextDocument::ImageResource, QUrl(name));
+        if (CardTextDocument::isMissingPicture(resource))
+            continue;
         if (resource.typeId() == QMetaType::QByteArray) {
             picture.bytes = resource.toByteArray();
             picture.format = imageFormatOf(picture.bytes);

@@ -65,7 +65,9 @@ public:
     static bool looksLikeStream(const QByteArray& stream);
 
     // Replaces the document's content: registers every picture as an image
-    // resource under its name, then sets the HTML.
+    // resource under its name, then sets the HTML. Give it a CardTextDocument:
+    // a plain QTextDocument loads a picture the body does not hold from
+    // wherever its name points.
     void toTextDocument(QTextDocument& document) const;
 
     // True when the HTML is exactly what fromPlainText(plainText) writes and
@@ -79,7 +81,10 @@ public:
 
     // Takes the HTML, the plain text and every picture the document shows.
     // Pictures registered through toTextDocument() or addPicture() keep their
-    // original bytes; other images the document can load are stored as PNG.
+    // original bytes, and so does a picture in a data: URL; other images a
+    // CardTextDocument holds are stored as PNG. A name of a file or a web
+    // address is no picture of the card: it stays in the HTML and nothing is
+    // loaded for it.
     static CardDocument fromTextDocument(const QTextDocument& document);
     // The pictures fromTextDocument() would keep, without writing the
     // document out as HTML: what an export of the document needs.

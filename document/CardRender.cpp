@@ -1,6 +1,7 @@
 #include "document/CardRender.h"
 
 #include "document/CardDocument.h"
+#include "document/CardTextDocument.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -937,7 +938,7 @@ QString renderCardText(const QByteArray& cardB, QString* error)
         const CardDocument card = CardDocument::decode(cardB);
         if (card.html.isEmpty())
             return {};
-        QTextDocument document;
+        CardTextDocument document;
         card.toTextDocument(document);
         return plainTextOfDocument(document);
     } catch (const std::exception&) {
@@ -964,7 +965,7 @@ QString renderCardHtml(const QByteArray& cardB, const QString& title, bool useCs
 {
     try {
         const CardDocument card = CardDocument::decode(cardB);
-        QTextDocument document;
+        CardTextDocument document;
         card.toTextDocument(document);
         const QHash<QString, CardPicture> pictures = pictureTable(card.pictures);
         return XhtmlWriter(document, useCss, markersAsText, pictures).write(title);

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "document/CardTextDocument.h"
 #include "document/ColorConvert.h"
 #include "document/HeaderDocument.h"
 #include "document/StyleSheet.h"
@@ -197,7 +198,7 @@ void Tf_Main::exportFile(const QString& path)
 bool Tf_Main::joinCards()
 {
     if (!m_joined)
-        m_joined = new QTextDocument(this);
+        m_joined = new CardTextDocument(this);
     return exportRun().joinCards(*m_joined).has_value();
 }
 

@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include "document/CardDocument.h"
+#include "document/CardTextDocument.h"
 #include "document/StyleFormatting.h"
 #include "services/TextHelpers.h"
 #include "session/CardFileSession.h"
@@ -107,7 +108,7 @@ bool CardCommands::AddNewCard(const QString& title, const QString& plainText)
     CardRow row;
     row.title = title;  // kept as typed
     if (m_newCardStyle) {
-        QTextDocument document;
+        CardTextDocument document;
         document.setPlainText(plainText);
         StyleFormatting::formatNewDocument(document, *m_newCardStyle);
         row.cardB = CardDocument::fromTextDocument(document).encode();

@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "document/CardDocument.h"
+#include "document/CardTextDocument.h"
 #include "document/PictureRule.h"
 #include "services/TextHelpers.h"
 #include "session/CardFileSession.h"
@@ -41,7 +42,7 @@ QByteArray rewrittenBody(const QByteArray& body)
 {
     if (body.isEmpty())
         return body;
-    QTextDocument document;
+    CardTextDocument document;
     CardDocument::decode(body).toTextDocument(document);
     return CardDocument::fromTextDocument(document).encode();
 }

@@ -4,6 +4,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include "document/CardTextDocument.h"
 #include "session/FindReplace.h"
 
 namespace brevann {
@@ -35,7 +36,7 @@ private:
     void onContentsChanged();
 
     CardFileSession& m_session;
-    QTextDocument m_document;
+    CardTextDocument m_document;
     QTextCursor m_caret{&m_document};
     bool m_loading = false;
 };

@@ -1,4 +1,5 @@
 #include "document/CardDocument.h"
+#include "document/CardTextDocument.h"
 #include "document/StoredHtmlReader.h"
 #include "support/TestSupport.h"
 
@@ -477,7 +478,7 @@ TEST_F(CardDocumentText, RoundTripKeepsOriginalBytesOfShownPictures)
 
 TEST_F(CardDocumentText, ImagesAddedByTheEditorAreStoredAsPng)
 {
-    QTextDocument document;
+    CardTextDocument document;
     CardDocument::fromPlainText(QStringLiteral("text")).toTextDocument(document);
     QImage pasted(5, 4, QImage::Format_ARGB32);
     pasted.fill(Qt::yellow);

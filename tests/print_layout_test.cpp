@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <gtest/gtest.h>
 
+#include "document/CardTextDocument.h"
 #include "export/pdf/PdfWriter.h"
 #include "export/print/PageSetup.h"
 #include "settings/UserSettings.h"
@@ -211,7 +212,7 @@ TEST_F(PrintLayoutTest, PictureNamesOfDifferentCardsStayApart)
     for (QColor colour : {QColor(Qt::red), QColor(Qt::blue)}) {
         QImage image(40, 40, QImage::Format_RGB32);
         image.fill(colour);
-        auto card = std::make_shared<QTextDocument>();
+        auto card = std::make_shared<CardTextDocument>();
         card->setHtml("<p><img src=\"pic\" /></p>");
         card->addResource(QTextDocument::ImageResource, QUrl("pic"), image);
         setPageBreak(card->lastBlock(), QTextFormat::PageBreak_AlwaysAfter);

@@ -5,6 +5,7 @@
 #include "app/cli/CliContext.h"
 #include "document/CardDocument.h"
 #include "document/CardRender.h"
+#include "document/CardTextDocument.h"
 #include "session/FindReplace.h"
 #include "session/TextFinder.h"
 
@@ -74,7 +75,7 @@ int CliFindCommands::replace()
                 m_cli.prompts().showError(quotedTitle(card.title) + ": Card locked");
                 continue;
             }
-            QTextDocument document;
+            CardTextDocument document;
             CardDocument::decode(card.cardB).toTextDocument(document);
             const int count = FindReplace::replaceInDocument(document, finder, replacement);
             if (count == 0)

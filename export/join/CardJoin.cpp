@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "document/CardDocument.h"
+#include "document/CardTextDocument.h"
 #include "export/ExportFile.h"
 #include "export/TargetFile.h"
 #include "export/document/DocumentFormats.h"
@@ -162,7 +163,7 @@ LaidOutPart layOutPart(const HeaderMaker& makeHeader, const std::optional<CardJo
 {
     LaidOutPart out;
     out.title = std::move(card.title);
-    out.document = std::make_unique<QTextDocument>();
+    out.document = std::make_unique<CardTextDocument>();
     QTextDocument& part = *out.document;
     // Nobody undoes a part: without the history each insertion is cheaper.
     part.setUndoRedoEnabled(false);
@@ -184,7 +185,7 @@ LaidOutPart layOutPart(const HeaderMaker& makeHeader, const std::optional<CardJo
             if (plain && hasContent(part) && body.hasPlainTextHtml()) {
                 appendPlainBody(cursor, body.plainText, *plain);
             } else {
-                QTextDocument bodyDocument;
+                CardTextDocument bodyDocument;
                 body.toTextDocument(bodyDocument);
                 appendDocument(cursor, bodyDocument);
                 for (const CardPicture& picture : body.pictures)

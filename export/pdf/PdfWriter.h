@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTextDocument>
 
+#include "document/CardTextDocument.h"
 #include "export/document/DocumentWriter.h"
 
 namespace brevann {
@@ -19,7 +20,7 @@ public:
 private:
     QIODevice* m_out = nullptr;
     QString m_target;
-    QTextDocument m_document;
+    CardTextDocument m_document;
     int m_parts = 0;
 };
 

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "document/CardTextDocument.h"
 #include "export/print/PageSetup.h"
 
 namespace brevann {
@@ -24,8 +25,12 @@ int printDocument(const QTextDocument& document, QPagedPaintDevice& device, cons
     device.setPageMargins(setup.marginsMm, QPageLayout::Millimeter);
 
     // The caller's document keeps its screen layout; a copy is laid out for
-    // the device, so fonts and pictures take their printed sizes.
-    const std::unique_ptr<QTextDocument> copy(document.clone());
+    // the device, so fonts and pictures take their printed sizes. The copy
+    // holds the original's pictures; for any other name it asks its parent,
+    // and Qt never loads a file for a document whose parent is a document:
+    // the card's missing pictures print as missing.
+    CardTextDocument pictureSource;
+    const std::unique_ptr<QTextDocument> copy(document.clone(&pictureSource));
     copy->documentLayout()->setPaintDevice(&device);
     copy->setDocumentMargin(0);
 

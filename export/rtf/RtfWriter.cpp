@@ -2,6 +2,7 @@
 
 #include "services/FileHelpers.h"
 
+#include "document/CardAttachment.h"
 #include "document/CardDocument.h"
 #include "export/rtf/RtfPicture.h"
 #include "export/rtf/RtfText.h"
@@ -17,7 +18,6 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -352,19 +352,15 @@ void RtfWriter::writePictures(const QTextCharFormat& format, qsizetype count)
     }
     const QSizeF shown(image.width(), image.height());
     QByteArray pict = rtfPicture(m_pictures.value(name), shown);
-    if (pict.isEmpty()) {
-        // No picture bytes (an embedded file shows its icon): write what the
-        // document shows.
-        const QVariant resource = m_part->resource(QTextDocument::ImageResource, QUrl(name));
-        QImage shownImage = resource.typeId() == QMetaType::QImage ? resource.value<QImage>()
-                                                                   : QImage::fromData(resource.toByteArray());
-        if (!shownImage.isNull()) {
-            QByteArray png;
-            QBuffer buffer(&png);
-            buffer.open(QIODevice::WriteOnly);
-            shownImage.save(&buffer, "PNG");
-            pict = rtfPicture(png, shown);
-        }
+    if (pict.isEmpty() && m_pictures.contains(name) && CardAttachment::isAttachmentName(name)) {
+        // An embedded file that is no picture shows as its icon, as on screen.
+        // Nothing else is asked of the document: a name the card holds no
+        // picture for is a missing picture, never a file to read.
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        CardAttachment::iconFor(CardAttachment::fileNameOf(name)).save(&buffer, "PNG");
+        pict = rtfPicture(png, shown);
     }
     for (qsizetype i = 0; i < count; ++i)
         m_buffer += pict;

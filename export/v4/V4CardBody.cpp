@@ -2,6 +2,8 @@
 
 #include <QTextDocument>
 
+#include "document/CardTextDocument.h"
+
 namespace brevann {
 
 namespace {
@@ -61,7 +63,7 @@ CardDocument readV4CardBody(const V4XmlElement& cardTag, int* color)
         }
     }
     if (!result.html.isEmpty()) {
-        QTextDocument text;
+        CardTextDocument text;
         text.setHtml(result.html);
         result.plainText = text.toPlainText();
     }

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 #include "document/CardDocument.h"
+#include "document/CardTextDocument.h"
 #include "document/PictureRule.h"
 #include "gui/editor/EditorTools.h"
 #include "gui/editor/TableEditing.h"
@@ -69,6 +70,8 @@ CardEditor::CardEditor(CardFileSession& session, Prompts& prompts, QWidget* pare
     : QTextEdit(parent), m_session(session), m_prompts(prompts)
 {
     setObjectName("dbrv");
+    // A card shows only its own pictures (see CardTextDocument).
+    setDocument(new CardTextDocument(this));
     setAcceptRichText(true);
     setAutoFormatting(QTextEdit::AutoNone);
     connect(document(), &QTextDocument::contentsChanged, this, &CardEditor::onContentsChanged);

@@ -1,6 +1,7 @@
 #include "import/crd/CrdReader.h"
 
 #include "document/CardDocument.h"
+#include "document/CardTextDocument.h"
 #include "services/FileHelpers.h"
 #include "services/TextHelpers.h"
 
@@ -189,7 +190,7 @@ QByteArray bodyWithPicture(const QString& text, const QByteArray& png, quint32 y
     const qsizetype pictureAt = std::min<qsizetype>(y / kCardLineHeight, lines.size());
     const CardPicture picture{QStringLiteral("cardfile-picture.png"), QStringLiteral("png"), png};
 
-    QTextDocument document;
+    CardTextDocument document;
     CardDocument::addPicture(document, picture);
     QTextCursor cursor(&document);
     for (qsizetype i = 0; i <= lines.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <QTextDocument>
 
 #include "document/CardDocument.h"
+#include "document/CardTextDocument.h"
 #include "document/RtfReader.h"
 #include "services/TextHelpers.h"
 
@@ -55,7 +56,7 @@ void setLegacyBody(const QByteArray& body, ImportedCard& card)
     card.cardB.clear();
     card.plainText.clear();
     if (body.startsWith("{\\rtf")) {
-        QTextDocument document;
+        CardTextDocument document;
         if (readRtf(body, document)) {
             card.cardB = CardDocument::fromTextDocument(document).encode();
             return;

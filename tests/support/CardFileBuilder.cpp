@@ -86,13 +86,16 @@ void CardFileBuilder::fill(CardFileSession& session) const
         EXPECT_TRUE(session.AddNewCard(card.title, card.body.value_or("text of " + card.title)))
             << card.title.toStdString();
         const bool dated = !card.created.isEmpty() || !card.modified.isEmpty();
-        if (!card.locked && !dated && card.phone.isEmpty() && card.location.isEmpty() && card.settings.isEmpty())
+        if (card.cardB.isEmpty() && !card.locked && !dated && card.phone.isEmpty() && card.location.isEmpty() &&
+            card.settings.isEmpty())
             continue;
         CardRow* row = session.editCurrentCard();
         if (!row) {
             ADD_FAILURE() << "no current card after adding " << card.title.toStdString();
             continue;
         }
+        if (!card.cardB.isEmpty())
+            row->cardB = card.cardB;
         if (card.locked)
             row->locked = 1;
         if (!card.created.isEmpty())

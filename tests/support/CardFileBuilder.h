@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -25,6 +26,7 @@ struct NewCard {
     QString phone = {};
     QString location = {};
     QString settings = {};  // the card's own settings, e.g. "color=255"
+    QByteArray cardB = {};  // when given, the stored body as it is (a card body stream) instead of body
 };
 
 // A card file for a test, written by the program's own session so that it is

@@ -1,6 +1,7 @@
 #include "support/TestSupport.h"
 
 #include <QBuffer>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -109,15 +110,27 @@ QString documentShape(const QTextDocument& document)
     return shape + document.toHtml();
 }
 
-QByteArray pngBytes(int width, int height)
+QByteArray pngBytes(int width, int height, Qt::GlobalColor colour)
 {
     QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::red);
+    image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+qsizetype pixelsOfColour(const QImage& image, Qt::GlobalColor colour)
+{
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    const QRgb wanted = QColor(colour).rgb();
+    qsizetype count = 0;
+    for (int y = 0; y < rgb.height(); ++y) {
+        for (int x = 0; x < rgb.width(); ++x)
+            count += rgb.pixel(x, y) == wanted;
+    }
+    return count;
 }
 
 CardRow cardByTitle(CardFile& file, const QString& title)

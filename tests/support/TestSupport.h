@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QImage;
 class QTextBlock;
 class QTextDocument;
 
@@ -46,7 +47,10 @@ QTextBlock blockWithText(const QTextDocument& document, const QString& text);
 QString documentShape(const QTextDocument& document);
 
 // A small PNG picture of one colour.
-QByteArray pngBytes(int width = 4, int height = 3);
+QByteArray pngBytes(int width = 4, int height = 3, Qt::GlobalColor colour = Qt::red);
+
+// How many pixels of the image have exactly this colour.
+qsizetype pixelsOfColour(const QImage& image, Qt::GlobalColor colour);
 
 // The card of that title as the list shows it; fails the calling test when
 // the file has none.
