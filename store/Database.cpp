@@ -616,10 +616,7 @@ QString Database::cipherVersion()
 Transaction::Transaction(Database& db) : m_db(db)
 {
     if (!m_db.inTransaction()) {
-        // The write lock is taken at the start, waiting for another program's
-        // write to end: a deferred transaction that has read would be refused
-        // the lock at once when it first writes, and the run would fail.
-        m_db.exec(m_db.isReadOnly() ? "BEGIN" : "BEGIN IMMEDIATE");
+        m_db.exec("BEGIN");
         m_owner = true;
     }
 }

@@ -5,13 +5,10 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-
-#include <cerrno>
-#include <cstring>
 
 #include "support/CardFileBuilder.h"
 #include "support/CliFixture.h"
+#include "support/SmallDisk.h"
 #include "support/TestSupport.h"
 
 namespace brevann {
@@ -22,13 +19,9 @@ protected:
     void SetUp() override
     {
         CliFixture::SetUp();
-        disk = path("disk");
-        ASSERT_TRUE(QDir().mkpath(disk));
-        // Only an administrator may mount; elsewhere the test has nothing to
-        // run on.
-        if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=1m") != 0)
-            GTEST_SKIP() << "a small tmpfs cannot be mounted here: " << std::strerror(errno);
-        mounted = true;
+        if (!smallDisk.mounted())
+            GTEST_SKIP() << "no small file system can be mounted here";
+        disk = smallDisk.path();
         // Cards of text that compresses little, so that every format needs
         // more room than the disk has left.
         QList<test::NewCard> cards;
@@ -39,13 +32,6 @@ protected:
             cards.append({.title = "Card " + QString::number(i), .body = QString::fromLatin1(text)});
         }
         file = test::CardFileBuilder(path("cards.qvmdb")).cards(cards).write();
-    }
-
-    void TearDown() override
-    {
-        if (mounted)
-            ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
-        CliFixture::TearDown();
     }
 
     // The disk emptied, then filled up to a few pages that are not a
@@ -60,9 +46,9 @@ protected:
         ASSERT_EQ(filler.write(QByteArray(1024 * 1024 - 52 * 1024, 'x')), 1024 * 1024 - 52 * 1024);
     }
 
+    test::SmallDisk smallDisk{1024 * 1024};
     QString disk;
     QString file;
-    bool mounted = false;
 };
 
 TEST_F(CliFullDiskTest, EveryExportTellsTheDiskIsFull)
