@@ -252,8 +252,13 @@ void Database::open(const QString& path, const OpenOptions& options, const QStri
     }
     if (m_fileId && !m_readOnly)
         sqlite3_commit_hook(m_db, &Database::refuseCommitIfReplaced, this);
-    if (m_fileId)
-        m_fileHandle = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+}
+
+int Database::fileHandle()
+{
+    if (m_fileHandle < 0 && m_fileId && stillAtPath())
+        m_fileHandle = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC);
+    return m_fileHandle;
 }
 
 std::optional<Database::FileId> Database::fileIdOf(const QString& path)

@@ -124,11 +124,13 @@ public:
     // The engine's text encoding of the open file: "UTF-16le", "UTF-8", ...
     QString encoding();
 
-    // A handle of the open file for reading its bytes (a plain copy), kept
-    // open as long as the connection: closing any handle of the file would
-    // drop the engine's locks on it, and another program could then write
-    // into the middle of this connection's transaction. -1 when none.
-    int fileHandle() const { return m_fileHandle; }
+    // A handle of the open file for reading its bytes (a plain copy), opened
+    // at the first call and kept open as long as the connection: closing any
+    // handle of the file would drop every lock this process holds on it, and
+    // another program could then write into the middle of a transaction. Only
+    // the connection that is the file's one user in this process asks for it
+    // (the session's); -1 when there is none.
+    int fileHandle();
 
     // Copies the open database to target through the engine's online backup;
     // the copy of a protected file is protected with the same key.
