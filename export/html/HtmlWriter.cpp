@@ -146,8 +146,8 @@ QString HtmlWriter::writePicture(const CardPicture& picture)
     const QString name = QString::fromLatin1(kPicturePrefix) + m_baseName + u'_'
                          + QString::number(m_pictureFiles.size() + 1) + u'.' + extensionOf(web->format);
     const QString path = QDir(m_folder).filePath(name);
-    // Written beside its final name and renamed at the end, without a sync
-    // of its own: a thousand pictures must not wait for the disk a thousand
+    // Written into the page's private folder beside the target and renamed
+    // to its final name at the end, without a sync of its own: a thousand pictures must not wait for the disk a thousand
     // times, and a failed export leaves an earlier page's pictures as they were.
     if (!m_pending) {
         m_pending = std::make_unique<PartialFile>(m_target, "media", PartialFile::Kind::Folder);
