@@ -12,6 +12,7 @@
 #include "gui/SingleInstance.h"
 #include "gui/Tf_Main.h"
 #include "gui/dialogs/GuiPrompts.h"
+#include "services/PartialFile.h"
 #include "services/PrivateTempFolder.h"
 #include "session/FileLifecycle.h"
 #include "settings/Options.h"
@@ -21,15 +22,20 @@ namespace {
 
 int g_signalPipe[2] = {-1, -1};
 
-void onSignal(int)
+void onSignal(int signal)
 {
+    // A file being written cannot wait for the window: its partial files go
+    // and the program ends at once; the card file is only ever replaced
+    // whole, so nothing of it is lost.
+    brevann::PartialFile::endWritingRunOnSignal(signal);
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
 }
 
 // SIGTERM and SIGINT close the window exactly as its close button does,
-// so no edit and no setting is lost when the system shuts down.
-void closeOnSignals(QWidget* window)
+// so no edit and no setting is lost when the system shuts down; a run in
+// progress (an import, a cleanup) ends first.
+void closeOnSignals(brevann::Tf_Main* window)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
         return;
@@ -37,7 +43,7 @@ void closeOnSignals(QWidget* window)
     QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
         char byte = 0;
         [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
-        window->close();
+        window->closeWhenIdle();
     });
     struct sigaction action {};
     action.sa_handler = onSignal;

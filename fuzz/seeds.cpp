@@ -155,5 +155,18 @@ int main(int argc, char** argv)
     const QString xml = root + "/fuzz_cardsxml";
     QDir().mkpath(xml);
     ok &= writeCardsXml(xml + "/cards.xml", rows);
+
+    // Card bodies as the editor keeps them, for the writers' round trip.
+    const QString writers = root + "/fuzz_writers";
+    ok &= write(writers, "formats.html",
+                "<p align=\"center\" style=\"margin-left:20px; line-height:150%\">Centred <b>bold</b> "
+                "<i>italic</i> <u>under</u> <span style=\"color:#ff0000; background:#00ff00\">colour</span>"
+                " <a href=\"https://example.org/\">link</a></p><p dir=\"rtl\">\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d end</p>");
+    ok &= write(writers, "lists.html",
+                "<ul><li>one</li><li>two<ol><li>inner</li></ol></li></ul><ol type=\"a\"><li>alpha</li></ol>");
+    ok &= write(writers, "table.html",
+                "<table border=\"1\"><tr><td colspan=\"2\">wide</td></tr><tr><td>a</td><td>b<br>c</td></tr>"
+                "</table><p>after \xe2\x82\xac \xf0\x9f\x98\x80 tab\there</p>");
+    ok &= write(writers, "picture.html", "<p>x <img src=\"data:image/png;base64," + pngBytes().toBase64() + "\"> y</p>");
     return ok ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -555,8 +556,23 @@ void Tf_Main::applyCardColour()
     m_taskPanel->cardProperties()->setDefaultColor(defaultColor);
 }
 
+void Tf_Main::closeWhenIdle()
+{
+    if (m_busy) {
+        m_closeWhenIdle = true;
+        return;
+    }
+    close();
+}
+
 void Tf_Main::setBusy(bool busy)
 {
+    m_busy = busy;
+    if (!busy && m_closeWhenIdle) {
+        // After the run has returned to the window's own event loop.
+        m_closeWhenIdle = false;
+        QTimer::singleShot(0, this, [this] { closeWhenIdle(); });
+    }
     m_splitter->setEnabled(!busy);
     if (busy) {
         m_cardStack->setCurrentWidget(m_waitLabel);

@@ -74,6 +74,10 @@ public:
     void saveMainSettings();
     // Closes as the close button does: the leave steps, settings, clean-up.
     bool shutdown();
+    // Closes now, or, while a run (an import, an export, a cleanup) is at
+    // work, as soon as it has ended: closing the file under a run would
+    // pull the card file from under it.
+    void closeWhenIdle();
 
     int defaultColor = kNoColor;
     bool headerStylesModified = false;
@@ -181,6 +185,8 @@ private:
     bool m_startupOpened = false;
     bool m_closed = false;
     bool m_busyOnce = false;
+    bool m_busy = false;
+    bool m_closeWhenIdle = false;
 
     QSplitter* m_splitter = nullptr;
     QSplitter* m_listAndCard = nullptr;

@@ -9,7 +9,7 @@ packages=(
   build-essential cmake pkg-config ccache
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlcipher-dev sqlcipher
-  libzip-dev zlib1g-dev
+  libzip-dev zlib1g-dev unzip
   libhunspell-dev hunspell-en-us
   googletest libgtest-dev
   xvfb xauth x11-utils imagemagick

@@ -45,6 +45,7 @@ seed_files() {
     vcard) find "${dirs[@]}" -name '*.vcf' -size -64k 2>/dev/null ;;
     delimited) find "${dirs[@]}" \( -name '*.csv' -o -name '*.tsv' -o -name '*.txt' \) -size -64k 2>/dev/null ;;
     rtf) find "${dirs[@]}" -name '*.rtf' -size -64k 2>/dev/null ;;
+    settings) find "$root/resources" \( -name '*.ini' -o -name '*.styles' \) 2>/dev/null ;;
     *) find "${dirs[@]}" -path "*/$1/*" -type f -size -64k 2>/dev/null ;;
   esac
   [ -d "$seeds/fuzz_$1" ] && find "$seeds/fuzz_$1" -type f

@@ -326,6 +326,16 @@ int PartialFile::removeLeftovers(const QString& target)
     return removed;
 }
 
+void PartialFile::endWritingRunOnSignal(int signal)
+{
+    for (const Slot& slot : g_slots) {
+        if (slot.state.load() == kHeld) {
+            removeAllAndEnd(signal);
+            return;
+        }
+    }
+}
+
 void PartialFile::installSignalCleanup()
 {
     struct sigaction action {};

@@ -59,6 +59,11 @@ public:
     // Makes SIGTERM, SIGINT and SIGHUP remove every partial file of this
     // process before the program ends as the signal would end it.
     static void installSignalCleanup();
+    // For a signal handler of a program that closes more gently when it is
+    // not writing a file: while a partial file is held, removes them all and
+    // ends the program as the signal would end it; returns otherwise. Safe
+    // in a signal handler.
+    static void endWritingRunOnSignal(int signal);
 
 private:
     QString m_target;

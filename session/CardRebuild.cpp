@@ -45,7 +45,7 @@ bool CardRebuild::run()
         QString error;
         try {
             prompts.progressOpen("Rebuilding cards", int(qMin<qint64>(file.cardCount(), INT_MAX)), 1);
-            Transaction tx(m_session.db());
+            Transaction tx(m_session.db(), Transaction::Kind::Write);
             const qint64 last = file.lastRowid();
             CardRow row;
             StoreOptions options;

@@ -126,7 +126,7 @@ bool Importer::ImportFile(const QString& path)
         try {
             // Cards written before a failure stay: the transaction commits
             // also when the reader throws.
-            Transaction tx(m_session.db());
+            Transaction tx(m_session.db(), Transaction::Kind::Write);
             result = (this->*reader)(path);
             tx.commit();
         } catch (const DbError& e) {

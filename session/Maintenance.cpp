@@ -123,7 +123,7 @@ int Maintenance::cleanupGroupLinks()
         try {
             GroupLinkCleanup cleanup(m_session.db());
             prompts.progressOpen("cleanup", progressMaximum(cleanup.membershipCount()), 1);
-            Transaction tx(m_session.db());
+            Transaction tx(m_session.db(), Transaction::Kind::Write);
             removed = cleanup.run([&] { prompts.progressStep(); });
             tx.commit();
         } catch (const DbError& e) {
@@ -193,7 +193,7 @@ bool Maintenance::compressAllPictures()
         BulkRun run(m_session);
         try {
             prompts.progressOpen("compressing pictures", progressMaximum(file.cardCount()), 1);
-            Transaction tx(m_session.db());
+            Transaction tx(m_session.db(), Transaction::Kind::Write);
             const qint64 last = file.lastRowid();
             CardRow row;
             for (qint64 after = 0; file.readRowAfter(after, last, row); after = row.rowid) {
@@ -278,7 +278,7 @@ bool Maintenance::repairAllCards()
         BulkRun run(m_session);
         try {
             prompts.progressOpen("repairing", progressMaximum(cards.size()), 1);
-            Transaction tx(m_session.db());
+            Transaction tx(m_session.db(), Transaction::Kind::Write);
             for (const auto& [rowid, uid] : cards) {
                 CardRow row;
                 if (file.readCard(rowid, uid, row)) {

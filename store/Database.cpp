@@ -122,6 +122,8 @@ bool Statement::step()
 {
     if (m_db->m_beforeFirstWrite && !sqlite3_stmt_readonly(m_stmt))
         m_db->aboutToWrite();
+    if (m_db->m_pendingWrite)
+        m_db->beginPendingWrite();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW)
         return true;
@@ -363,6 +365,7 @@ void Database::close()
     m_fileId.reset();
     m_replaced = false;
     m_beforeFirstWrite = nullptr;
+    m_pendingWrite = false;
 }
 
 void Database::keyConnection(sqlite3* db, const QString& key)
@@ -461,8 +464,18 @@ void Database::exec(const QString& sql)
     if (!m_db)
         throw DbError("No card file is open.");
     const QByteArray text = sql.toUtf8();
+    if (m_pendingWrite) {
+        const QByteArray word = text.trimmed().left(8).toUpper();
+        if (word.startsWith("COMMIT") || word.startsWith("END") || word.startsWith("ROLLBACK")) {
+            // Nothing ran: there is no transaction to end.
+            m_pendingWrite = false;
+            return;
+        }
+    }
     if (m_beforeFirstWrite && writesFile(text))
         aboutToWrite();
+    if (m_pendingWrite)
+        beginPendingWrite();
     char* err = nullptr;
     const int rc = sqlite3_exec(m_db, text.constData(), nullptr, nullptr, &err);
     if (err)
@@ -518,6 +531,20 @@ bool Database::writesFile(const QByteArray& sql)
     return false;
 }
 
+void Database::beginWriteOnFirstUse()
+{
+    if (!m_db)
+        throw DbError("No card file is open.");
+    if (!inTransaction())
+        m_pendingWrite = true;
+}
+
+void Database::beginPendingWrite()
+{
+    m_pendingWrite = false;
+    exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
 void Database::aboutToWrite()
 {
     // Taken out first: the hook reads through this connection.
@@ -546,9 +573,14 @@ int Database::changes() const
     return m_db ? sqlite3_changes(m_db) : 0;
 }
 
+qint64 Database::totalChanges() const
+{
+    return m_db ? sqlite3_total_changes(m_db) : 0;
+}
+
 bool Database::inTransaction() const
 {
-    return m_db && !sqlite3_get_autocommit(m_db);
+    return m_db && (m_pendingWrite || !sqlite3_get_autocommit(m_db));
 }
 
 QString Database::encoding()
@@ -618,19 +650,29 @@ QString Database::cipherVersion()
 
 // ------------------------------------------------------ Transaction, ReadLock
 
-Transaction::Transaction(Database& db) : m_db(db)
+Transaction::Transaction(Database& db, Kind kind) : m_db(db)
 {
     if (!m_db.inTransaction()) {
-        m_db.exec("BEGIN");
+        m_write = kind == Kind::Write && !m_db.isReadOnly();
+        m_changesAtStart = m_db.totalChanges();
+        if (m_write)
+            m_db.beginWriteOnFirstUse();
+        else
+            m_db.exec("BEGIN");
         m_owner = true;
     }
+}
+
+const char* Transaction::endStatement() const
+{
+    return m_write && m_db.totalChanges() == m_changesAtStart ? "ROLLBACK" : "COMMIT";
 }
 
 Transaction::~Transaction()
 {
     if (m_owner && m_db.inTransaction()) {
         try {
-            m_db.exec("COMMIT");
+            m_db.exec(endStatement());
         } catch (...) {
             try {
                 m_db.exec("ROLLBACK");
@@ -643,7 +685,7 @@ Transaction::~Transaction()
 void Transaction::commit()
 {
     if (m_owner && m_db.inTransaction())
-        m_db.exec("COMMIT");
+        m_db.exec(endStatement());
     m_owner = false;
 }
 

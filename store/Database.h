@@ -119,7 +119,16 @@ public:
 
     qint64 lastInsertRowId() const;
     int changes() const;
+    // Rows inserted, changed or deleted through this connection since it opened.
+    qint64 totalChanges() const;
+    // True also while a write transaction waits for its first statement
+    // (see beginWriteOnFirstUse).
     bool inTransaction() const;
+    // Opens a write transaction (BEGIN IMMEDIATE) just before the next
+    // statement runs, not now: a run may still ask a question (a source's
+    // password) before it touches the file, and holds no lock meanwhile.
+    // A COMMIT or ROLLBACK before any statement ran only drops the wish.
+    void beginWriteOnFirstUse();
 
     // The engine's text encoding of the open file: "UTF-16le", "UTF-8", ...
     QString encoding();
@@ -165,6 +174,8 @@ private:
     // Whether any statement of sql would change the file.
     bool writesFile(const QByteArray& sql);
     void aboutToWrite();
+    // Runs the write transaction beginWriteOnFirstUse() put off.
+    void beginPendingWrite();
     // Keys the connection, or the attached schema, and applies the cipher
     // settings the password text's mode asks for.
     static void keyConnection(sqlite3* db, const QString& key);
@@ -191,6 +202,7 @@ private:
     // Cached statements still in use when the connection closed.
     QSet<sqlite3_stmt*> m_orphans;
     std::function<void()> m_beforeFirstWrite;
+    bool m_pendingWrite = false;
     int m_fileHandle = -1;
     // The file the connection opened; empty for one that is not a file.
     std::optional<FileId> m_fileId;
@@ -203,13 +215,29 @@ private:
 // when a transaction is already open.
 class Transaction {
 public:
-    explicit Transaction(Database& db);
+    enum class Kind {
+        // Locks the file from its first read or write on.
+        Deferred,
+        // Takes the write lock at its first statement, waiting for another
+        // program's write to end: a long run that reads before it writes
+        // would otherwise be refused the lock when it first writes beside
+        // another writer.
+        Write,
+    };
+    explicit Transaction(Database& db, Kind kind = Kind::Deferred);
     ~Transaction();
     void commit();
 
 private:
+    // How the owned transaction ends: COMMIT, or ROLLBACK for a write run
+    // that changed no row (a commit would need the file to itself, which a
+    // reading program refuses).
+    const char* endStatement() const;
+
     Database& m_db;
     bool m_owner = false;
+    bool m_write = false;
+    qint64 m_changesAtStart = 0;
 };
 
 // Holds a read transaction, so that a plain copy of the file taken meanwhile

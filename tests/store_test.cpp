@@ -12,6 +12,7 @@
 #include <ostream>
 #include <sqlcipher/sqlite3.h>
 #include <stdexcept>
+#include <thread>
 
 #include "store/Archives.h"
 #include "store/CardFile.h"
@@ -958,6 +959,70 @@ TEST_F(StoreTest, ARunStoppedByAnErrorKeepsWhatItWrote)
     CardFile seen(reader);
     EXPECT_TRUE(seen.cardExists(first.uid));
     EXPECT_TRUE(seen.cardExists(second.uid));
+}
+
+// A long run reads the file before it writes. Beside another program that
+// is writing, its write transaction waits for that program and then runs;
+// until its first statement it holds no lock, so a question asked first
+// (a source's password) keeps nobody out.
+TEST_F(StoreTest, AWriteRunWaitsForAnotherWriterAndLocksNothingBeforeItsFirstStatement)
+{
+    const QString file = makeCardFile("runs.qvmdb");
+    Database db;
+    db.open(file, {.create = false});
+    CardFile cards(db);
+    Database other;
+    other.open(file, {.create = false});
+    CardFile otherCards(other);
+
+    CardRow asked = titled("Added while the run asks");
+    CardRow meanwhile = titled("Added by the other program");
+    CardRow ours = titled("Added by the run");
+    {
+        Transaction run(db, Transaction::Kind::Write);
+        EXPECT_TRUE(db.inTransaction());
+        otherCards.storeCard(asked);
+
+        // The other program holds the write lock and commits a moment later.
+        other.exec("BEGIN IMMEDIATE");
+        otherCards.storeCard(meanwhile);
+        std::thread commitLater([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            other.exec("COMMIT");
+        });
+        try {
+            // It waited: the other program's card is already there to read.
+            EXPECT_EQ(cards.cardCount(), 22);
+            cards.storeCard(ours);
+            run.commit();
+        } catch (const DbError& e) {
+            ADD_FAILURE() << e.text().toStdString();
+        }
+        commitLater.join();
+    }
+    EXPECT_FALSE(db.inTransaction());
+    for (const CardRow* card : {&asked, &meanwhile, &ours})
+        EXPECT_TRUE(otherCards.cardExists(card->uid)) << card->title.toStdString();
+
+    // A run that never touched the file leaves nothing open.
+    {
+        Transaction idle(db, Transaction::Kind::Write);
+    }
+    EXPECT_FALSE(db.inTransaction());
+    other.exec("BEGIN IMMEDIATE");
+    other.exec("COMMIT");
+
+    // A run that read and changed nothing ends while another program reads.
+    db.setBusyTimeout(50);
+    ReadLock reading(other);
+    try {
+        Transaction readOnly(db, Transaction::Kind::Write);
+        EXPECT_EQ(cards.cardCount(), 23);
+        readOnly.commit();
+    } catch (const DbError& e) {
+        ADD_FAILURE() << e.text().toStdString();
+    }
+    EXPECT_FALSE(db.inTransaction());
 }
 
 // ---- archive names ---------------------------------------------------------

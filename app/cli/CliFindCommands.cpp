@@ -66,7 +66,7 @@ int CliFindCommands::replace()
             uids << view.rowUid(row);
         int replaced = 0;
         int cards = 0;
-        Transaction transaction(session.db());
+        Transaction transaction(session.db(), Transaction::Kind::Write);
         for (const QString& uid : uids) {
             CardRow card;
             if (!session.file().readCardByUid(uid, card) || !finder.occursIn(renderCardText(card.cardB)))

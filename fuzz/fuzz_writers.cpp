@@ -1,0 +1,150 @@
+// The document writers' round trip: a card body (the input as the editor's
+// HTML) written as RTF and read back by our RTF reader, and written as DOCX
+// and read back part by part with a strict XML reader. Whatever the body
+// holds, the written file must read, and its words must all come back in
+// their order.
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QXmlStreamReader>
+
+#include <cstdlib>
+
+#include "document/CardTextDocument.h"
+#include "document/RtfReader.h"
+#include "export/docx/DocxWriter.h"
+#include "export/rtf/RtfWriter.h"
+#include "fuzz/FuzzSupport.h"
+#include "services/ZipArchive.h"
+#include "store/DbError.h"
+
+using namespace brevann;
+
+namespace {
+
+QTemporaryDir* folder = nullptr;
+
+QStringList wordsOf(const QString& text)
+{
+    static const QRegularExpression word(QStringLiteral("\\w+"), QRegularExpression::UseUnicodePropertiesOption);
+    QStringList words;
+    for (auto it = word.globalMatch(text); it.hasNext();)
+        words.append(it.next().captured());
+    return words;
+}
+
+// Every word of the card, in order, among the words read back (a writer
+// may add list numbers and the like, never lose or reorder text).
+void checkWords(const QString& written, const QString& readBack)
+{
+    const QStringList want = wordsOf(written);
+    const QStringList got = wordsOf(readBack);
+    qsizetype at = 0;
+    for (const QString& w : want) {
+        while (at < got.size() && got.at(at) != w)
+            ++at;
+        if (at == got.size())
+            std::abort();
+        ++at;
+    }
+}
+
+QByteArray written(DocumentWriter& writer, const QTextDocument& card, const QString& target)
+{
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    writeWholeDocument(writer, card, out, target);
+    return bytes;
+}
+
+void checkRtf(const QTextDocument& card)
+{
+    RtfWriter writer;
+    QByteArray rtf;
+    try {
+        rtf = written(writer, card, folder->filePath(QStringLiteral("card.rtf")));
+    } catch (const DbError&) {
+        return;  // the work file beside the target could not be written
+    }
+    QTextDocument back;
+    QString error;
+    if (!looksLikeRtf(rtf) || !readRtf(rtf, back, &error))
+        std::abort();
+    checkWords(card.toPlainText(), back.toPlainText());
+}
+
+QString docxText(const QString& path)
+{
+    ZipArchive zip;
+    if (!zip.open(path))
+        std::abort();
+    QString text;
+    for (qint64 i = 0; i < zip.count(); ++i) {
+        const QString name = zip.name(i);
+        if (!name.endsWith(QLatin1String(".xml")) && !name.endsWith(QLatin1String(".rels")))
+            continue;
+        QByteArray xml;
+        if (zip.read(i, xml) != ZipArchive::Unpacked::Ok)
+            std::abort();
+        QXmlStreamReader reader(xml);
+        bool inText = false;
+        while (!reader.atEnd()) {
+            reader.readNext();
+            if (name != QLatin1String("word/document.xml"))
+                continue;
+            if (reader.isStartElement() && reader.qualifiedName() == QLatin1String("w:t"))
+                inText = true;
+            else if (reader.isEndElement() && reader.qualifiedName() == QLatin1String("w:t"))
+                inText = false;
+            else if (reader.isEndElement() && reader.qualifiedName() == QLatin1String("w:p"))
+                text += QLatin1Char('\n');
+            else if (reader.isCharacters() && inText)
+                text += reader.text();
+        }
+        if (reader.hasError())
+            std::abort();
+    }
+    return text;
+}
+
+void checkDocx(const QTextDocument& card)
+{
+    DocxWriter writer;
+    const QString target = folder->filePath(QStringLiteral("card.docx"));
+    QByteArray docx;
+    try {
+        docx = written(writer, card, target);
+    } catch (const DbError&) {
+        return;
+    }
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    file.write(docx);
+    file.close();
+    checkWords(card.toPlainText(), docxText(target));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    startFuzzApplication();
+    folder = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/fuzz-writers-XXXXXX"));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > 20000)
+        return 0;  // long inputs add nothing the short ones miss, only time
+    CardTextDocument card;
+    card.setHtml(QString::fromUtf8(fuzzBytes(data, size)));
+    checkRtf(card);
+    checkDocx(card);
+    return 0;
+}
