@@ -515,6 +515,25 @@ TEST_F(MainWindowTest, ClosingTheWindowStoresAPendingEdit)
     EXPECT_TRUE(dialogs.seen().isEmpty()) << dialogs.seen().join("; ").toStdString();
 }
 
+// A close asked for while a run is at work (SIGTERM during an import) waits
+// for the run: the card file is not closed under it.
+TEST_F(MainWindowTest, ACloseAskedDuringARunComesWhenTheRunEnds)
+{
+    const QString file = standardFile();
+    Tf_Main& window = start({file});
+    emit window.session().busyChanged(true);
+    window.closeWhenIdle();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.session().isOpen());
+    EXPECT_TRUE(window.isVisible());
+
+    emit window.session().busyChanged(false);
+    EXPECT_TRUE(window.session().isOpen());  // not from inside the run's last step
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.session().isOpen());
+    EXPECT_FALSE(window.isVisible());
+}
+
 // ------------------------------------------------------------- filter box
 
 TEST_F(MainWindowTest, FilterBoxFiltersAndEscClearsItToTheFirstCard)
