@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QXmlStreamReader>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "document/CardTextDocument.h"
@@ -27,6 +28,28 @@ namespace {
 
 QTemporaryDir* folder = nullptr;
 
+// What a document can hold of a card's text: control characters, lone
+// surrogates and non-characters have no place in RTF or XML and are left out.
+QString writable(const QString& text)
+{
+    QString kept;
+    kept.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            const char32_t code = QChar::surrogateToUcs4(c, text.at(i + 1));
+            if (!QChar::isNonCharacter(code))
+                kept.append(c).append(text.at(i + 1));
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate() || c.isNonCharacter() || (c.category() == QChar::Other_Control && c != u'\n' && c != u'\t'))
+            continue;
+        kept.append(c);
+    }
+    return kept;
+}
+
 QStringList wordsOf(const QString& text)
 {
     static const QRegularExpression word(QStringLiteral("\\w+"), QRegularExpression::UseUnicodePropertiesOption);
@@ -38,16 +61,19 @@ QStringList wordsOf(const QString& text)
 
 // Every word of the card, in order, among the words read back (a writer
 // may add list numbers and the like, never lose or reorder text).
-void checkWords(const QString& written, const QString& readBack)
+void checkWords(const char* format, const QString& written, const QString& readBack)
 {
-    const QStringList want = wordsOf(written);
+    const QStringList want = wordsOf(writable(written));
     const QStringList got = wordsOf(readBack);
     qsizetype at = 0;
     for (const QString& w : want) {
         while (at < got.size() && got.at(at) != w)
             ++at;
-        if (at == got.size())
+        if (at == got.size()) {
+            std::fprintf(stderr, "%s lost \"%s\"\nwritten: %s\nread back: %s\n", format, qPrintable(w),
+                         qPrintable(want.join(u' ')), qPrintable(got.join(u' ')));
             std::abort();
+        }
         ++at;
     }
 }
@@ -72,9 +98,11 @@ void checkRtf(const QTextDocument& card)
     }
     QTextDocument back;
     QString error;
-    if (!looksLikeRtf(rtf) || !readRtf(rtf, back, &error))
+    if (!looksLikeRtf(rtf) || !readRtf(rtf, back, &error)) {
+        std::fprintf(stderr, "RTF not read back: %s\n", qPrintable(error));
         std::abort();
-    checkWords(card.toPlainText(), back.toPlainText());
+    }
+    checkWords("RTF", card.toPlainText(), back.toPlainText());
 }
 
 QString docxText(const QString& path)
@@ -96,11 +124,15 @@ QString docxText(const QString& path)
             reader.readNext();
             if (name != QLatin1String("word/document.xml"))
                 continue;
-            if (reader.isStartElement() && reader.qualifiedName() == QLatin1String("w:t"))
+            const QStringView element = reader.qualifiedName();
+            if (reader.isStartElement() && element == QLatin1String("w:t"))
                 inText = true;
-            else if (reader.isEndElement() && reader.qualifiedName() == QLatin1String("w:t"))
+            else if (reader.isStartElement() && (element == QLatin1String("w:br") || element == QLatin1String("w:cr") ||
+                                                 element == QLatin1String("w:tab")))
+                text += QLatin1Char(' ');
+            else if (reader.isEndElement() && element == QLatin1String("w:t"))
                 inText = false;
-            else if (reader.isEndElement() && reader.qualifiedName() == QLatin1String("w:p"))
+            else if (reader.isEndElement() && element == QLatin1String("w:p"))
                 text += QLatin1Char('\n');
             else if (reader.isCharacters() && inText)
                 text += reader.text();
@@ -126,7 +158,7 @@ void checkDocx(const QTextDocument& card)
         return;
     file.write(docx);
     file.close();
-    checkWords(card.toPlainText(), docxText(target));
+    checkWords("DOCX", card.toPlainText(), docxText(target));
 }
 
 }  // namespace

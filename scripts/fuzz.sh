@@ -36,8 +36,9 @@ cmake --build build-fuzz -j"$jobs" --target brevann-fuzz-seeds $(for t in $targe
   -- --no-print-directory >/dev/null
 
 # Seeds: the generated ones and the sample files of the matching format.
-seeds=build-fuzz/seeds
-rm -rf "$seeds"
+# A folder of this run's own, so two runs of the script can fuzz side by side.
+seeds=$(mktemp -d "$root/build-fuzz/seeds.XXXXXX")
+trap 'rm -rf "$seeds"' EXIT
 ASAN_OPTIONS=detect_leaks=0 build-fuzz/bin/brevann-fuzz-seeds "$seeds"
 seed_files() {
   local dirs=("$root/tests/data")
