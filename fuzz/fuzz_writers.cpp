@@ -59,19 +59,20 @@ QStringList wordsOf(const QString& text)
     return words;
 }
 
-// Every word of the card, in order, among the words read back (a writer
-// may add list numbers and the like, never lose or reorder text).
+// Every word character of the card, in order, among those read back: a
+// writer may add list numbers and the like, and may keep or leave out a
+// control character that split a word, but never lose or reorder text.
 void checkWords(const char* format, const QString& written, const QString& readBack)
 {
-    const QStringList want = wordsOf(writable(written));
-    const QStringList got = wordsOf(readBack);
+    const QString want = wordsOf(writable(written)).join(QString());
+    const QString got = wordsOf(readBack).join(QString());
     qsizetype at = 0;
-    for (const QString& w : want) {
-        while (at < got.size() && got.at(at) != w)
+    for (qsizetype i = 0; i < want.size(); ++i) {
+        while (at < got.size() && got.at(at) != want.at(i))
             ++at;
         if (at == got.size()) {
-            std::fprintf(stderr, "%s lost \"%s\"\nwritten: %s\nread back: %s\n", format, qPrintable(w),
-                         qPrintable(want.join(u' ')), qPrintable(got.join(u' ')));
+            std::fprintf(stderr, "%s lost \"%s\"\nwritten: %s\nread back: %s\n", format,
+                         qPrintable(want.mid(i, 20)), qPrintable(want), qPrintable(got));
             std::abort();
         }
         ++at;
