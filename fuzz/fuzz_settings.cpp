@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "export/header/HeaderStyles.h"
@@ -28,13 +29,23 @@ IniFile::Pairs withoutKey(IniFile::Pairs pairs, const QString& key)
 
 void checkHeaderStyles(const QByteArray& bytes)
 {
-    // What was read is what a write keeps: the text written reads back the same.
+    // What a write keeps reads back the same: the text written from what was
+    // read reads into templates that write that text again, and those read
+    // back equal. (A write may tidy what it read once: a line break inside a
+    // value becomes a blank.)
     const HeaderStyles read = HeaderStyles::fromText(bytes);
     if (read.count() < 1)
         std::abort();
-    const HeaderStyles again = HeaderStyles::fromText(read.toText());
-    if (!(again == read))
+    const QByteArray written = read.toText();
+    const HeaderStyles again = HeaderStyles::fromText(written);
+    const QByteArray rewritten = again.toText();
+    if (rewritten != written || !(HeaderStyles::fromText(rewritten) == again)) {
+        std::fputs("header styles changed by a second write:\n", stderr);
+        std::fwrite(written.constData(), 1, size_t(written.size()), stderr);
+        std::fputs("\n--- written again:\n", stderr);
+        std::fwrite(rewritten.constData(), 1, size_t(rewritten.size()), stderr);
         std::abort();
+    }
 }
 
 void checkIniFile(const QByteArray& bytes)
@@ -64,10 +75,18 @@ void checkIniFile(const QByteArray& bytes)
     } catch (const SettingsError&) {
         return;
     }
-    if (ini.readString(section, key) != IniFile::cleanValue(value))
+    if (ini.readString(section, key) != IniFile::cleanValue(value)) {
+        std::fprintf(stderr, "the key written reads back as \"%s\"\n", qPrintable(ini.readString(section, key)));
         std::abort();
-    if (withoutKey(ini.readSection(section), key) != before)
+    }
+    const IniFile::Pairs after = withoutKey(ini.readSection(section), key);
+    if (after != before) {
+        for (const auto& [k, v] : before)
+            std::fprintf(stderr, "before: [%s] = [%s]\n", qPrintable(k), qPrintable(v));
+        for (const auto& [k, v] : after)
+            std::fprintf(stderr, "after: [%s] = [%s]\n", qPrintable(k), qPrintable(v));
         std::abort();
+    }
 }
 
 }  // namespace
