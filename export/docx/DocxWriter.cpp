@@ -175,11 +175,15 @@ void DocxWriter::finish()
     if (!m_bodyFile->finish())
         fail(m_bodyFile->errorString());
 
-    const PartialFile package(m_target, "package");
+    // The zip library writes the package through a temporary file of its
+    // own beside it: in a private folder, that goes with the folder too,
+    // also when a signal ends the run.
+    const PartialFile package(m_target, "package", PartialFile::Kind::Folder);
     if (!package.isOpen())
         fail(package.errorString());
-    pack(package.path());
-    copyInto(package.path());
+    const QString packagePath = package.path() + QStringLiteral("/document.docx");
+    pack(packagePath);
+    copyInto(packagePath);
     m_bodyWriter.reset();
 }
 
