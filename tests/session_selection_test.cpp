@@ -3,6 +3,7 @@
 // asked for must become current all the same, selected as asked.
 
 #include <functional>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include "support/SessionFixture.h"
@@ -50,6 +51,9 @@ TEST_F(SelectionTest, MovingFromAnEditedCardReachesTheCardAskedFor)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
+        // Stored times count milliseconds: the next edit must come later
+        // than the last, or the two edited cards tie at the end.
+        QThread::msleep(2);
         ASSERT_TRUE(session.selectRow(c.edited));
         const QString edited = session.currentUid();
         const QString wanted = session.rowUid(c.edited + 1);
