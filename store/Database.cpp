@@ -464,14 +464,6 @@ void Database::exec(const QString& sql)
     if (!m_db)
         throw DbError("No card file is open.");
     const QByteArray text = sql.toUtf8();
-    if (m_pendingWrite) {
-        const QByteArray word = text.trimmed().left(8).toUpper();
-        if (word.startsWith("COMMIT") || word.startsWith("END") || word.startsWith("ROLLBACK")) {
-            // Nothing ran: there is no transaction to end.
-            m_pendingWrite = false;
-            return;
-        }
-    }
     if (m_beforeFirstWrite && writesFile(text))
         aboutToWrite();
     if (m_pendingWrite)
@@ -537,6 +529,13 @@ void Database::beginWriteOnFirstUse()
         throw DbError("No card file is open.");
     if (!inTransaction())
         m_pendingWrite = true;
+}
+
+bool Database::dropPendingWrite()
+{
+    const bool pending = m_pendingWrite;
+    m_pendingWrite = false;
+    return pending;
 }
 
 void Database::beginPendingWrite()
@@ -670,7 +669,7 @@ const char* Transaction::endStatement() const
 
 Transaction::~Transaction()
 {
-    if (m_owner && m_db.inTransaction()) {
+    if (m_owner && !m_db.dropPendingWrite() && m_db.inTransaction()) {
         try {
             m_db.exec(endStatement());
         } catch (...) {
@@ -684,7 +683,7 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    if (m_owner && m_db.inTransaction())
+    if (m_owner && !m_db.dropPendingWrite() && m_db.inTransaction())
         m_db.exec(endStatement());
     m_owner = false;
 }

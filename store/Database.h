@@ -127,8 +127,10 @@ public:
     // Opens a write transaction (BEGIN IMMEDIATE) just before the next
     // statement runs, not now: a run may still ask a question (a source's
     // password) before it touches the file, and holds no lock meanwhile.
-    // A COMMIT or ROLLBACK before any statement ran only drops the wish.
     void beginWriteOnFirstUse();
+    // Drops a write transaction that beginWriteOnFirstUse() put off and no
+    // statement began: true when there was one (there is nothing to end).
+    bool dropPendingWrite();
 
     // The engine's text encoding of the open file: "UTF-16le", "UTF-8", ...
     QString encoding();
