@@ -37,13 +37,11 @@ TargetFile::TargetFile(const QString& target, bool append)
     // shares the blocks where the file system can).
     if (append && QFileInfo::exists(m_partial.target())) {
         QFile old(m_partial.target());
-        QString why;
         if (!old.open(QIODevice::ReadOnly))
-            why = old.errorString();
-        else
-            copyFileInto(old, m_file, &why);
-        if (!why.isEmpty())
-            throw DbError(failureText(m_target, why));
+            throw DbError(failureText(m_target, old.errorString()));
+        QString why;
+        if (!copyFileInto(old, m_file, &why))
+            throw DbError(failureText(m_target, why.isEmpty() ? m_file.errorString() : why));
     }
 }
 
