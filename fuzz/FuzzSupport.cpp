@@ -1,6 +1,8 @@
 #include "fuzz/FuzzSupport.h"
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QTemporaryDir>
 #include <QtGlobal>
 
 namespace brevann {
@@ -24,6 +26,13 @@ void startFuzzApplication()
     qInstallMessageHandler(quiet);
     // Never destroyed: libFuzzer leaves through exit(), after Qt's own statics.
     new QGuiApplication(argc, argv);
+}
+
+QString fuzzWorkFile(const QString& name)
+{
+    // Never destroyed, like the application: libFuzzer leaves through exit().
+    static QTemporaryDir* folder = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/brevann-fuzz-XXXXXX"));
+    return folder->filePath(name);
 }
 
 QByteArray fuzzBytes(const uint8_t* data, size_t size)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <cstddef>
 #include <cstdint>
 
@@ -10,6 +11,10 @@ namespace brevann {
 // the offscreen platform (text documents and images need one), with Qt's
 // warnings silenced so the fuzzer's output stays readable.
 void startFuzzApplication();
+
+// path for a work file named name, in a private folder of this run (made
+// at the first call, inside the temporary folder).
+QString fuzzWorkFile(const QString& name);
 
 // The input as bytes (a deep copy: readers may keep what they are given).
 QByteArray fuzzBytes(const uint8_t* data, size_t size);

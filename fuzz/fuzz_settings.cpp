@@ -1,9 +1,7 @@
 // The settings files: the user settings file read into the options, fonts and
 // default style, and written back; the header style templates read, written
 // and read again.
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +16,6 @@
 using namespace brevann;
 
 namespace {
-
-QTemporaryDir* folder = nullptr;
 
 IniFile::Pairs withoutKey(IniFile::Pairs pairs, const QString& key)
 {
@@ -50,7 +46,7 @@ void checkHeaderStyles(const QByteArray& bytes)
 
 void checkIniFile(const QByteArray& bytes)
 {
-    const QString path = folder->filePath(QStringLiteral("user.ini"));
+    const QString path = fuzzWorkFile(QStringLiteral("user.ini"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return;
@@ -94,7 +90,6 @@ void checkIniFile(const QByteArray& bytes)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     startFuzzApplication();
-    folder = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/fuzz-settings-XXXXXX"));
     return 0;
 }
 

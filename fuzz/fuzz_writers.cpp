@@ -4,10 +4,8 @@
 // holds, the written file must read, and its words must all come back in
 // their order.
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QXmlStreamReader>
 
@@ -25,8 +23,6 @@
 using namespace brevann;
 
 namespace {
-
-QTemporaryDir* folder = nullptr;
 
 // What a document can hold of a card's text: control characters, lone
 // surrogates and non-characters have no place in RTF or XML and are left out.
@@ -93,7 +89,7 @@ void checkRtf(const QTextDocument& card)
     RtfWriter writer;
     QByteArray rtf;
     try {
-        rtf = written(writer, card, folder->filePath(QStringLiteral("card.rtf")));
+        rtf = written(writer, card, fuzzWorkFile(QStringLiteral("card.rtf")));
     } catch (const DbError&) {
         return;  // the work file beside the target could not be written
     }
@@ -147,7 +143,7 @@ QString docxText(const QString& path)
 void checkDocx(const QTextDocument& card)
 {
     DocxWriter writer;
-    const QString target = folder->filePath(QStringLiteral("card.docx"));
+    const QString target = fuzzWorkFile(QStringLiteral("card.docx"));
     QByteArray docx;
     try {
         docx = written(writer, card, target);
@@ -167,7 +163,6 @@ void checkDocx(const QTextDocument& card)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     startFuzzApplication();
-    folder = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/fuzz-writers-XXXXXX"));
     return 0;
 }
 
