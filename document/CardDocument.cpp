@@ -33,7 +33,10 @@ DocumentError::DocumentError(const QString& text)
 namespace {
 
 constexpr char kMagic[4] = {'\x89', 'B', 'V', 'C'};
-constexpr quint32 kVersion = 1;
+constexpr quint32 kVersion = 2;
+// The version of a stream that holds its HTML: what every earlier build
+// wrote and reads.
+constexpr quint32 kVersionWithHtml = 1;
 constexpr qsizetype kHeaderSize = 20;
 constexpr qsizetype kEmptyBlockSize = 8;    // size + CRC
 constexpr qsizetype kMinPictureBlock = 16;  // size + name size + format size + CRC
@@ -142,6 +145,7 @@ QByteArrayView takeField(QByteArrayView& rest)
 }
 
 struct Header {
+    quint32 version = 0;
     quint32 pictureCount = 0;
 };
 
@@ -175,6 +179,7 @@ Header readHeader(const QByteArray& stream)
     if (payloadSize < actual)
         throwInconsistent();
     Header header;
+    header.version = version;
     header.pictureCount = getU32(stream.constData() + 12);
     // Text and HTML blocks plus the smallest possible picture blocks must fit.
     if (quint64(header.pictureCount) * kMinPictureBlock + 2 * kEmptyBlockSize > payloadSize)
@@ -336,12 +341,13 @@ bool CardDocument::hasPlainTextHtml() const
     return same && match.take(kPlainTail) && match.atEnd();
 }
 
-CardDocument CardDocument::fromPlainText(const QString& text)
+namespace {
+
+// The text with every line ended by "\n" alone, as fromPlainText() keeps it.
+QString withNewlineEnds(const QString& text)
 {
-    CardDocument doc;
-    QString html;
-    html.reserve(kPlainHead.size() + text.size() * 11 / 10 + kPlainTail.size() + 64);
-    html += kPlainHead;
+    if (!text.contains(u'\r'))
+        return text;
     QString plain;
     plain.reserve(text.size());
     bool first = true;
@@ -350,6 +356,17 @@ CardDocument CardDocument::fromPlainText(const QString& text)
             plain += u'\n';
         first = false;
         plain += line;
+    });
+    return plain;
+}
+
+// The HTML of a text whose lines end in "\n".
+QString plainHtmlOf(const QString& plain)
+{
+    QString html;
+    html.reserve(kPlainHead.size() + plain.size() * 11 / 10 + kPlainTail.size() + 64);
+    html += kPlainHead;
+    forEachLine(plain, [&](QStringView line) {
         if (line.isEmpty()) {
             html += kPlainEmptyPara;
             return;
@@ -364,16 +381,16 @@ CardDocument CardDocument::fromPlainText(const QString& text)
         html += kPlainParaEnd;
     });
     html += kPlainTail;
-    doc.html = html;
-    doc.plainText = plain;
-    return doc;
+    return html;
 }
 
-QByteArray CardDocument::encode() const
+QByteArray encodeStream(quint32 version, const QByteArray& text, const QByteArray& html,
+                        const QList<CardPicture>& pictures)
 {
     QByteArray payload;
-    putBlock(payload, plainText.toUtf8());
-    putBlock(payload, html.toUtf8());
+    payload.reserve(text.size() + html.size() + 2 * kEmptyBlockSize);
+    putBlock(payload, text);
+    putBlock(payload, html);
     for (const CardPicture& picture : pictures) {
         QByteArray data;
         const QByteArray name = picture.name.toUtf8();
@@ -390,12 +407,36 @@ QByteArray CardDocument::encode() const
     QByteArray out;
     out.reserve(kHeaderSize + payload.size());
     out.append(kMagic, 4);
-    putU32(out, kVersion);
+    putU32(out, version);
     putU32(out, checkedSize(payload.size()));
     putU32(out, checkedSize(pictures.size()));
     putU32(out, crc32(out.constData(), 16));
     out.append(payload);
     return out;
+}
+
+}  // namespace
+
+CardDocument CardDocument::fromPlainText(const QString& text)
+{
+    CardDocument doc;
+    doc.plainText = withNewlineEnds(text);
+    doc.html = plainHtmlOf(doc.plainText);
+    return doc;
+}
+
+QByteArray CardDocument::encode() const
+{
+    // A body of plain lines keeps only its text; its HTML is made again
+    // when it is read.
+    if (hasPlainTextHtml())
+        return encodeStream(kVersion, plainText.toUtf8(), {}, {});
+    return encodeStream(kVersionWithHtml, plainText.toUtf8(), html.toUtf8(), pictures);
+}
+
+QByteArray CardDocument::encodePlainText(const QString& text)
+{
+    return encodeStream(kVersion, withNewlineEnds(text).toUtf8(), {}, {});
 }
 
 CardDocument CardDocument::decode(const QByteArray& stream)
@@ -408,6 +449,8 @@ CardDocument CardDocument::decode(const QByteArray& stream)
     Reader reader(stream, kHeaderSize);
     doc.plainText = QString::fromUtf8(reader.block());
     doc.html = QString::fromUtf8(reader.block());
+    if (doc.html.isEmpty() && header.version > kVersionWithHtml)
+        doc.html = plainHtmlOf(doc.plainText);
     doc.pictures.reserve(header.pictureCount);
     for (quint32 i = 0; i < header.pictureCount; ++i) {
         QByteArrayView rest = reader.block();

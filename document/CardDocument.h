@@ -42,6 +42,10 @@ struct CardPicture {
 //   block   size, data, CRC-32 of data
 // The plain text comes first so search and export read it without touching
 // the HTML or the pictures.
+// Version 2 is version 1 whose HTML block may be empty: the body is then its
+// plain text, one paragraph per line, exactly as fromPlainText() writes it.
+// A body of plain lines (every import from text writes one) is stored so,
+// at the size of its text; a body with any format or picture keeps version 1.
 class CardDocument {
 public:
     QString html;
@@ -52,6 +56,8 @@ public:
     static CardDocument fromPlainText(const QString& text);
 
     QByteArray encode() const;
+    // fromPlainText(text).encode(), without ever building the HTML.
+    static QByteArray encodePlainText(const QString& text);
 
     // Throws DocumentError on anything but a complete, intact stream of a
     // version this program knows.

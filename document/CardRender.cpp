@@ -979,7 +979,7 @@ bool UpdateCardBfromCardT(const QString& cardT, QByteArray& cardB)
 {
     if (cardT.isNull())
         return false;
-    cardB = CardDocument::fromPlainText(cardT).encode();
+    cardB = CardDocument::encodePlainText(cardT);
     return true;
 }
 

@@ -115,7 +115,7 @@ bool CardCommands::AddNewCard(const QString& title, const QString& plainText)
     } else if (!plainText.isEmpty()) {
         // Without a default style a new card has no body until something is
         // written into it.
-        row.cardB = CardDocument::fromPlainText(plainText).encode();
+        row.cardB = CardDocument::encodePlainText(plainText);
     }
     {
         ActivityGuard refill(m_ctx.activity, Activity::ListRefill);

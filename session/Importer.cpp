@@ -559,7 +559,7 @@ QString Importer::writeSimpleCard(const ImportedCard& card, bool joinShownGroup)
         row.cardB = card.cardB;
         shrinkPictures(row.cardB);
     } else if (!card.plainText.isEmpty())
-        row.cardB = CardDocument::fromPlainText(card.plainText).encode();
+        row.cardB = CardDocument::encodePlainText(card.plainText);
     row.created = card.created;
     row.modified = card.modified;
     row.phoneNr = card.phoneNr;

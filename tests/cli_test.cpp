@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "app/cli/CliCommands.h"
+#include "document/CardDocument.h"
 #include "store/CardFile.h"
 #include "store/CardRow.h"
 #include "store/Database.h"
@@ -222,9 +223,14 @@ TEST_F(CliTest, ShowOfADamagedCardTellsWhyAndExitsOne)
         {"a flipped bit in its text",
          [](QByteArray b) { return b.replace("Flour", "Flous"); },
          "The card body is damaged: its checksum does not match."},
-        // The text reads, but the card the window would show does not.
+        // The text reads, but the card the window would show does not (a
+        // body of plain lines keeps no formatting apart from its text).
         {"a flipped bit in its formatting",
-         [](QByteArray b) { return b.replace("</body>", "</bodx>"); },
+         [](QByteArray) {
+             CardDocument formatted = CardDocument::fromPlainText("Flour");
+             formatted.html.replace("Flour", "<b>Flour</b>");
+             return formatted.encode().replace("</body>", "</bodx>");
+         },
          "The card body is damaged: its checksum does not match."},
     };
     for (const Case& c : cases) {

@@ -96,6 +96,56 @@ TEST(CardDocumentStream, RoundTripsEveryField)
     }
 }
 
+// A stream of two blocks (text, HTML) and no picture, laid out by hand.
+QByteArray handStream(quint32 version, const QByteArray& text, const QByteArray& html)
+{
+    QByteArray payload;
+    for (const QByteArray& block : {text, html}) {
+        QByteArray size(4, '\0');
+        QByteArray crc(4, '\0');
+        setU32(size, 0, quint32(block.size()));
+        setU32(crc, 0, referenceCrc(block));
+        payload += size + block + crc;
+    }
+    QByteArray out("\x89" "BVC", 4);
+    out += QByteArray(16, '\0');
+    setU32(out, 4, version);
+    setU32(out, 8, quint32(payload.size()));
+    return withHeaderField(out, 12, 0) + payload;
+}
+
+quint32 versionOf(const QByteArray& stream)
+{
+    const auto* b = reinterpret_cast<const uchar*>(stream.constData() + 4);
+    return b[0] | b[1] << 8 | b[2] << 16 | quint32(b[3]) << 24;
+}
+
+TEST(CardDocumentStream, APlainBodyIsStoredAtTheSizeOfItsText)
+{
+    const QStringList texts = {"", "one", "a\r\nb\rc", "\n\n\n", "<b>&amp;</b> \"q\"", QStringLiteral("Žalia 𐐨")};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const CardDocument body = CardDocument::fromPlainText(text);
+        const QByteArray stream = body.encode();
+        EXPECT_EQ(stream, handStream(2, body.plainText.toUtf8(), {}));
+        EXPECT_EQ(CardDocument::encodePlainText(text), stream);
+        EXPECT_EQ(CardDocument::decode(stream), body);  // with the HTML it had
+        // Earlier versions stored the HTML in full: it reads the same and is
+        // stored compactly the next time.
+        const CardDocument old = CardDocument::decode(handStream(1, body.plainText.toUtf8(), body.html.toUtf8()));
+        EXPECT_EQ(old, body);
+        EXPECT_EQ(old.encode(), stream);
+    }
+    // Any other body keeps its HTML, in the version earlier builds read.
+    CardDocument bold = CardDocument::fromPlainText("a bold word");
+    bold.html.replace("bold", "<b>bold</b>");
+    for (const CardDocument& doc : {sampleDocument(), CardDocument{}, bold})
+        EXPECT_EQ(versionOf(doc.encode()), 1u) << doc.plainText.toStdString();
+    // Only the newer version makes an empty HTML block mean plain lines.
+    EXPECT_EQ(CardDocument::decode(handStream(1, "text", {})).html, QString());
+    EXPECT_EQ(CardDocument::decode(handStream(2, "text", "<p>kept</p>")).html, "<p>kept</p>");
+}
+
 TEST(CardDocumentStream, EmptyStreamIsAnEmptyBody)
 {
     // A card without a body is stored as NULL.

@@ -11,6 +11,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -173,7 +175,7 @@ protected:
         QList<CardText> list;
         for (const CardRow& r : rows())
             list << CardText{shownText(r.title), r.created, r.modified, shownText(r.phoneNr),
-                             r.cardB.isEmpty() ? QString() : CardDocument::decode(r.cardB).plainText,
+                             r.cardB.isEmpty() ? QString() : CardDocument::plainTextOf(r.cardB),
                              r.cardB.isEmpty()};
         return list;
     }
@@ -498,47 +500,58 @@ qint64 statusBytes(const char* field)
     return -1;
 }
 
-// The most memory that loading the file and reading every card's body took
-// beyond what the process held before, and the bodies' total size; -1 when
-// the file did not load. Measured in a child process, so that nothing the
-// test program holds or has freed takes part.
-QPair<qint64, qint64> peakOfReading(const QString& path)
+// The most memory work() took beyond what the process held when it began,
+// and what it returned (-1: it failed). Measured in a child process, so
+// that nothing the test program holds or has freed takes part.
+QPair<qint64, qint64> peakOf(const std::function<qint64()>& work)
 {
     int channel[2];
     if (pipe(channel) != 0)
-        return {-1, 0};
+        return {-1, -1};
     const pid_t child = fork();
     if (child == 0) {
         close(channel[0]);
-        qint64 result[2] = {-1, 0};
+        // The child starts with the parent's high-water mark: start it again.
+        QFile clear("/proc/self/clear_refs");
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        clear.close();
         const qint64 before = statusBytes("VmRSS");
-        {
-            LegacyQvmReader reader({});
-            if (reader.load(path)) {
-                QByteArray body;
-                for (const TCrd& card : reader.cards())
-                    if (reader.readBody(card, body))
-                        result[1] += body.size();
-                result[0] = statusBytes("VmHWM") - before;
-            }
-        }
+        qint64 result[2] = {-1, -1};
+        result[1] = work();
+        result[0] = statusBytes("VmHWM") - before;
         const bool sent = write(channel[1], result, sizeof result) == ssize_t(sizeof result);
         _exit(sent ? 0 : 1);
     }
     close(channel[1]);
-    qint64 result[2] = {-1, 0};
+    qint64 result[2] = {-1, -1};
     const bool received = child > 0 && read(channel[0], result, sizeof result) == ssize_t(sizeof result);
     close(channel[0]);
     int status = 0;
     if (child > 0)
         waitpid(child, &status, 0);
-    return received ? QPair<qint64, qint64>(result[0], result[1]) : QPair<qint64, qint64>(-1, 0);
+    return received ? QPair<qint64, qint64>(result[0], result[1]) : QPair<qint64, qint64>(-1, -1);
 }
 
-TEST_F(LegacyTest, AFileOfEmptyLinesIsReadInMemoryAFewTimesItsSize)
+// Loading the file and reading every card's body: the bodies' total size.
+qint64 readEveryBody(const QString& path)
+{
+    LegacyQvmReader reader({});
+    if (!reader.load(path))
+        return -1;
+    qint64 total = 0;
+    QByteArray body;
+    for (const TCrd& card : reader.cards())
+        if (reader.readBody(card, body))
+            total += body.size();
+    return total;
+}
+
+TEST_F(LegacyTest, AFileOfEmptyLinesIsReadAndImportedInMemoryAFewTimesItsSize)
 {
     // Every empty line once cost a string of its own, a few dozen bytes
-    // for the two of the file: millions of them took gigabytes.
+    // for the two of the file, and then a paragraph of HTML of a hundred
+    // characters in the stored card: millions of them took gigabytes.
     const qsizetype lines = 2'000'000;
     QByteArray emptyLines;
     emptyLines.fill('\n', lines);
@@ -562,10 +575,29 @@ TEST_F(LegacyTest, AFileOfEmptyLinesIsReadInMemoryAFewTimesItsSize)
         for (const Entry& e : c.entries)
             unpacked += e.bytes.size();
 
-        const auto [peak, bodies] = peakOfReading(src + "empty.qvm");
-        ASSERT_GE(peak, 0) << "the file did not load";
+        const auto [readPeak, bodies] = peakOf([&] { return readEveryBody(src + "empty.qvm"); });
+        ASSERT_GE(bodies, 0) << "the file did not load";
         EXPECT_EQ(bodies, c.bodies);
-        EXPECT_LE(peak, 4 * unpacked) << peak / 1024 / 1024 << " MB for " << unpacked / 1024 / 1024 << " MB";
+        EXPECT_LE(readPeak, 4 * unpacked) << readPeak / 1024 / 1024 << " MB for " << unpacked / 1024 / 1024 << " MB";
+
+        // The import keeps the bodies at the size of their text, on disk and on the way there.
+        const QString cards = options.e_dbdir + "empty.qvmdb";
+        const auto [importPeak, stored] = peakOf([&] {
+            CardFileSession child(prompts, options);
+            if (!child.createNewFile(cards) || !child.importer().ImportFile(src + "empty.qvm"))
+                return qint64(-1);
+            Statement st = child.db().prepare("SELECT sum(length(cardB)) FROM cards");
+            return st.step() ? st.int64(0) : qint64(-1);
+        });
+        ASSERT_GE(stored, 0) << "the import failed";
+        EXPECT_LE(stored, c.bodies + 1000);
+        // Beside what the file takes, the engine's page cache and the program itself.
+        EXPECT_LE(importPeak, 4 * unpacked + 16 * 1024 * 1024) << importPeak / 1024 / 1024 << " MB for " << unpacked / 1024 / 1024 << " MB";
+        ASSERT_TRUE(session.Open_qvmdb(cards, false, false));
+        const QList<CardText> imported = cardTexts();
+        const auto blank = std::find_if(imported.begin(), imported.end(), [](const CardText& t) { return t.title == "Blank"; });
+        ASSERT_NE(blank, imported.end());
+        EXPECT_EQ(blank->text, QString(lines - 1, u'\n'));  // the last line end goes with the card's end
     }
 }
 
