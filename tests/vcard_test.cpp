@@ -1,9 +1,12 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "import/text/TextDecoding.h"
 #include "import/vcard/VCardReader.h"
 #include "services/FileHelpers.h"
 #include "services/TimeStamps.h"
@@ -240,6 +243,94 @@ TEST(VCardText, PhoneAndLocationStayInTheTextOnly)
               "N:Doe;Jane\r\nTEL:WORK;VOICE:+1 555 0100\r\nADR;WORK:1 Main St;Springfield\r\nGEO:1.5;2.5\r\n");
     // Without a file time the import run stamps the card itself.
     EXPECT_TRUE(card.modified.isEmpty());
+}
+
+// Shapes met in files from the wild: other encodings than UTF-8, a contact
+// inside another, 2.1 encodings named bare.
+TEST(VCardText, FilesFromTheWild)
+{
+    const auto utf16 = [](const QString& text, bool littleEndian, bool mark) {
+        QStringEncoder encoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                               mark ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+        return QByteArray(encoder.encode(text));
+    };
+    const auto inCodePage = [](const QString& text, const char* codePage) {
+        QStringEncoder encoder(codePage);
+        EXPECT_TRUE(encoder.isValid()) << codePage;
+        return QByteArray(encoder.encode(text));
+    };
+    const QString german = QStringLiteral("Müller;Jürgen");
+    const QString greek = QStringLiteral("Παπαδόπουλος;Νίκος");
+    const QString ukrainian = QStringLiteral("Шевченко;Тарас");
+    const QString hebrew = QStringLiteral("כהן;דוד");
+    const QString contact = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:" + german + "\r\nTEL:555\r\nEND:VCARD\r\n";
+    const auto v21 = [](const QByteArray& name) {
+        return "BEGIN:VCARD\r\nVERSION:2.1\r\nN:" + name + "\r\nNOTE:" + name + "\r\nEND:VCARD\r\n";
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QByteArray codePage;  // the user's
+        QString title;
+        QString text;
+    };
+    const QString germanText = "N:" + german + "\r\nTEL:555\r\n";
+    const QList<Case> cases = {
+        {"UTF-16 LE with its mark", utf16(contact, true, true), "windows-1252", "Müller Jürgen", germanText},
+        {"UTF-16 BE with its mark", utf16(contact, false, true), "windows-1252", "Müller Jürgen", germanText},
+        {"UTF-16 LE without a mark", utf16(contact, true, false), "windows-1252", "Müller Jürgen", germanText},
+        {"2.1 in the German code page", v21(inCodePage(german, "windows-1252")), "windows-1252", "Müller Jürgen",
+         "N:" + german + "\r\nNOTE:" + german + "\r\n"},
+        {"2.1 in the Greek code page", v21(inCodePage(greek, "windows-1253")), "windows-1253",
+         QStringLiteral("Παπαδόπουλος Νίκος"), "N:" + greek + "\r\nNOTE:" + greek + "\r\n"},
+        {"2.1 in the Ukrainian code page", v21(inCodePage(ukrainian, "windows-1251")), "windows-1251",
+         QStringLiteral("Шевченко Тарас"), "N:" + ukrainian + "\r\nNOTE:" + ukrainian + "\r\n"},
+        {"2.1 in the Hebrew code page", v21(inCodePage(hebrew, "windows-1255")), "windows-1255",
+         QStringLiteral("כהן דוד"), "N:" + hebrew + "\r\nNOTE:" + hebrew + "\r\n"},
+        {"UTF-8 stays UTF-8 whatever the user's code page", v21(german.toUtf8()), "windows-1251",
+         "Müller Jürgen", "N:" + german + "\r\nNOTE:" + german + "\r\n"},
+        {"a CHARSET wins over the user's code page",
+         "BEGIN:VCARD\r\nN;CHARSET=windows-1251:" + inCodePage(ukrainian, "windows-1251") + "\r\nEND:VCARD\r\n",
+         "windows-1253", QStringLiteral("Шевченко Тарас"), "N:" + ukrainian + "\r\n"},
+        {"an AGENT holding a contact of its own",
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Boss;Big\r\nAGENT:\r\nBEGIN:VCARD\r\nVERSION:2.1\r\nN:Friday;Fred\r\n"
+         "TEL;WORK:555 1\r\nEND:VCARD\r\nTEL;HOME:555 2\r\nEMAIL:big@example.org\r\nEND:VCARD\r\n",
+         "windows-1252", "Boss Big",
+         "N:Boss;Big\r\nAGENT:\r\n  N:Friday;Fred\r\n  TEL:WORK:555 1\r\nTEL:HOME:555 2\r\nEMAIL:big@example.org\r\n"},
+        {"a 2.1 photo named bare as base64",
+         "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Pic;Ann\r\nPHOTO;JPEG;B:/9j/4AAQSkZJRgABAQ\r\nAAAQABAAD/2wBDAAIBAQ==\r\n\r\n"
+         "NOTE;8BIT:after\r\nEND:VCARD\r\n",
+         "windows-1252", "Pic Ann", "N:Pic;Ann\r\nNOTE:after\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VCardResult result = readVCardText(c.bytes, kTime, c.codePage);
+        ASSERT_EQ(result.cards.size(), 1);
+        EXPECT_EQ(result.cards[0].title, c.title);
+        EXPECT_EQ(result.cards[0].plainText, c.text);
+    }
+}
+
+TEST(TextDecoding, TheUsersCodePageFollowsTheLanguage)
+{
+    const QList<std::pair<QLocale, QByteArray>> cases = {
+        {QLocale(QLocale::German, QLocale::Germany), "windows-1252"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "windows-1252"},
+        {QLocale(QLocale::Ukrainian, QLocale::Ukraine), "windows-1251"},
+        {QLocale(QLocale::Serbian, QLocale::CyrillicScript, QLocale::Serbia), "windows-1251"},
+        {QLocale(QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia), "windows-1250"},
+        {QLocale(QLocale::Polish, QLocale::Poland), "windows-1250"},
+        {QLocale(QLocale::Greek, QLocale::Greece), "windows-1253"},
+        {QLocale(QLocale::Hebrew, QLocale::Israel), "windows-1255"},
+        {QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan), "Big5"},
+    };
+    for (const auto& [locale, codePage] : cases) {
+        EXPECT_EQ(windowsCodePageFor(locale), codePage) << locale.name().toStdString();
+        // Every code page named has a converter here, or text would fall
+        // back to the Western one unseen.
+        EXPECT_TRUE(QStringDecoder(codePage.constData()).isValid()) << codePage.constData();
+    }
+    EXPECT_EQ(decodeTextBytes("\xD8\xE5\xE2", "windows-1251"), QStringLiteral("Шев"));
 }
 
 TEST(VCardFile, TakesTheFileTimeAndReportsAMissingFile)

@@ -8,16 +8,90 @@ namespace brevann {
 
 namespace {
 
-
 QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
 {
     QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
     return decoder.decode(bytes);
 }
 
+bool cyrillic(const QLocale& locale)
+{
+    return locale.script() == QLocale::CyrillicScript;
+}
+
 }  // namespace
 
-QString decodeTextBytes(const QByteArray& bytes)
+QByteArray windowsCodePageFor(const QLocale& locale)
+{
+    switch (locale.language()) {
+    case QLocale::Russian:
+    case QLocale::Ukrainian:
+    case QLocale::Belarusian:
+    case QLocale::Bulgarian:
+    case QLocale::Macedonian:
+    case QLocale::Kazakh:
+    case QLocale::Kyrgyz:
+    case QLocale::Tatar:
+    case QLocale::Bashkir:
+    case QLocale::Mongolian:
+    case QLocale::Tajik:
+        return "windows-1251";
+    case QLocale::Serbian:
+    case QLocale::Bosnian:
+    case QLocale::Uzbek:
+        return cyrillic(locale) ? "windows-1251" : locale.language() == QLocale::Uzbek ? "windows-1254" : "windows-1250";
+    case QLocale::Czech:
+    case QLocale::Slovak:
+    case QLocale::Polish:
+    case QLocale::Hungarian:
+    case QLocale::Slovenian:
+    case QLocale::Croatian:
+    case QLocale::Romanian:
+    case QLocale::Albanian:
+        return "windows-1250";
+    case QLocale::Greek:
+        return "windows-1253";
+    case QLocale::Turkish:
+        return "windows-1254";
+    case QLocale::Azerbaijani:
+        return cyrillic(locale) ? "windows-1251" : "windows-1254";
+    case QLocale::Hebrew:
+    case QLocale::Yiddish:
+        return "windows-1255";
+    case QLocale::Arabic:
+    case QLocale::Persian:
+    case QLocale::Urdu:
+        return "windows-1256";
+    case QLocale::Estonian:
+    case QLocale::Latvian:
+    case QLocale::Lithuanian:
+        return "windows-1257";
+    case QLocale::Vietnamese:
+        return "windows-1258";
+    case QLocale::Thai:
+        return "windows-874";
+    case QLocale::Japanese:
+        return "Shift_JIS";
+    case QLocale::Korean:
+        return "windows-949";
+    case QLocale::Chinese:
+        return locale.script() == QLocale::TraditionalHanScript ? "Big5" : "GBK";
+    default:
+        return "windows-1252";
+    }
+}
+
+QString decodeCodePage(QByteArrayView bytes, const QByteArray& codePage)
+{
+    if (codePage.compare("windows-1252", Qt::CaseInsensitive) != 0) {
+        QStringDecoder decoder(codePage.constData(), QStringConverter::Flag::Stateless);
+        if (decoder.isValid())
+            return decoder.decode(bytes);
+    }
+    return decodeWindows1252(bytes);
+}
+
+QString decodeTextBytes(const QByteArray& bytes, const QByteArray& codePage)
 {
     const QByteArrayView view(bytes);
     if (view.startsWith("\xEF\xBB\xBF"))
@@ -31,8 +105,8 @@ QString decodeTextBytes(const QByteArray& bytes)
     const QString text = utf8.decode(view);
     if (!utf8.hasError())
         return text;
-    // Not UTF-8: most likely a file saved by a Western Windows program.
-    return decodeWindows1252(view);
+    // Not UTF-8: most likely a file saved by a Windows program of the user's language.
+    return decodeCodePage(view, codePage);
 }
 
 }  // namespace brevann

@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <optional>
+
+#include "import/text/TextDecoding.h"
 #include "services/FileHelpers.h"
 #include "services/TimeStamps.h"
 
@@ -125,8 +128,11 @@ QByteArray decodeQuotedPrintable(const QByteArray& in)
 }
 
 // Imported text stays Unicode: converting it to an 8-bit code page before it
-// enters a card would lose every character the code page lacks.
-QString decodeText(const QByteArray& bytes, const QByteArray& charset)
+// enters a card would lose every character the code page lacks. A value
+// without a (usable) CHARSET is UTF-8 when it reads as UTF-8; else it was
+// written by a Windows program in the user's code page, as vCard 2.1 files
+// of phones and mail programs often are.
+QString decodeText(const QByteArray& bytes, const QByteArray& charset, const QByteArray& codePage)
 {
     if (!charset.isEmpty()) {
         QStringDecoder decoder(charset.constData());
@@ -136,7 +142,35 @@ QString decodeText(const QByteArray& bytes, const QByteArray& charset)
                 return text;
         }
     }
-    return QString::fromUtf8(bytes);
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return decodeCodePage(bytes, codePage);
+}
+
+// A file in UTF-16 (by its byte-order mark, or a first line "BEGIN..." with
+// every other byte zero) as UTF-8; any other file as it is.
+QByteArray asUtf8(const QByteArray& bytes)
+{
+    const QByteArrayView view(bytes);
+    std::optional<QStringConverter::Encoding> encoding;
+    qsizetype skip = 0;
+    if (view.startsWith("\xFF\xFE")) {
+        encoding = QStringConverter::Utf16LE;
+        skip = 2;
+    } else if (view.startsWith("\xFE\xFF")) {
+        encoding = QStringConverter::Utf16BE;
+        skip = 2;
+    } else if (view.size() >= 2 && view[0] != 0 && view[1] == 0) {
+        encoding = QStringConverter::Utf16LE;
+    } else if (view.size() >= 2 && view[0] == 0 && view[1] != 0) {
+        encoding = QStringConverter::Utf16BE;
+    }
+    if (!encoding)
+        return bytes;
+    QStringDecoder decoder(*encoding, QStringConverter::Flag::Stateless);
+    return QString(decoder.decode(view.sliced(skip))).toUtf8();
 }
 
 struct Head {
@@ -185,11 +219,12 @@ Head parseHead(const QByteArray& head)
             result.quotedPrintable = true;
             continue;
         }
-        if (encoding == "BASE64" || (upper.startsWith("ENCODING=") && encoding == "B")) {
+        // vCard 2.1 also names an encoding bare: "PHOTO;JPEG;B:".
+        if (encoding == "BASE64" || encoding == "B") {
             result.base64 = true;
             continue;
         }
-        if (upper.startsWith("ENCODING="))
+        if (upper.startsWith("ENCODING=") || encoding == "8BIT" || encoding == "7BIT")
             continue;
         kept += ';' + part;
     }
@@ -317,28 +352,38 @@ struct Contact {
     QString body;
     bool version21 = false;
     bool inBase64 = false;  // unfolded base64 lines may follow
+    // Inside a contact embedded in a property value (a 2.1 AGENT): its lines
+    // belong to that value, and its name and end are not the contact's.
+    int embedded = 0;
 };
 
 }  // namespace
 
-VCardResult readVCardText(const QByteArray& bytes, const QDateTime& fileTime)
+VCardResult readVCardText(const QByteArray& bytes, const QDateTime& fileTime, const QByteArray& codePage)
 {
     VCardResult result;
     const QString modified = formatTimestamp(fileTime);
     bool open = false;
     Contact contact;
 
-    for (const QByteArray& line : logicalLines(physicalLines(bytes))) {
+    for (const QByteArray& line : logicalLines(physicalLines(asUtf8(bytes)))) {
         // Real files write "BEGIN:vCard" as well.
         if (line.compare(kBegin, Qt::CaseInsensitive) == 0) {
             // A begin line inside an open contact (a 2.1 AGENT) does not
-            // start a new one; the contact goes on.
+            // start a new one: what follows belongs to the property before.
+            if (open)
+                ++contact.embedded;
             open = true;
             contact.inBase64 = false;
             continue;
         }
         if (!open)
             continue;
+        if (line.compare(kEnd, Qt::CaseInsensitive) == 0 && contact.embedded > 0) {
+            --contact.embedded;
+            contact.inBase64 = false;
+            continue;
+        }
         if (line.compare(kEnd, Qt::CaseInsensitive) == 0) {
             // "N" is optional since vCard 4: such a contact is named by "FN"
             // rather than lost.
@@ -359,18 +404,21 @@ VCardResult readVCardText(const QByteArray& bytes, const QDateTime& fileTime)
         if (contact.inBase64 && isBase64Line(line))
             continue;
         contact.inBase64 = false;
+        // The embedded contact's lines stand indented under the property.
+        const QString indent = contact.embedded > 0 ? QStringLiteral("  ") : QString();
 
         const qsizetype headLen = headLength(line);
         if (headLen < 0) {
             // Not a property: kept as a text line like any other.
-            const QString text = normalizeLineBreaks(QString::fromUtf8(line));
+            const QString text = normalizeLineBreaks(decodeText(line, {}, codePage));
             if (!text.trimmed().isEmpty())
-                contact.body += text + kCrLf;
+                contact.body += indent + text + kCrLf;
             continue;
         }
         const QByteArray headBytes = line.left(headLen);
         if (headBytes.compare("VERSION", Qt::CaseInsensitive) == 0) {
-            contact.version21 = line.mid(headLen + 1).trimmed() == "2.1";
+            if (contact.embedded == 0)
+                contact.version21 = line.mid(headLen + 1).trimmed() == "2.1";
             continue;
         }
         const Head head = parseHead(headBytes);
@@ -381,7 +429,7 @@ VCardResult readVCardText(const QByteArray& bytes, const QDateTime& fileTime)
         QByteArray valueBytes = line.mid(headLen + 1);
         if (head.quotedPrintable)
             valueBytes = decodeQuotedPrintable(valueBytes);
-        const QString value = decodeText(valueBytes, head.charset);
+        const QString value = decodeText(valueBytes, head.charset, codePage);
 
         QString text = head.text + u':' + value;
         text = collapsePairs(text, u';', u';');
@@ -389,7 +437,9 @@ VCardResult readVCardText(const QByteArray& bytes, const QDateTime& fileTime)
         text = collapsePairs(text, u':', u';');
         text = unescape(normalizeLineBreaks(text), contact.version21, kCrLf);
         if (!text.isEmpty())
-            contact.body += text + kCrLf;
+            contact.body += indent + text + kCrLf;
+        if (contact.embedded > 0)
+            continue;
 
         // The name property gives the title (the last one when there are
         // several); its parameters, such as LANGUAGE=, are no part of it.
@@ -421,7 +471,7 @@ VCardResult readVCardFile(const QString& path)
                        + file.errorString();
         return result;
     }
-    return readVCardText(file.readAll(), fileTime(path));
+    return readVCardText(file.readAll(), fileTime(path), windowsCodePageFor(QLocale::system()));
 }
 
 }  // namespace brevann
