@@ -141,11 +141,15 @@ bool isLinkDelimiter(QChar c)
 
 bool detectUrlAndTerminate(QTextCursor& cursor)
 {
+    // The format the user asked for what comes next (a toggle switched
+    // since the last character) is kept: clearing the selection would drop
+    // it for the format of the character before.
+    const QTextCharFormat typing = cursor.charFormat();
     cursor.clearSelection();
     const QTextBlock block = cursor.block();
     const int end = cursor.position();
     const bool made = linkWord(cursor, wordStart(block, end), end);
-    cursor.setCharFormat(plainAfterLink(cursor.charFormat()));
+    cursor.setCharFormat(plainAfterLink(typing));
     return made;
 }
 
