@@ -119,6 +119,8 @@ bool AdvancedSearch::doAdvancedSearch(const AdvancedSearchRequest& request)
     m_found.clear();
     if (!m_ctx.isOpen() || request.groupTitle.trimmed().isEmpty() || m_ctx.refusedAsReadOnly())
         return false;
+    // The shown card is searched as it is shown.
+    m_ctx.front.postPendingEdit();
     emit m_ctx.front.busyChanged(true);
     bool replaced = false;
     const bool ok = m_ctx.reportDbError([&] { m_found = evaluateView(request); }) &&

@@ -221,4 +221,32 @@ TEST_F(AdvSearchPageTest, MarksNeverReachTheStoredBody)
     EXPECT_FALSE(body.html.contains("#ffffff")) << body.html.toStdString();
 }
 
+TEST_F(AdvSearchPageTest, TheShownCardIsSearchedAsItIsShown)
+{
+    start();
+    CardFileSession& session = window->session();
+    ASSERT_TRUE(session.goToCardByTitle("Bravo"));
+    settle();
+    // A word typed into the shown card and not yet stored is found there,
+    // and one typed away is not.
+    QTextCursor cursor(window->editor()->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.movePosition(QTextCursor::StartOfWord, QTextCursor::KeepAnchor);
+    window->editor()->setTextCursor(cursor);
+    window->editor()->insertPlainText("zeppelin");
+    ASSERT_TRUE(window->taskPanel()->showPage("Advanced Search"));
+    for (const auto& [words, found] : {std::pair{"zeppelin", QStringList{"Bravo"}}, std::pair{"here", QStringList{}}}) {
+        SCOPED_TRACE(words);
+        page()->wordsEdit()->setText(words);
+        page()->searchButton()->click();
+        settle();
+        QStringList titles;
+        for (int row = 0; row < session.cardCount(); ++row) {
+            ASSERT_TRUE(session.goToRow(row));
+            titles << session.currentCard()->title;
+        }
+        EXPECT_EQ(titles, found);
+    }
+}
+
 }  // namespace
