@@ -233,10 +233,14 @@ bool CardViewState::goToCardByUid(const QString& uid)
     bool exists = false;
     if (!m_ctx.reportDbError([&] { exists = m_ctx.file.cardExists(uid); }) || !exists)
         return false;
-    if (!m_groupUid.isEmpty())
+    const bool leavesGroup = !m_groupUid.isEmpty();
+    if (leavesGroup)
         showGroup(QString());
     clearFilter();
-    return goToCardInView(uid, true);
+    const bool found = goToCardInView(uid, true);
+    if (leavesGroup)
+        emit m_ctx.front.groupsChanged();  // the tabs show the list that is shown
+    return found;
 }
 
 bool CardViewState::goToCardByTitle(const QString& title)
@@ -247,14 +251,17 @@ bool CardViewState::goToCardByTitle(const QString& title)
     bool exists = false;
     if (!m_ctx.reportDbError([&] { exists = m_ctx.file.readCardByTitle(title, found); }) || !exists)
         return false;
-    if (!m_groupUid.isEmpty())
+    const bool leavesGroup = !m_groupUid.isEmpty();
+    if (leavesGroup)
         showGroup(QString());
     clearFilter();
     const int row = m_view.rowOfTitle(title);
-    if (row < 0 || !goToRow(row))
-        return false;
-    selectCurrentRow(true);
-    return true;
+    const bool moved = row >= 0 && goToRow(row);
+    if (moved)
+        selectCurrentRow(true);
+    if (leavesGroup)
+        emit m_ctx.front.groupsChanged();
+    return moved;
 }
 
 bool CardViewState::GoToStartupCard()

@@ -2,6 +2,9 @@
 // bookmark pages and the card-selection dialog, driven against real card
 // files in a temporary folder.
 
+#include <functional>
+#include <initializer_list>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -201,6 +204,26 @@ TEST_F(GroupsTest, TabsShowTheGroupsAndOneStripHoldsTheSelection)
     session.selectPreviousGroup();
     EXPECT_EQ(groups->currentIndex(), 2);
     EXPECT_FALSE(tabs.allSelected());
+
+    // Going to a card anywhere in the file (a bookmark, a link, history)
+    // shows the whole list, and the "all" tab with it.
+    ASSERT_TRUE(session.selectGroup(QString()));
+    ASSERT_TRUE(session.goToRow(0));
+    ASSERT_TRUE(session.setBookmark(4));
+    for (const auto& [what, go] : std::initializer_list<std::pair<const char*, std::function<bool()>>>{
+             {"a bookmark", [&] { return session.goToBookmark(4); }},
+             {"a card by title", [&] { return session.goToCardByTitle("Alpha"); }}}) {
+        SCOPED_TRACE(what);
+        clickTab(groups, 1);
+        ASSERT_FALSE(tabs.allSelected());
+        ASSERT_TRUE(go());
+        EXPECT_TRUE(session.groupUid().isEmpty());
+        EXPECT_EQ(session.currentCard()->title, "Alpha");
+        EXPECT_TRUE(tabs.allSelected());
+        EXPECT_EQ(tabFill(all, 0), amber);
+        EXPECT_NE(tabFill(groups, 1), amber);
+    }
+    session.selectPreviousGroup();
 
     tabs.setSelectedColor(0x000000FF);
     EXPECT_EQ(tabFill(groups, 2), QColor(Qt::red));
