@@ -14,16 +14,23 @@
 #include <QTextTable>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+
 #include "document/CardDocument.h"
 #include "document/HeaderDocument.h"
 #include "document/HeaderStyle.h"
+#include "document/RtfReader.h"
 #include "export/ExportFile.h"
+#include "export/document/DocumentFormats.h"
 #include "export/document/DocumentWriter.h"
 #include "export/join/CardJoin.h"
 #include "session/ExportMessages.h"
 #include "session/ExportRun.h"
 #include "store/CardFile.h"
 #include "store/CardRow.h"
+#include "services/ZipArchive.h"
 #include "store/DbError.h"
 #include "support/SessionFixture.h"
 
@@ -221,11 +228,122 @@ TEST_F(JoinTest, PlainBodiesJoinAsTheirHtmlWould)
         QTextDocument body;
         body.setHtml(CardDocument::fromPlainText(texts[i]).html);
         cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        const int bodyStart = cursor.position();
         cursor.insertFragment(QTextDocumentFragment(&body));
+        // The body's first paragraph in its own format, as the second.
+        QTextCursor(expected.findBlock(bodyStart)).setBlockFormat(body.begin().blockFormat());
         QTextBlockFormat last = expected.lastBlock().blockFormat();
         last.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
         QTextCursor(expected.lastBlock()).setBlockFormat(last);
         EXPECT_EQ(writer.parts[i].shape, test::documentShape(expected)) << titles[i].toStdString();
+    }
+}
+
+// The block of the joined document or part whose text is text.
+QTextBlockFormat formatOfBlock(const QTextDocument& document, const QString& text)
+{
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        if (block.text() == text)
+            return block.blockFormat();
+    ADD_FAILURE() << "no paragraph " << text.toStdString();
+    return {};
+}
+
+// The opening tag of the paragraph of a written document (DOCX: "w:p" and
+// its properties up to the text; HTML: "p" with its style) that holds text.
+QString paragraphOpening(const QByteArray& written, const QString& tag, const QString& text)
+{
+    const QString xml = QString::fromUtf8(written);
+    const qsizetype at = xml.indexOf(">" + text + "<");
+    const qsizetype start = std::max(xml.lastIndexOf("<" + tag + ">", at), xml.lastIndexOf("<" + tag + " ", at));
+    if (at < 0 || start < 0)
+        return "no paragraph " + text;
+    return xml.mid(start, at - start);
+}
+
+// A card's first paragraph keeps its own format wherever cards are joined
+// (printing, PDF and every document export): it comes out as the second
+// paragraph does, which has the same format.
+TEST_F(JoinTest, EachCardsFirstParagraphKeepsItsOwnFormat)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QTextBlockFormat&)> set;
+        std::function<bool(const QTextBlockFormat&)> has;
+    };
+    const Case cases[] = {
+        {"centred", [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignHCenter); },
+         [](const QTextBlockFormat& f) { return (f.alignment() & Qt::AlignHCenter) != 0; }},
+        {"right-aligned", [](QTextBlockFormat& f) { f.setAlignment(Qt::AlignRight); },
+         [](const QTextBlockFormat& f) { return (f.alignment() & Qt::AlignRight) != 0; }},
+        {"indented on the left", [](QTextBlockFormat& f) { f.setLeftMargin(40); },
+         [](const QTextBlockFormat& f) { return f.leftMargin() > 30; }},
+        {"indented on the right", [](QTextBlockFormat& f) { f.setRightMargin(30); },
+         [](const QTextBlockFormat& f) { return f.rightMargin() > 20; }},
+        {"first line indented", [](QTextBlockFormat& f) { f.setTextIndent(25); },
+         [](const QTextBlockFormat& f) { return f.textIndent() > 15; }},
+        {"space before", [](QTextBlockFormat& f) { f.setTopMargin(14); },
+         [](const QTextBlockFormat& f) { return f.topMargin() > 10; }},
+        {"space after", [](QTextBlockFormat& f) { f.setBottomMargin(11); },
+         [](const QTextBlockFormat& f) { return f.bottomMargin() > 8; }},
+        {"line height", [](QTextBlockFormat& f) { f.setLineHeight(150, QTextBlockFormat::ProportionalHeight); },
+         [](const QTextBlockFormat& f) { return f.lineHeightType() == QTextBlockFormat::ProportionalHeight && f.lineHeight() > 140; }},
+        {"right to left", [](QTextBlockFormat& f) { f.setLayoutDirection(Qt::RightToLeft); },
+         [](const QTextBlockFormat& f) { return f.layoutDirection() == Qt::RightToLeft; }},
+    };
+    const QString first = "first paragraph";
+    const QString second = "second paragraph";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTextDocument body;
+        QTextCursor cursor(&body);
+        QTextBlockFormat format;
+        c.set(format);
+        cursor.setBlockFormat(format);
+        cursor.insertText(first);
+        cursor.insertBlock(format);
+        cursor.insertText(second);
+        CardRow row = test::cardByTitle(session.file(), "Alpha");
+        row.cardB = CardDocument::fromTextDocument(body).encode();
+        session.file().storeCard(row);
+
+        // Printing and the PDF lay out the joined document.
+        QTextDocument joined;
+        prompts.answerSelectCards(JoinOptions{JoinOptions::AllCards, false, false});
+        ASSERT_EQ(ExportRun(session).joinCards(joined), 4);
+        EXPECT_TRUE(c.has(formatOfBlock(joined, first)));
+        EXPECT_TRUE(c.has(formatOfBlock(joined, second)));
+
+        // The writers read each card's part: its first paragraph must come
+        // out as its second.
+        JoinOptions options;
+        options.selection = JoinOptions::AllCards;
+        for (const char* extension : {".rtf", ".html", ".docx"}) {
+            SCOPED_TRACE(extension);
+            const QString target = dir.path() + "/joined" + extension;
+            QFile out(target);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            const std::unique_ptr<DocumentWriter> writer = documentFormatFor(extension)->makeWriter();
+            writer->begin(out, target);
+            CardJoin join(session.file(), options, {});
+            ASSERT_EQ(join.feed(cardsOf({"Alpha"}), *writer), 1);
+            writer->finish();
+            out.close();
+            const QByteArray written = test::readAll(target);
+            if (QLatin1String(extension) == ".docx") {
+                ZipArchive package;
+                ASSERT_TRUE(package.open(target));
+                QByteArray xml;
+                ASSERT_EQ(package.read(package.find("word/document.xml"), xml), ZipArchive::Unpacked::Ok);
+                EXPECT_EQ(paragraphOpening(xml, "w:p", first), paragraphOpening(xml, "w:p", second));
+            } else if (QLatin1String(extension) == ".html") {
+                EXPECT_EQ(paragraphOpening(written, "p", first), paragraphOpening(written, "p", second));
+            } else {
+                QTextDocument back;
+                ASSERT_TRUE(readRtf(written, back));
+                EXPECT_EQ(c.has(formatOfBlock(back, first)), c.has(formatOfBlock(back, second)));
+            }
+        }
     }
 }
 
@@ -335,6 +453,8 @@ TEST_F(JoinTest, ADocumentExportOfAllCardsWritesTheAllTabAndShowsIt)
     EXPECT_EQ(session.groupUid(), QString());
     EXPECT_EQ(session.state_current(), Activity::Idle);
     EXPECT_EQ(prompts.messages(), QStringList());
+    // What was done stands in the status bar, with nothing to click away.
+    EXPECT_EQ(prompts.statuses(), QStringList({"4 cards exported to " + QDir::toNativeSeparators(target)}));
 }
 
 TEST_F(JoinTest, CancelJoinsNothingAndChangesNothing)

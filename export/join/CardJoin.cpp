@@ -37,24 +37,35 @@ bool hasContent(const QTextDocument& document)
 void appendDocument(QTextCursor& cursor, const QTextDocument& source)
 {
     cursor.movePosition(QTextCursor::End);
-    if (hasContent(*cursor.document()))
+    const bool after = hasContent(*cursor.document());
+    if (after)
         cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    const int start = cursor.position();
     cursor.insertFragment(QTextDocumentFragment(&source));
+    if (!after)
+        return;
+    // The first paragraph of a fragment goes into the block made for it and
+    // would keep that block's (empty) format: it gets its own. What ties
+    // the block to a list of the target stays as the copy left it.
+    QTextCursor first(cursor.document()->findBlock(start));
+    QTextBlockFormat format = source.begin().blockFormat();
+    format.clearProperty(QTextFormat::ObjectIndex);
+    const QTextBlockFormat landed = first.blockFormat();
+    if (landed.hasProperty(QTextFormat::ObjectIndex))
+        format.setProperty(QTextFormat::ObjectIndex, landed.property(QTextFormat::ObjectIndex));
+    first.setBlockFormat(format);
 }
 
 // The same as appendDocument() of the body's own document for a body of
 // plain lines (CardDocument::hasPlainTextHtml()), without building that
 // document and copying it: the lines go in directly, each block in the
-// format the HTML reader gives them, except the first, which keeps the
-// format of the block it lands in as a copied document's first block does.
-// Only after something: into an empty document a copy lands differently.
+// format the HTML reader gives them. Only after something: into an empty
+// document a copy lands differently.
 void appendPlainBody(QTextCursor& cursor, const QString& text, const QTextBlockFormat& format)
 {
     cursor.movePosition(QTextCursor::End);
     cursor.insertBlock(format, QTextCharFormat());
-    const int first = cursor.position();
     cursor.insertText(text);
-    QTextCursor(cursor.document()->findBlock(first)).setBlockFormat(QTextBlockFormat());
 }
 
 void setPageBreakAfter(QTextDocument& document)
