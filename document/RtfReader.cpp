@@ -158,6 +158,7 @@ struct ParagraphState {
     bool pageBreakBefore = false;
     int list = 0;  // \ls: the list override the paragraph belongs to; 0 for none
     int level = 0;
+    int background = 0;  // \cbpat: a colour table index; 0 for none
 };
 
 struct GroupState {
@@ -250,7 +251,7 @@ enum class Word {
     // paragraphs
     Pard, AlignLeft, AlignRight, AlignCenter, AlignJustify, LeftIndent, RightIndent,
     FirstIndent, SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, InTable, PageBreakBefore,
-    CellMergeFirst, CellMergeNext, CellVerticalMergeFirst, CellVerticalMergeNext, CellBackground,
+    CellMergeFirst, CellMergeNext, CellVerticalMergeFirst, CellVerticalMergeNext, CellBackground, ParagraphBackground,
     Par, Line, Tab, Page, Cell, Row, RowDefinition, CellBoundary, NestedCell, NestedRow,
     // special characters
     EmDash, EnDash, EmSpace, EnSpace, QmSpace, Bullet, LeftQuote, RightQuote,
@@ -277,7 +278,7 @@ const std::unordered_map<std::string_view, Word>& words()
         {"ilvl", Word::ListItemLevel}, {"pagebb", Word::PageBreakBefore},
         {"clmgf", Word::CellMergeFirst}, {"clmrg", Word::CellMergeNext},
         {"clvmgf", Word::CellVerticalMergeFirst}, {"clvmrg", Word::CellVerticalMergeNext},
-        {"clcbpat", Word::CellBackground},
+        {"clcbpat", Word::CellBackground}, {"cbpat", Word::ParagraphBackground},
         {"rsidtbl", Word::SkipDestination}, {"filetbl", Word::SkipDestination},
         {"xmlnstbl", Word::SkipDestination}, {"nonshppict", Word::SkipDestination},
         {"objdata", Word::SkipDestination}, {"themedata", Word::SkipDestination},
@@ -826,6 +827,7 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
     case Word::LineSpacing: para.lineSpacing = twips(-kMaxTwips); break;
     case Word::LineMultiple: para.lineMultiple = on; break;
     case Word::InTable: para.inTable = on; break;
+    case Word::ParagraphBackground: para.background = std::max(param, 0); break;
     case Word::RowDefinition:
         m_rowDefinitionCells = 0;
         m_rowMerges.clear();
@@ -1051,6 +1053,8 @@ QTextBlockFormat RtfParser::blockFormat() const
     format.setBottomMargin(twipsToPixels(para.after));
     if (para.lineMultiple && para.lineSpacing > 0)
         format.setLineHeight(para.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+    if (para.background > 0 && para.background < m_colors.size() && m_colors.at(para.background).isValid())
+        format.setBackground(m_colors.at(para.background));
     return format;
 }
 

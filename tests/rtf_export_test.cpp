@@ -1,4 +1,6 @@
 #include "document/CardDocument.h"
+#include "document/HeaderDocument.h"
+#include "document/HeaderStyle.h"
 #include "document/RtfReader.h"
 #include "export/document/DocumentFormats.h"
 #include "export/rtf/RtfWriter.h"
@@ -11,6 +13,7 @@
 #include <QColor>
 #include <QFile>
 #include <QImage>
+#include <QPalette>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -396,6 +399,38 @@ TEST(RtfWriter, TheFormatTablePicksItByItsExtension)
     ASSERT_NE(format, nullptr);
     EXPECT_NE(dynamic_cast<RtfWriter*>(format->makeWriter().get()), nullptr);
     EXPECT_EQ(documentFormatFor(u".RTF"_s), nullptr);
+}
+
+// A banded header style (white on blue): the band is the title paragraph's
+// background, in the colour table and read back, by us and by LibreOffice.
+TEST(RtfWriter, TheHeaderBandIsThePapersBackgroundOfTheTitle)
+{
+    HeaderStyle style;
+    style.textColor = 0x00FFFFFF;  // Windows colour values: white,
+    style.backColor = 0x00FF0000;  // and blue
+    QTextDocument header;
+    HeaderDocument::prepareJoined(header, u"Banded title"_s, style, Qt::LeftToRight, QPalette());
+    QTextDocument body;
+    body.setPlainText(u"Body text"_s);
+    const QByteArray rtf = writeRtf({&header, &body});
+    EXPECT_TRUE(rtf.contains("\\red0\\green0\\blue255;")) << rtf.toStdString();
+
+    QTextDocument back;
+    QString error;
+    ASSERT_TRUE(readRtf(rtf, back, &error)) << error.toStdString();
+    EXPECT_EQ(back.begin().text(), u"Banded title"_s);
+    EXPECT_EQ(back.begin().blockFormat().background().color(), QColor(Qt::blue));
+    EXPECT_EQ(back.begin().next().blockFormat().background().style(), Qt::NoBrush) << "the body has no band";
+
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    test::writeAll(dir.filePath(u"band.rtf"_s), rtf);
+    const QString html = test::convertWithOffice(dir.filePath(u"band.rtf"_s), u"html"_s, dir.path(), &error);
+    ASSERT_FALSE(html.isEmpty()) << error.toStdString();
+    const QString written = QString::fromUtf8(test::readAll(html)).toLower();
+    EXPECT_TRUE(written.contains(u"background: #0000ff"_s) || written.contains(u"background-color: #0000ff"_s)
+                || written.contains(u"bgcolor=\"#0000ff\""_s))
+        << written.toStdString();
 }
 
 // LibreOffice, as users open the file: several cards with headers, formatting,

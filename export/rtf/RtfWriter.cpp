@@ -293,6 +293,9 @@ void RtfWriter::writeParagraphFormat(const QTextBlock& block, bool inTable)
         first -= kMarkerHang;
         m_buffer += "\\ls" + QByteArray::number(*found) + "\\ilvl" + QByteArray::number(level);
     }
+    // A paragraph's own background: the band behind a card's title.
+    if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
+        m_buffer += "\\cbpat" + QByteArray::number(m_tables.color(format.background().color()));
     m_buffer += "\\li" + twips(left) + "\\ri" + twips(format.rightMargin()) + "\\fi" + twips(first)
         + "\\sb" + twips(format.topMargin()) + "\\sa" + twips(format.bottomMargin());
     switch (format.lineHeightType()) {
