@@ -44,7 +44,8 @@ int runExportBench(const QString& path)
         const char* extension;
     };
     const Figure figures[] = {
-        {"export_txt", ".txt"}, {"export_html", ".html"}, {"export_rtf", ".rtf"}, {"export_docx", ".docx"}};
+        {"export_txt", ".txt"}, {"export_html", ".html"}, {"export_rtf", ".rtf"}, {"export_docx", ".docx"},
+        {"export_pdf", ".pdf"}};
     for (const Figure& figure : figures) {
         const QString extension = QString::fromLatin1(figure.extension);
         if (extension != ".txt" && !documentFormatFor(extension))

@@ -158,13 +158,15 @@ TEST_F(PrintLayoutTest, ALongCardRunsOverNumberedPages)
         EXPECT_GT(firstBody, headerBottom);
         EXPECT_TRUE(pdfText(pdf, page).contains(QString("- %1 -").arg(page)));
     }
-    // A line that moved on to the next page is still in the PDF at the
-    // foot of the page before, below the bottom margin, clipped away (as
-    // with any Qt document printed); only what is above the margin shows.
+    // Every line once, in order, on the page it shows on: a line that moved
+    // on to the next page is not also in the page before, clipped away,
+    // where a search or a copy would find it twice.
     const double visibleBottom = 842 - PageSetup::kDefaultMarginMm * 72 / 25.4 + 0.5;
     for (const Word& word : words) {
-        if (word.text.startsWith("line") && word.bottom <= visibleBottom)
+        if (word.text.startsWith("line")) {
             order << word.text;
+            EXPECT_LE(word.bottom, visibleBottom) << word.text.toStdString();
+        }
     }
     QStringList expected;
     for (int line = 1; line <= 150; ++line)

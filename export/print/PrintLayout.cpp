@@ -61,7 +61,12 @@ int printDocument(const QTextDocument& document, QPagedPaintDevice& device, cons
         painter.translate(0, headerHeight - slice.top());
         painter.setClipRect(slice);
         QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = slice;
+        // The layout draws every line that touches the clip, also one that
+        // only begins at its bottom edge (the first line of the next page)
+        // or ends at its top: drawn clipped away, its text would still be
+        // in the PDF twice. The lines of this page lie well inside.
+        constexpr qreal kEdge = 0.5;
+        context.clip = slice.adjusted(0, kEdge, 0, -kEdge);
         copy->documentLayout()->draw(&painter, context);
         painter.restore();
     }
