@@ -22,6 +22,7 @@
 #include "gui/FormState.h"
 #include "gui/editor/ParagraphDialog.h"
 #include "gui/options/SampleLook.h"
+#include "gui/widgets/ListGridLines.h"
 #include "gui/widgets/RadioGroup.h"
 #include "settings/Options.h"
 
@@ -347,9 +348,7 @@ void OptionsViewPage::fillListSample()
 void OptionsViewPage::applyListLook()
 {
     applyControlLook(m_listSample, m_listLook, QPalette::Base);
-    m_listSample->setStyleSheet(m_grid->isChecked()
-                                    ? QStringLiteral("QListWidget::item { border-bottom: 1px solid #c8c8c8; }")
-                                    : QString());
+    setListGridLines(*m_listSample, m_grid->isChecked());
     // Columns: the entries run down and wrap into the next column.
     m_listSample->setFlow(QListView::TopToBottom);
     m_listSample->setWrapping(m_columns->isChecked());

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "gui/widgets/CardListModel.h"
+#include "gui/widgets/ListGridLines.h"
 #include "session/CardFileSession.h"
 
 namespace brevann {
@@ -42,6 +43,16 @@ CardList::CardList(CardFileSession& session, QWidget* parent)
     });
     for (auto signal : {&CardFileSession::selectionChanged, &CardFileSession::listRebuilt})
         connect(&m_session, signal, this, &CardList::scheduleSync);
+}
+
+bool CardList::gridLines() const
+{
+    return hasListGridLines(*this);
+}
+
+void CardList::setGridLines(bool on)
+{
+    setListGridLines(*this, on);
 }
 
 void CardList::scheduleSync()

@@ -12,6 +12,9 @@ class CardListModel;
 // and current row follow the session and drive it, never both at once.
 class CardList : public QListView {
     Q_OBJECT
+    // The option "Grid": a line under each entry (kept with the window's
+    // state under this name).
+    Q_PROPERTY(bool gridLines READ gridLines WRITE setGridLines)
 
 public:
     CardList(CardFileSession& session, QWidget* parent = nullptr);
@@ -21,6 +24,9 @@ public:
     // scrolls the current row into sight. A view that already shows them is
     // left alone, so a selection the user is extending keeps its anchor.
     void syncFromSession();
+
+    bool gridLines() const;
+    void setGridLines(bool on);
 
 signals:
     void focusEditorRequested();
