@@ -26,6 +26,7 @@
 #include "document/ColorConvert.h"
 #include "gui/widgets/ColorBox.h"
 #include "gui/widgets/Panel.h"
+#include "gui/widgets/ScreenFit.h"
 #include "gui/widgets/RadioGroup.h"
 #include "services/TimeStamps.h"
 #include "settings/StoredFont.h"
@@ -603,6 +604,9 @@ void loadFormState(QWidget* form, const IniFile& ini)
             form->move(left, top);
         if (QSize(width, height) != form->size())
             form->resize(width, height);
+        // Stored on a larger screen or at a smaller scale: back within reach.
+        if (form->isWindow())
+            fitToScreen(*form);
     }
 
     if (anyOf(all, Kind::PageControl)) {

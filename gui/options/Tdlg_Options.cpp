@@ -12,6 +12,7 @@
 #include "gui/options/OptionsGeneralPage.h"
 #include "gui/options/OptionsPicturesPage.h"
 #include "gui/options/OptionsViewPage.h"
+#include "gui/widgets/ScreenFit.h"
 #include "session/Prompts.h"
 #include "settings/IniFile.h"
 #include "settings/UserSettings.h"
@@ -31,12 +32,12 @@ Tdlg_Options::Tdlg_Options(const Options& options, Prompts* prompts, QWidget* pa
     m_pictures = new OptionsPicturesPage;
     m_dictionaries = new OptionsDictionariesPage;
     m_advanced = new OptionsAdvancedPage;
-    m_notebook->addTab(m_general, "General");
-    m_notebook->addTab(m_folders, "Folders");
-    m_notebook->addTab(m_view, "View");
-    m_notebook->addTab(m_pictures, "Pictures");
-    m_notebook->addTab(m_dictionaries, "Dictionaries");
-    m_notebook->addTab(m_advanced, "Advanced");
+    m_notebook->addTab(scrollingPage(m_general), "General");
+    m_notebook->addTab(scrollingPage(m_folders), "Folders");
+    m_notebook->addTab(scrollingPage(m_view), "View");
+    m_notebook->addTab(scrollingPage(m_pictures), "Pictures");
+    m_notebook->addTab(scrollingPage(m_dictionaries), "Dictionaries");
+    m_notebook->addTab(scrollingPage(m_advanced), "Advanced");
 
     m_restore = new QCommandLinkButton("Restore Default", this);
     m_restore->setObjectName("b_restoreDefault");
@@ -59,6 +60,12 @@ Tdlg_Options::Tdlg_Options(const Options& options, Prompts* prompts, QWidget* pa
     layout->addLayout(footer);
     resize(640, 520);
     setOptions(options);
+}
+
+void Tdlg_Options::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    fitToScreen(*this);
 }
 
 void Tdlg_Options::setOptions(const Options& options)

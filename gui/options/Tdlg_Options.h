@@ -47,6 +47,11 @@ public:
     // nothing changes without a shipped defaults file.
     void restoreDefault();
 
+protected:
+    // A dialog stored larger than the screen (another screen, another
+    // scale) comes back within it; its pages scroll.
+    void showEvent(QShowEvent* event) override;
+
 private:
     Prompts* m_prompts;
     Options m_base;  // what the controls do not show is kept as it came

@@ -18,6 +18,7 @@
 #include "gui/taskpanel/HeaderStylePage.h"
 #include "gui/taskpanel/HistoryPage.h"
 #include "gui/taskpanel/StylesPage.h"
+#include "gui/widgets/ScreenFit.h"
 
 namespace brevann {
 
@@ -100,7 +101,7 @@ TaskPanel::TaskPanel(CardFileSession& session, Options& options, HeaderStyles* h
             page = m_advancedSearchPage;
         else
             page = placeholderPage(caption);
-        m_pages->addWidget(page);
+        m_pages->addWidget(scrollingPage(page));
         m_chooser->addItem(caption);
     }
     connect(m_chooser, &QComboBox::currentIndexChanged, m_pages, &QStackedWidget::setCurrentIndex);
