@@ -1,5 +1,8 @@
 #include "session/ExportMessages.h"
 
+#include <QDir>
+
+#include "services/TextHelpers.h"
 #include "session/CardFileSession.h"
 #include "session/Prompts.h"
 #include "store/DbError.h"
@@ -28,6 +31,13 @@ void reportDamagedBodies(Prompts& prompts, const QStringList& titles)
 {
     if (!titles.isEmpty())
         prompts.showWarning(damagedBodiesText(titles));
+}
+
+QString exportedText(qint64 count, const QString& target)
+{
+    return QStringLiteral("%1 %2 exported to %3")
+        .arg(formatThousands(count), count == 1 ? QStringLiteral("card") : QStringLiteral("cards"),
+             QDir::toNativeSeparators(target));
 }
 
 QString openFileTargetText(const QString& target)

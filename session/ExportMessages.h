@@ -22,6 +22,10 @@ QString damagedBodiesText(const QStringList& titles);
 // nothing when there were none.
 void reportDamagedBodies(Prompts& prompts, const QStringList& titles);
 
+// "N cards exported to TARGET" (one card: "1 card ..."), N with the
+// locale's group separators: the status after an export.
+QString exportedText(qint64 count, const QString& target);
+
 // target + " is the open card file; choose another name."
 QString openFileTargetText(const QString& target);
 

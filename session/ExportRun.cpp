@@ -118,7 +118,9 @@ std::optional<int> ExportRun::exportFile(const QString& target)
     if (fileExtension(target) == QLatin1String(".qvmdbs")) {
         if (!AndroidSync(m_session).Export_qvmdbs(target))
             return std::nullopt;
-        return int(m_session.file().cardCount());
+        const int count = int(m_session.file().cardCount());
+        m_session.prompts().showStatus(exportedText(count, target));
+        return count;
     }
     const ExportFormat* format = exportFormatFor(fileExtension(target));
     if (!format) {
@@ -178,6 +180,8 @@ std::optional<int> ExportRun::exportAs(const ExportFormat& format, const QString
     selection.reset();
     if (!error.isEmpty())
         prompts.showError(error);
+    else if (written)
+        prompts.showStatus(exportedText(*written, target));
     reportDamagedBodies(prompts, job.damaged);
     return written;
 }

@@ -1,5 +1,6 @@
 #include "session/FindReplace.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QScopeGuard>
 #include <QTextDocument>
@@ -37,13 +38,35 @@ int FindReplace::nextRowWithText(const TextFinder& finder)
     for (int row = first; row < view.count(); ++row)
         rowOf.insert(view.at(row).rowid, row);
     int best = INT_MAX;
+    // Every card of the file passes by, in the engine's order: a long
+    // search shows how far it has come, a short one shows nothing.
+    Prompts& prompts = m_session.prompts();
+    const int total = int(qMin<qint64>(m_session.file().cardCount(), INT_MAX));
+    const int after = m_progressAfterMs >= 0 ? m_progressAfterMs : Prompts::kProgressAfterMs;
+    QElapsedTimer clock;
+    clock.start();
+    int seen = 0;
+    bool progress = false;
     const auto wanted = [&](qint64 rowid) {
+        if ((++seen & 255) == 0) {
+            if (!progress && clock.elapsed() >= after) {
+                prompts.progressOpen(QStringLiteral("Searching cards"), total, 1);
+                progress = true;
+            }
+            if (progress) {
+                // Painted, but no input taken: a second search must not start inside this one.
+                prompts.progressSetPosition(qMin(seen, total), true, false);
+                prompts.progressKeepPainted();
+            }
+        }
         const auto it = rowOf.constFind(rowid);
         return it != rowOf.constEnd() && *it < best;
     };
     if (m_busy)
         m_busy(true);
-    const auto idle = qScopeGuard([this] {
+    const auto idle = qScopeGuard([&] {
+        if (progress)
+            prompts.progressClose();
         if (m_busy)
             m_busy(false);
     });

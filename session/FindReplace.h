@@ -36,6 +36,9 @@ public:
     // Called with true before and false after the search through the other
     // cards (the window shows the busy cursor meanwhile).
     void setBusyHook(std::function<void(bool)> busy) { m_busy = std::move(busy); }
+    // A search through the other cards shows its progress once it has run
+    // this long (Prompts::kProgressAfterMs unless set).
+    void setProgressAfterMs(int ms) { m_progressAfterMs = ms; }
 
     // Whether a miss in the shown card goes on in the other cards without
     // asking; one flag for each dialog, set by the answers to the questions
@@ -71,6 +74,7 @@ private:
     CardFileSession& m_session;
     Editor m_editor;
     std::function<void(bool)> m_busy;
+    int m_progressAfterMs = -1;
     bool m_findFlag = false;
     bool m_replaceFlag = false;
     // While a Replace All runs: the locked card already reported, and the count.

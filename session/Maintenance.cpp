@@ -189,6 +189,8 @@ bool Maintenance::compressAllPictures()
     CardFile& file = m_session.file();
     QString error;
     bool changed = false;
+    qint64 checked = 0;
+    qint64 smaller = 0;
     {
         BulkRun run(m_session);
         try {
@@ -204,11 +206,13 @@ bool Maintenance::compressAllPictures()
                             row.cardB = body.encode();
                             file.storeCard(row);
                             changed = true;
+                            ++smaller;
                         }
                     } catch (const DocumentError&) {
                         // A damaged body keeps what it has; Repair reports it.
                     }
                 }
+                ++checked;
                 prompts.progressStep();
             }
             tx.commit();
@@ -225,6 +229,8 @@ bool Maintenance::compressAllPictures()
         prompts.showError(error);
         return false;
     }
+    prompts.showStatus(QStringLiteral("Compress pictures: %1 cards checked, pictures made smaller in %2")
+                           .arg(formatThousands(checked), formatThousands(smaller)));
     return true;
 }
 
@@ -305,6 +311,8 @@ bool Maintenance::repairAllCards()
         prompts.showError(error);
         return false;
     }
+    prompts.showStatus(QStringLiteral("Repair: %1 cards checked, %2 damaged")
+                           .arg(formatThousands(qint64(cards.size())), formatThousands(m_unreadable.size())));
     if (!m_unreadable.isEmpty())
         prompts.showWarning(QString::number(m_unreadable.size()) +
                             " cards hold a body that cannot be read and were left as they were:\r\n" +

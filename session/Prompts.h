@@ -135,6 +135,11 @@ public:
     // Shows a folder in the system's file browser.
     virtual void openFolder(const QString& folder) { Q_UNUSED(folder); }
 
+    // What a finished run did ("10,000 cards exported to FILE"), said where
+    // nothing has to be clicked away: the window's status bar. The command
+    // line tells its own results.
+    virtual void showStatus(const QString& text) { Q_UNUSED(text); }
+
     // The progress window. A run whose maximum is below the threshold is
     // inactive: nothing is shown and every call until the next open does
     // nothing. With showNumber the caption becomes caption + " ... " + value.
@@ -142,6 +147,9 @@ public:
     void progressSetPosition(int value, bool showNumber = true, bool processEvents = true);
     void progressStep(bool showNumber = true, bool processEvents = true);
     void progressClose();
+    // Work that may be long or short shows its progress window once it has
+    // taken this long.
+    static constexpr int kProgressAfterMs = 500;
     // Repaints the progress window without taking the user's input: for
     // work the user must not interrupt, such as the engine's own loops.
     void progressKeepPainted()

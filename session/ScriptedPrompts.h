@@ -66,6 +66,7 @@ public:
     void clear()
     {
         m_shown.clear();
+        m_statuses.clear();
         m_answers.clear();
         m_duplicates.clear();
         m_textWizardAnswers.clear();
@@ -94,6 +95,9 @@ public:
         return m_androidExportOk;
     }
     void openFolder(const QString& folder) override { m_shown.append({QStringLiteral("openFolder"), QString(), folder}); }
+    // Status texts are kept apart from the messages: nothing answers them.
+    void showStatus(const QString& text) override { m_statuses.append(text); }
+    const QStringList& statuses() const { return m_statuses; }
 
     static QString kindName(Kind kind);
 
@@ -107,6 +111,7 @@ private:
     std::optional<QString> nextText();
 
     QList<Shown> m_shown;
+    QStringList m_statuses;
     std::deque<QVariant> m_answers;
     QList<DuplicateDialog> m_duplicates;
     std::deque<TextWizardAnswer> m_textWizardAnswers;

@@ -245,5 +245,26 @@ TEST_F(FindReplaceTest, WholeWordAcrossCardsSkipsACardWithThePartOnly)
     EXPECT_EQ(currentTitle(), "c");
 }
 
+// A search through many cards that takes a while shows its progress
+// window, and closes it at the end; a short one shows none.
+TEST_F(FindReplaceTest, ALongSearchThroughTheCardsShowsItsProgress)
+{
+    QList<test::NewCard> cards;
+    for (int i = 0; i < 600; ++i)
+        cards << test::NewCard{.title = QString("card %1").arg(i, 3, 10, QChar('0')), .body = i == 590 ? "the needle" : "hay"};
+    open(cards);
+    for (const int after : {60'000, 0}) {
+        SCOPED_TRACE(after);
+        ASSERT_TRUE(session.selectRow(0));
+        prompts.clear();
+        prompts.answer(true);  // search in other cards
+        find.setProgressAfterMs(after);
+        EXPECT_TRUE(find.findNext("needle", {}));
+        EXPECT_EQ(currentTitle(), "card 590");
+        EXPECT_EQ(prompts.texts("progress").isEmpty(), after > 0);
+        EXPECT_FALSE(prompts.progressActive());
+    }
+}
+
 }  // namespace
 }  // namespace brevann

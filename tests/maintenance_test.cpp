@@ -267,6 +267,7 @@ TEST_F(MaintenanceTest, RepairRewritesTheCardsOfTheListAndStampsThem)
     EXPECT_EQ(progressCaptions(), QStringList("repairing"));
     EXPECT_EQ(prompts.texts("warning"),
               QStringList("1 cards hold a body that cannot be read and were left as they were:\r\nApple broken"));
+    EXPECT_EQ(prompts.statuses(), QStringList("Repair: 4 cards checked, 1 damaged"));
 
     test::StoredFile stored(file);
     for (const char* title : {"Apple pie", "Apple juice", "Apple empty"})
@@ -354,6 +355,10 @@ TEST_F(MaintenanceTest, CompressPicturesShrinksEveryCardOfTheFileAndKeepsDisplay
     EXPECT_EQ(prompts.messages(), QStringList("confirmWarning: Pictures in this file will be compressed by settings "
                                               "in \"Options | Pictures\""));
     EXPECT_EQ(progressCaptions(), QStringList("compressing pictures"));
+    ASSERT_EQ(prompts.statuses().size(), 1);
+    EXPECT_TRUE(prompts.statuses()[0].startsWith("Compress pictures: ")) << prompts.statuses()[0].toStdString();
+    EXPECT_TRUE(prompts.statuses()[0].endsWith(" cards checked, pictures made smaller in 1"))
+        << prompts.statuses()[0].toStdString();
 
     test::StoredFile stored(file);
     const CardRow photoRow = stored.cardByTitle("Photo");

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QUrl>
 #include <QCheckBox>
 #include <QDir>
@@ -165,9 +167,10 @@ std::optional<QString> GuiPrompts::saveFileName(const FileDialog& request)
     return files.first();
 }
 
-QStringList GuiPrompts::openFileNames(const QString& folder, const QString& filter, bool several)
+QStringList GuiPrompts::openFileNames(const QString& folder, const QString& filter, bool several,
+                                      const QString& caption)
 {
-    QFileDialog dialog(m_mainWindow, QString(), folder, filter);
+    QFileDialog dialog(m_mainWindow, caption, folder, filter);
     dialog.setObjectName(QStringLiteral("dlg_open"));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
@@ -251,6 +254,14 @@ bool GuiPrompts::androidExportDialog(AndroidExportDialog& dialog)
 void GuiPrompts::openFolder(const QString& folder)
 {
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
+
+void GuiPrompts::showStatus(const QString& text)
+{
+    // Long enough to be read after a long run, gone by the next one.
+    constexpr int kStatusMs = 15000;
+    if (auto* window = qobject_cast<QMainWindow*>(m_mainWindow.data()))
+        window->statusBar()->showMessage(text, kStatusMs);
 }
 
 bool GuiPrompts::importTextWizard(DelimitedText& text)

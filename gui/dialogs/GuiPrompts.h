@@ -34,10 +34,13 @@ public:
     bool selectCards(JoinOptions& options) override;
     bool androidExportDialog(AndroidExportDialog& dialog) override;
     void openFolder(const QString& folder) override;
+    void showStatus(const QString& text) override;
 
     // The files chosen in an Open dialog over folder (one unless several);
-    // empty when cancelled. filter is in Qt's form.
-    QStringList openFileNames(const QString& folder, const QString& filter, bool several);
+    // empty when cancelled. filter is in Qt's form; the dialog is titled
+    // caption, or "Open" without one.
+    QStringList openFileNames(const QString& folder, const QString& filter, bool several,
+                              const QString& caption = {});
 
     // The open progress window; null when none is shown.
     Tf_progress* progressWindow() const;
