@@ -61,6 +61,7 @@
 #include "gui/widgets/FilterBox.h"
 #include "gui/widgets/GroupTabs.h"
 #include "gui/widgets/MainStatusBar.h"
+#include "gui/widgets/ScreenFit.h"
 #include "services/DesktopServices.h"
 #include "services/FileHelpers.h"
 #include "session/CardFileSession.h"
@@ -723,17 +724,19 @@ void Tf_Main::keepOnScreen()
 {
     // A window saved on a monitor that is gone comes back on the nearest one.
     const QRect frame = frameGeometry();
+    bool seen = false;
     for (QScreen* screen : QGuiApplication::screens())
-        if (screen->availableGeometry().intersects(frame))
-            return;
+        seen = seen || screen->availableGeometry().intersects(frame);
     QScreen* screen = QGuiApplication::screenAt(frame.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    resize(qMin(width(), area.width() - 200), qMin(height(), area.height() - 160));
-    move(area.left() + 100, area.top() + 80);
+    if (!seen && screen) {
+        const QRect area = screen->availableGeometry();
+        resize(qMin(width(), area.width() - 200), qMin(height(), area.height() - 160));
+        move(area.left() + 100, area.top() + 80);
+    }
+    // One saved larger than the screen (another screen, another scale) fits it.
+    fitToScreen(*this);
 }
 
 void Tf_Main::showEvent(QShowEvent* event)
@@ -741,6 +744,8 @@ void Tf_Main::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!m_startupDone) {
         m_startupDone = true;
+        // Now with its frame: the title bar stays in reach.
+        fitToScreen(*this);
         QMetaObject::invokeMethod(this, &Tf_Main::openStartupFile, Qt::QueuedConnection);
     }
 }

@@ -103,6 +103,7 @@ public:
     // After the templates changed: new cards and the Styles page follow.
     void cardStylesChanged();
     TaskPanel* taskPanel() const { return m_taskPanel; }
+    CardListMenu* cardListMenu() const { return m_cardListMenu; }
 
     // Shows the task panel on the page with that caption (any case).
     void goToTaskByCaption(const QString& caption);

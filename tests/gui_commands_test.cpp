@@ -20,6 +20,7 @@
 
 #include "gui/FormState.h"
 #include "gui/Tf_Main.h"
+#include "gui/commands/CardListMenu.h"
 #include "gui/commands/CommandTable.h"
 #include "gui/commands/MainCommands.h"
 #include "gui/commands/MainMenus.h"
@@ -210,12 +211,16 @@ TEST_F(CommandWindowTest, EveryMenuEntryHasAnAccessKeyOfItsOwn)
                                                   << owner.value(key).toStdString() << " share " << key.toStdString();
                 owner.insert(key, a->text());
             }
-            // The recent files are named by their paths.
-            if (a->menu() && a->menu()->objectName() != kReopenMenuName)
+            // The recent files are named by their paths, groups as the user named them.
+            if (a->menu() && a->menu()->objectName() != kReopenMenuName
+                && a->menu()->objectName() != kAssignToGroupMenuName)
                 check(a->text(), a->menu()->actions());
         }
     };
     check("menu bar", w.menuBar()->actions());
+    QMenu listMenu;
+    w.cardListMenu()->fill(&listMenu);
+    check("card list menu", listMenu.actions());
 
     w.activateWindow();
     QApplication::processEvents();

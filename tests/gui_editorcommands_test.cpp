@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextFragment>
 #include <QTextDocument>
 #include <QTextTable>
 #include <gtest/gtest.h>
@@ -218,6 +219,102 @@ TEST_F(EditorCommandsTest, FormatKeysInTheEditorRunTheirCommands)
         EXPECT_TRUE(c.has(inside));
         EXPECT_EQ(editor().toPlainText(), "free to change") << "the key changed the text";
     }
+}
+
+// Typing with a toggle switched on and off: each toggle sets the format of
+// what is typed next, by its key, its button or its menu item, also after
+// Enter; the button follows the caret.
+TEST_F(EditorCommandsTest, TogglesSwitchTheFormatOfWhatIsTypedNext)
+{
+    struct Case {
+        const char* name;
+        const char* command;
+        Qt::Key key;  // with Ctrl; none: the action is triggered as a button would
+        std::function<bool(const QTextCharFormat&)> has;
+    };
+    const auto bold = [](const QTextCharFormat& f) { return f.fontWeight() >= QFont::Bold; };
+    const auto italic = [](const QTextCharFormat& f) { return f.fontItalic(); };
+    const auto underline = [](const QTextCharFormat& f) { return f.fontUnderline(); };
+    const Case cases[] = {
+        {"Ctrl+B", "ac_format_bold", Qt::Key_B, bold},
+        {"Ctrl+I", "ac_format_italic", Qt::Key_I, italic},
+        {"Ctrl+U", "ac_format_underline", Qt::Key_U, underline},
+        {"the bold button", "ac_format_bold", Qt::Key_unknown, bold},
+        {"the italic button", "ac_format_italic", Qt::Key_unknown, italic},
+        {"the underline button", "ac_format_underline", Qt::Key_unknown, underline},
+    };
+    ASSERT_TRUE(w().session().goToCardByTitle("Open"));
+    w().activateWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        editor().setFocus();
+        editor().selectAll();
+        test::sendKey(&editor(), Qt::Key_Delete);
+        QApplication::processEvents();
+        const auto type = [&](const QString& text) {
+            for (const QChar ch : text) {
+                if (ch == u'\n')
+                    test::sendKey(&editor(), Qt::Key_Return);
+                else
+                    test::sendKey(&editor(), ch.unicode() == ' ' ? Qt::Key_Space : Qt::Key_A, Qt::NoModifier, ch);
+            }
+            QApplication::processEvents();
+        };
+        QAction* action = w().action(c.command);
+        const auto toggle = [&] {
+            if (c.key != Qt::Key_unknown)
+                test::pressKey(&editor(), c.key, Qt::ControlModifier);
+            else
+                action->trigger();
+            QApplication::processEvents();
+        };
+        type("plain ");
+        toggle();
+        EXPECT_TRUE(action->isChecked()) << "on for what comes next";
+        type("on");
+        toggle();
+        EXPECT_FALSE(action->isChecked()) << "off for what comes next";
+        type(" off\n");
+        toggle();
+        type("again");
+        EXPECT_TRUE(action->isChecked());
+        toggle();
+        type(" done");
+
+        // Each run of text in its format.
+        const QTextDocument* doc = editor().document();
+        ASSERT_EQ(doc->toPlainText(), "plain on off\nagain done");
+        QStringList on;
+        QStringList off;
+        for (QTextBlock block = doc->begin(); block.isValid(); block = block.next())
+            for (auto it = block.begin(); !it.atEnd(); ++it)
+                (c.has(it.fragment().charFormat()) ? on : off) << it.fragment().text();
+        EXPECT_EQ(on, QStringList({"on", "again"}));
+        EXPECT_EQ(off, QStringList({"plain ", " off", " done"}));
+        // The button shows the format at the caret as it moves.
+        QTextCursor inOn(editor().document());
+        inOn.setPosition(7);
+        editor().setTextCursor(inOn);
+        QApplication::processEvents();
+        EXPECT_TRUE(action->isChecked());
+        editor().moveCursor(QTextCursor::End);
+        QApplication::processEvents();
+        EXPECT_FALSE(action->isChecked());
+    }
+}
+
+// The picture command's dialog says what it is for.
+TEST_F(EditorCommandsTest, ThePictureDialogIsTitledInsertPicture)
+{
+    ASSERT_TRUE(w().session().goToCardByTitle("Open"));
+    QString title;
+    test::WhenModal answer([&](QWidget* modal) {
+        title = modal->windowTitle();
+        modal->close();
+    });
+    w().action("ac_insert_picture")->trigger();
+    ASSERT_TRUE(answer.fired());
+    EXPECT_EQ(title, "Insert Picture");
 }
 
 // Enter after a page break starts a paragraph on the same page.

@@ -39,6 +39,7 @@
 #include "gui/widgets/FilterBox.h"
 #include "gui/widgets/GroupTabs.h"
 #include "gui/Tf_Main.h"
+#include "gui/taskpanel/TaskPanel.h"
 #include "gui/Version.h"
 #include "services/FileHelpers.h"
 #include "session/CardFileSession.h"
@@ -651,7 +652,7 @@ TEST_F(MainWindowTest, TypedTextSurvivesFilterSortAndNewCard)
              for (QMenu* menu : w.findChildren<QMenu*>())
                  if (menu->title() == "&Sort by")
                      for (QAction* item : menu->actions())
-                         if (item->text() == "Title")
+                         if (item->text() == "&Title")
                              item->trigger();
          }},
         {"adding a card", nothing,
@@ -903,4 +904,22 @@ TEST_F(MainWindowTest, UpdateFromOptionsGivesTheWindowTheLooksAndPlacesSet)
     window.UpdateFromOptions(changed);
     EXPECT_EQ(listAndCard->orientation(), Qt::Horizontal);
     EXPECT_EQ(window.cardList()->layoutDirection(), Qt::LeftToRight);
+}
+
+// Showing the task panel, on any of its pages, keeps the window's size: a
+// page taller or wider than the room it gets scrolls.
+TEST_F(MainWindowTest, TheTaskPanelFitsTheWindowItIsShownIn)
+{
+    Tf_Main& window = start({standardFile()});
+    window.setTaskPanelVisible(false);
+    window.resize(760, 420);
+    QApplication::processEvents();
+    const QSize size = window.size();
+    window.setTaskPanelVisible(true);
+    for (const char* page : {"Getting started", "Advanced Search", "Header style", "Card properties", "Styles"}) {
+        SCOPED_TRACE(page);
+        ASSERT_TRUE(window.taskPanel()->showPage(page));
+        QApplication::processEvents();
+        EXPECT_EQ(window.size(), size);
+    }
 }

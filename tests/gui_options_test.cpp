@@ -9,6 +9,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,12 +29,16 @@
 #include "gui/options/OptionsFoldersPage.h"
 #include "gui/options/OptionsViewPage.h"
 #include "gui/options/Tdlg_Options.h"
+#include "gui/widgets/CardList.h"
 #include "gui/widgets/RadioGroup.h"
 #include "session/ScriptedPrompts.h"
 #include "settings/AppFolders.h"
 #include "settings/IniFile.h"
 #include "settings/Options.h"
 #include "settings/UserSettings.h"
+#include "support/CardFileBuilder.h"
+#include "support/TestSupport.h"
+#include "support/UserInput.h"
 #include "support/WhenModal.h"
 
 void PrintTo(const QString& text, std::ostream* os)
@@ -151,6 +159,93 @@ TEST_F(OptionsDialogTest, OkStoresTheControlsUnderTheirKeysAndTheyComeBackInANew
         again.OptionsExecute();
     }
     EXPECT_EQ(shown, QStringList({"3", "3", "7", "2", "1", "yyyy-MM-dd HH:mm", "0"}));
+}
+
+// The option "Grid" draws a line under each entry of the card list, as the
+// options' sample of the list shows it.
+TEST_F(OptionsDialogTest, TheGridOptionDrawsLinesInTheCardListAsInItsSample)
+{
+    const QString file = test::CardFileBuilder(getDefaultDataFolder() + "grid.qvmdb").titles({"A", "B", "C"}).write();
+    window = std::make_unique<Tf_Main>(QStringList{"brevann", file});
+    window->openStartupFile();
+    test::showAt(*window, QSize(900, 600));
+    auto* list = window->findChild<CardList*>("lv");
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->model()->rowCount(), 3);
+    // Rows drawn with a line under them: the lines' pixels in the entries' rows.
+    const auto linedRows = [](QAbstractItemView* view) {
+        const QImage image = view->viewport()->grab().toImage();
+        int rows = 0;
+        for (int row = 0; row < view->model()->rowCount(); ++row) {
+            const QRect r = view->visualRect(view->model()->index(row, 0));
+            if (image.rect().contains(r))
+                rows += image.pixelColor(r.center().x(), r.bottom()) == QColor(0xc8, 0xc8, 0xc8) ? 1 : 0;
+        }
+        return rows;
+    };
+    EXPECT_EQ(linedRows(list), 3) << "on by default";
+    int sampleOn = -1;
+    int sampleOff = -1;
+    {
+        WhenModal edit([&](QWidget* d) {
+            static_cast<Tdlg_Options*>(d)->showPage(Tdlg_Options::View);
+            QApplication::processEvents();
+            auto* sample = control<QListWidget>(d, "lv_sample");
+            sampleOn = linedRows(sample);
+            control<QCheckBox>(d, "chb_list_grid")->setChecked(false);
+            sampleOff = linedRows(sample);
+            control<QPushButton>(d, "b_ok")->click();
+        });
+        window->OptionsExecute();
+        ASSERT_TRUE(edit.fired());
+    }
+    EXPECT_GT(sampleOn, 0);
+    EXPECT_EQ(sampleOff, 0);
+    EXPECT_EQ(linedRows(list), 0);
+}
+
+// The window and the options dialog stored larger than the screen (another
+// screen, another scale) come back within it, OK and Cancel in reach; the
+// dialog's pages scroll rather than make it taller.
+TEST_F(OptionsDialogTest, SizesStoredLargerThanTheScreenComeBackWithinIt)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    {
+        QDir().mkpath(QFileInfo(getUserIniFile(false)).path());
+        IniFile ini(getUserIniFile(false));
+        for (const char* form : {"f_Main", Options::formName}) {
+            ini.writeInteger(form, "Left", screen.left() + 50);
+            ini.writeInteger(form, "Top", screen.top() + 40);
+            ini.writeInteger(form, "Width", screen.width() * 2);
+            ini.writeInteger(form, "Height", screen.height() * 2);
+        }
+    }
+    Tf_Main& w = start();
+    w.show();
+    QApplication::processEvents();
+    // Within the screen, up to the frame this platform draws around it.
+    const auto fits = [&screen](const QRect& frame) {
+        return frame.width() <= screen.width() && frame.height() <= screen.height()
+               && screen.adjusted(-4, -4, 4, 4).contains(frame);
+    };
+    EXPECT_TRUE(fits(w.frameGeometry())) << w.frameGeometry().width() << "x" << w.frameGeometry().height();
+    QRect dialogFrame;
+    QRect okButton;
+    int leastHeight = 0;
+    {
+        WhenModal look([&](QWidget* d) {
+            dialogFrame = d->frameGeometry();
+            auto* ok = control<QPushButton>(d, "b_ok");
+            okButton = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            leastHeight = d->minimumSizeHint().height();
+            control<QPushButton>(d, "b_cancel")->click();
+        });
+        w.OptionsExecute();
+        ASSERT_TRUE(look.fired());
+    }
+    EXPECT_TRUE(fits(dialogFrame)) << dialogFrame.width() << "x" << dialogFrame.height();
+    EXPECT_TRUE(screen.contains(okButton));
+    EXPECT_LT(leastHeight, 300) << "the pages scroll";
 }
 
 TEST_F(OptionsDialogTest, CancelDiscardsEveryChange)

@@ -17,12 +17,13 @@ CardListMenu::CardListMenu(QWidget* window, CardFileSession& session, Options& o
                            CardList* list)
     : QObject(window), m_session(session), m_options(options), m_commands(commands), m_list(list)
 {
-    // Radio items that set the sort option.
+    // Radio items that set the sort option; each caption's first letter is
+    // its access key (they all differ).
     m_sortMenu = new QMenu("&Sort by", window);
     auto* group = new QActionGroup(window);
     const QStringList items = Options::sortCardsItems();
     for (int i = 0; i < items.size(); ++i) {
-        QAction* item = m_sortMenu->addAction(items[i]);
+        QAction* item = m_sortMenu->addAction(u'&' + items[i]);
         item->setCheckable(true);
         group->addAction(item);
         connect(item, &QAction::triggered, this, [this, i] {
@@ -32,25 +33,32 @@ CardListMenu::CardListMenu(QWidget* window, CardFileSession& session, Options& o
     }
     connect(&m_session, &CardFileSession::sortChanged, this, [this](const QString& field) {
         for (QAction* item : m_sortMenu->actions())
-            item->setChecked(!field.isEmpty() && item->text().compare(field, Qt::CaseInsensitive) == 0);
+            item->setChecked(!field.isEmpty()
+                             && QString(item->text()).remove(u'&').compare(field, Qt::CaseInsensitive) == 0);
     });
 }
 
 void CardListMenu::show(const QPoint& at)
 {
     QMenu menu;
-    fillMenu(&menu, cardListMenuLayout(), m_commands, [this](QMenu* into, const QString& slot) {
+    fill(&menu);
+    menu.exec(m_list->viewport()->mapToGlobal(at));
+}
+
+void CardListMenu::fill(QMenu* menu)
+{
+    fillMenu(menu, cardListMenuLayout(), m_commands, [this](QMenu* into, const QString& slot) {
         if (slot == kSortBySlot)
             into->addMenu(m_sortMenu);
         else if (slot == kAssignToGroupSlot)
             fillAssignToGroup(into);
     });
-    menu.exec(m_list->viewport()->mapToGlobal(at));
 }
 
 void CardListMenu::fillAssignToGroup(QMenu* menu)
 {
     QMenu* assign = menu->addMenu("Assi&gn to group");
+    assign->setObjectName(kAssignToGroupMenuName);
     const QStringList memberOf = m_session.currentCardGroups();
     const QList<CardFile::Group> groups = m_session.groups();
     for (const CardFile::Group& group : groups) {

@@ -26,6 +26,8 @@ public:
     QMenu* sortMenu() const { return m_sortMenu; }
     // Shows the menu at a point of the list's viewport and runs the choice.
     void show(const QPoint& at);
+    // Puts the menu's entries into menu, as show() shows them.
+    void fill(QMenu* menu);
 
 private:
     void fillAssignToGroup(QMenu* menu);

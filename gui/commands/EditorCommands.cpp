@@ -129,7 +129,8 @@ void pasteSpecial(Tf_Main& w)
 void insertPictureFile(Tf_Main& w)
 {
     const QStringList paths = w.prompts().openFileNames(
-        QString(), QObject::tr("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp);;All files (*)"), false);
+        QString(), QObject::tr("Pictures (*.png *.jpg *.jpeg *.gif *.bmp *.webp);;All files (*)"), false,
+        QObject::tr("Insert Picture"));
     if (paths.isEmpty())
         return;
     QFile file(paths.first());

@@ -83,7 +83,8 @@ void addEditorToolCommands(QList<Command>& rows)
                     .run =
                         [](Tf_Main& w, bool) {
                             const QStringList files =
-                                w.prompts().openFileNames(QDir::homePath(), QStringLiteral("All files (*)"), false);
+                                w.prompts().openFileNames(QDir::homePath(), QStringLiteral("All files (*)"),
+                                                          false, QStringLiteral("Insert Object"));
                             if (!files.isEmpty())
                                 w.editor()->tools().insertAttachment(files.first());
                         },

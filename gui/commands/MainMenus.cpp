@@ -122,9 +122,12 @@ QList<MenuEntry> cardListMenuLayout()
            commands({"ac_cards_new", "ac_cards_delete", "ac_cards_duplicate", "ac_cards_rename"}) +
            QList<MenuEntry>{E::separator(), E::slot(kAssignToGroupSlot), E::command("ac_cards_remove"),
                             E::separator()} +
-           commands({"ac_cards_selectall", "ac_cards_copy", "ac_cards_cut", "ac_cards_paste"}) +
+           // "&Sort by" has the S here.
+           QList<MenuEntry>{E::command("ac_cards_selectall", "Select &All")} +
+           commands({"ac_cards_copy", "ac_cards_cut", "ac_cards_paste"}) +
            QList<MenuEntry>{E::separator(), E::command("ac_cards_lock"), E::command("ac_cards_unlock"),
-                            E::separator(), E::command("ac_cards_properties"), E::command("ac_customize_list")};
+                            E::separator(), E::command("ac_cards_properties"),
+                            E::command("ac_customize_list", "Customi&ze List ...")};
 }
 
 }  // namespace brevann

@@ -15,6 +15,8 @@ inline constexpr char kCellBordersMenuName[] = "mi_cellBorders";
 // The slots of the card list's context menu.
 inline constexpr char kSortBySlot[] = "sortBy";
 inline constexpr char kAssignToGroupSlot[] = "assignToGroup";
+// The submenu of the groups' titles (named by the user, so without access keys).
+inline constexpr char kAssignToGroupMenuName[] = "mi_assignToGroup";
 
 QList<MenuEntry> mainMenuBarLayout();
 // The main toolbar; the tables toolbar with the table commands.

@@ -32,6 +32,28 @@ void followItems(QMenu* sub, QMenu* parent)
     update();
 }
 
+// An item of one menu that stands for a command under another caption: it
+// runs the command and follows its state; its keys stay the command's.
+QAction* renamedAction(QAction* command, const QString& caption, QMenu* menu)
+{
+    auto* item = new QAction(caption, menu);
+    item->setObjectName(command->objectName());
+    item->setIcon(command->icon());
+    item->setShortcuts(command->shortcuts());
+    item->setShortcutContext(Qt::WidgetShortcut);  // shown, not bound twice
+    item->setStatusTip(command->statusTip());
+    const auto follow = [item, command] {
+        item->setEnabled(command->isEnabled());
+        item->setVisible(command->isVisible());
+        item->setCheckable(command->isCheckable());
+        item->setChecked(command->isChecked());
+    };
+    follow();
+    QObject::connect(command, &QAction::changed, item, follow);
+    QObject::connect(item, &QAction::triggered, command, [command] { command->trigger(); });
+    return item;
+}
+
 }  // namespace
 
 void fillMenu(QMenu* menu, const QList<MenuEntry>& entries, const CommandTable& commands, const SlotFiller& fillSlot)
@@ -39,7 +61,10 @@ void fillMenu(QMenu* menu, const QList<MenuEntry>& entries, const CommandTable& 
     for (const MenuEntry& e : entries) {
         switch (e.kind) {
         case MenuEntry::Kind::Command:
-            menu->addAction(commands.action(e.name));
+            if (e.caption.isEmpty())
+                menu->addAction(commands.action(e.name));
+            else
+                menu->addAction(renamedAction(commands.action(e.name), e.caption, menu));
             break;
         case MenuEntry::Kind::Separator:
             menu->addSeparator();

@@ -21,8 +21,15 @@ struct MenuEntry {
     QString name;        // command name; a submenu's title; a slot's name
     QString objectName;  // a submenu's or drop-down menu's object name
     QList<MenuEntry> items;
+    // A command shown under another caption in this menu only (where its own
+    // caption's access key is taken by another entry); empty: its own.
+    QString caption;
 
     static MenuEntry command(const QString& name) { return {Kind::Command, name, {}, {}}; }
+    static MenuEntry command(const QString& name, const QString& caption)
+    {
+        return {Kind::Command, name, {}, {}, caption};
+    }
     static MenuEntry separator() { return {Kind::Separator, {}, {}, {}}; }
     static MenuEntry submenu(const QString& title, QList<MenuEntry> items, const QString& objectName = {})
     {
