@@ -70,7 +70,13 @@ void PdfWriter::begin(QIODevice& out, const QString& target)
     m_out = &out;
     m_target = target;
     m_document.clear();
+    m_document.setUndoRedoEnabled(false);
     m_parts = 0;
+    // One edit for all the parts: the document looks its frames (every
+    // card's tables) over at the end of each edit, which for one edit per
+    // part grew with the square of the cards.
+    m_edit = QTextCursor(&m_document);
+    m_edit.beginEditBlock();
 }
 
 void PdfWriter::addPart(const QTextDocument& part)
@@ -87,7 +93,7 @@ void PdfWriter::addPart(const QTextDocument& part)
 
     if (m_parts == 0)
         m_document.setDefaultFont(part.defaultFont());
-    QTextCursor cursor(&m_document);
+    QTextCursor cursor(m_edit);
     cursor.movePosition(QTextCursor::End);
     // A fresh paragraph, not one that takes over the format (and so the
     // page break) of the previous part's last paragraph.
@@ -109,11 +115,14 @@ void PdfWriter::addPart(const QTextDocument& part)
 
 void PdfWriter::finish()
 {
+    m_edit.endEditBlock();
+    m_edit = QTextCursor();
     QPdfWriter pdf(m_out);
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setResolution(kResolution);
     pdf.setCreator(QStringLiteral("Brevann"));
-    if (printDocument(m_document, pdf, PageSetup::load()) == 0)
+    // Made for the PDF alone: laid out as it is, not copied first.
+    if (printOwnDocument(m_document, pdf, PageSetup::load()) == 0)
         throw DbError(QStringLiteral("Could not write %1: the PDF could not be started.")
                           .arg(QDir::toNativeSeparators(m_target)));
     m_document.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include "document/CardTextDocument.h"
@@ -21,6 +22,7 @@ private:
     QIODevice* m_out = nullptr;
     QString m_target;
     CardTextDocument m_document;
+    QTextCursor m_edit;  // holds the one edit block of the whole run
     int m_parts = 0;
 };
 

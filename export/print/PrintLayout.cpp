@@ -22,8 +22,6 @@ constexpr int kHeaderPointSize = 10;
 
 int printDocument(const QTextDocument& document, QPagedPaintDevice& device, const PageSetup& setup)
 {
-    device.setPageMargins(setup.marginsMm, QPageLayout::Millimeter);
-
     // The caller's document keeps its screen layout; a copy is laid out for
     // the device, so fonts and pictures take their printed sizes. The copy
     // holds the original's pictures; for any other name it asks its parent,
@@ -31,8 +29,14 @@ int printDocument(const QTextDocument& document, QPagedPaintDevice& device, cons
     // the card's missing pictures print as missing.
     CardTextDocument pictureSource;
     const std::unique_ptr<QTextDocument> copy(document.clone(&pictureSource));
-    copy->documentLayout()->setPaintDevice(&device);
-    copy->setDocumentMargin(0);
+    return printOwnDocument(*copy, device, setup);
+}
+
+int printOwnDocument(QTextDocument& document, QPagedPaintDevice& device, const PageSetup& setup)
+{
+    device.setPageMargins(setup.marginsMm, QPageLayout::Millimeter);
+    document.documentLayout()->setPaintDevice(&device);
+    document.setDocumentMargin(0);
 
     QPainter painter;
     if (!painter.begin(&device))
@@ -44,9 +48,9 @@ int printDocument(const QTextDocument& document, QPagedPaintDevice& device, cons
     // The header line and one line of space below it.
     const qreal headerHeight = header ? 2 * metrics.height() : 0;
     const QSizeF body(device.width(), device.height() - headerHeight);
-    copy->setPageSize(body);
+    document.setPageSize(body);
 
-    const int pages = qMax(1, copy->pageCount());
+    const int pages = qMax(1, document.pageCount());
     for (int page = 0; page < pages; ++page) {
         if (page > 0)
             device.newPage();
@@ -67,7 +71,7 @@ int printDocument(const QTextDocument& document, QPagedPaintDevice& device, cons
         // in the PDF twice. The lines of this page lie well inside.
         constexpr qreal kEdge = 0.5;
         context.clip = slice.adjusted(0, kEdge, 0, -kEdge);
-        copy->documentLayout()->draw(&painter, context);
+        document.documentLayout()->draw(&painter, context);
         painter.restore();
     }
     painter.end();

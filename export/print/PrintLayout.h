@@ -18,4 +18,10 @@ struct PageSetup;
 // painted on.
 int printDocument(const QTextDocument& document, QPagedPaintDevice& device, const PageSetup& setup);
 
+// The same on a document made only to be printed: it is laid out for the
+// device itself (its page size and layout change) instead of a copy. It
+// must be a CardTextDocument or have one as its parent, so that a picture
+// it does not hold is shown as missing and never loaded from a file.
+int printOwnDocument(QTextDocument& document, QPagedPaintDevice& device, const PageSetup& setup);
+
 }  // namespace brevann
