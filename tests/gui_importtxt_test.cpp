@@ -232,6 +232,22 @@ TEST_F(ImportWizard, PreviewFollowsQualifierBodyOptionsAndSelection)
     EXPECT_EQ(cardShown(*dlg), "Phone:   555\nMail:   ann@x; home\n");
 }
 
+// A title whose capital carries an accent shows it whole in the list.
+TEST_F(ImportWizard, AccentsAboveCapitalsFitTheirRow)
+{
+    open(QString::fromUtf8("Name;Phone\n\xc3\x96lpreis;1\n\xc3\x85ngstr\xc3\xb6m;2\n"));
+    clickNext();
+    clickNext();
+    QListView* list = dlg->titleList();
+    ASSERT_EQ(titlesShown(*dlg).value(0), QString::fromUtf8("\xc3\x96lpreis"));
+    const QFontMetrics metrics(list->font());
+    const QRect row = list->visualRect(list->model()->index(0, 0));
+    // The text is centred in its row: the top of the accent must lie inside.
+    const int baseline = (row.height() - metrics.height()) / 2 + metrics.ascent();
+    for (const char* capital : {"\xc3\x96", "\xc3\x85"})
+        EXPECT_GE(baseline + metrics.tightBoundingRect(QString::fromUtf8(capital)).top(), 0) << capital;
+}
+
 TEST_F(ImportWizard, TitleFieldMustBeAnImportedField)
 {
     open(kPeople);

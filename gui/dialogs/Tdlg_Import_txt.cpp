@@ -1,5 +1,7 @@
 #include "gui/dialogs/Tdlg_Import_txt.h"
 
+#include <algorithm>
+
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,12 +18,34 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStringListModel>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "gui/widgets/RadioGroup.h"
 #include "import/text/DelimitedText.h"
 
 namespace brevann {
+
+namespace {
+
+// Rows as tall as a line of text with its accents: one line's height
+// alone clips the dots and rings above capitals.
+class RoomyRows : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        // How far accents rise above the font's ascent, on both sides of
+        // the centred line.
+        const QFontMetrics& metrics = option.fontMetrics;
+        const int above = std::max(0, -metrics.tightBoundingRect(QStringLiteral("\u00D6\u00C5\u00C9")).top() - metrics.ascent());
+        size.setHeight(std::max(size.height(), metrics.height() + 2 * above + 2));
+        return size;
+    }
+};
+
+}  // namespace
 
 namespace {
 
@@ -244,6 +268,7 @@ void Tdlg_Import_txt::buildLastPage(QWidget* page)
     // A file of many thousand lines gives as many titles: items of one
     // height keep the list from measuring each of them.
     m_titles->setUniformItemSizes(true);
+    m_titles->setItemDelegate(new RoomyRows(m_titles));
     connect(m_titles->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) { showCard(current.isValid() ? current.row() : -1); });
 
