@@ -4,9 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "document/CardDocument.h"
 #include "services/FileHelpers.h"
 #include "session/CardFileSession.h"
 #include "session/FileLifecycle.h"
@@ -15,6 +18,7 @@
 #include "settings/AppFolders.h"
 #include "settings/Options.h"
 #include "settings/UserSettings.h"
+#include "store/CardFile.h"
 #include "store/Database.h"
 #include "store/Folders.h"
 #include "support/CardFileBuilder.h"
@@ -822,6 +826,61 @@ TEST_F(SessionTest, ShowOnceNoticeTickedIsNotShownAgain)
     prompts.showOnce("other_notice", "Caption", "Other");
     EXPECT_EQ(prompts.texts("showOnce"), QStringList({"Text", "Other"}));
     EXPECT_EQ(userIni().readString("test_notice.CheckBoxes", "chb_show_once.checked"), "1");
+}
+
+// The shipped sample shows a new user what the program does, in cards made
+// by the program's own writers: formatting, a table, a picture, links to
+// cards and to the web, groups, a locked card, bookmarks, icons, a colour.
+TEST(SampleFile, ShowsTheProgramAtItsBest)
+{
+    Database db;
+    db.open(BREVANN_PROGRAM_DIR "/sample.qvmdb", {.create = false, .readOnly = true});
+    CardFile file(db);
+    int locked = 0, icons = 0, coloured = 0, pictures = 0, tables = 0, bold = 0, cardLinks = 0, webLinks = 0;
+    QStringList titles;
+    QSet<QString> linked;
+    file.forEachRow([&](CardRow& row) {
+        titles << row.title;
+        locked += row.isLocked() ? 1 : 0;
+        icons += row.icon() >= 0 ? 1 : 0;
+        coloured += row.c_color >= 0 ? 1 : 0;
+        const CardDocument body = CardDocument::decode(row.cardB);
+        pictures += int(body.pictures.size());
+        tables += body.html.contains("<table") ? 1 : 0;
+        bold += body.html.contains("font-weight:700") ? 1 : 0;
+        static const QRegularExpression link(R"re(href="(card:[^"]+|https://[^"]+)")re");
+        for (auto it = link.globalMatch(body.html); it.hasNext();) {
+            const QString target = it.next().captured(1);
+            if (target.startsWith("card:")) {
+                ++cardLinks;
+                linked << target.mid(5);
+            } else {
+                ++webLinks;
+            }
+        }
+    });
+    EXPECT_GE(titles.size(), 10);
+    EXPECT_EQ(locked, 1);
+    EXPECT_EQ(icons, titles.size());
+    EXPECT_GE(coloured, 1);
+    EXPECT_GE(pictures, 1);
+    EXPECT_GE(tables, 2);
+    EXPECT_GE(bold, 5);
+    EXPECT_GE(cardLinks, 5);
+    EXPECT_GE(webLinks, 1);
+    for (const QString& title : linked)
+        EXPECT_TRUE(titles.contains(title)) << "a link to a card that is not there: " << title.toStdString();
+    EXPECT_GE(file.groups().size(), 3);
+    EXPECT_GE(file.memberships().size(), titles.size() - 3);
+    int bookmarks = 0;
+    for (const CardFile::Bookmark& b : file.bookmarks())
+        if (!b.uid.isEmpty()) {
+            ++bookmarks;
+            CardRow row;
+            ASSERT_TRUE(file.readCardByUid(b.uid, row));
+            EXPECT_TRUE(CardDocument::decode(row.cardB).html.contains(b.checkpoint)) << "the marker of bookmark " << b.acNr;
+        }
+    EXPECT_GE(bookmarks, 2);
 }
 
 }  // namespace
