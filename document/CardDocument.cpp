@@ -60,6 +60,12 @@ void putU32(QByteArray& out, quint32 v)
     out.append(b, 4);
 }
 
+void setU32(QByteArray& out, qsizetype at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = char((v >> (8 * i)) & 0xFF);
+}
+
 quint32 getU32(const char* p)
 {
     const auto* u = reinterpret_cast<const uchar*>(p);
@@ -387,10 +393,17 @@ QString plainHtmlOf(const QString& plain)
 QByteArray encodeStream(quint32 version, const QByteArray& text, const QByteArray& html,
                         const QList<CardPicture>& pictures)
 {
-    QByteArray payload;
-    payload.reserve(text.size() + html.size() + 2 * kEmptyBlockSize);
-    putBlock(payload, text);
-    putBlock(payload, html);
+    // The header's sizes and checksum are filled in at the end: the payload
+    // is written in place, not built apart and copied after the header.
+    QByteArray out;
+    out.reserve(kHeaderSize + text.size() + html.size() + 2 * kEmptyBlockSize);
+    out.append(kMagic, 4);
+    putU32(out, version);
+    putU32(out, 0);
+    putU32(out, checkedSize(pictures.size()));
+    putU32(out, 0);
+    putBlock(out, text);
+    putBlock(out, html);
     for (const CardPicture& picture : pictures) {
         QByteArray data;
         const QByteArray name = picture.name.toUtf8();
@@ -401,17 +414,10 @@ QByteArray encodeStream(quint32 version, const QByteArray& text, const QByteArra
         putU32(data, checkedSize(format.size()));
         data.append(format);
         data.append(picture.bytes);
-        putBlock(payload, data);
+        putBlock(out, data);
     }
-
-    QByteArray out;
-    out.reserve(kHeaderSize + payload.size());
-    out.append(kMagic, 4);
-    putU32(out, version);
-    putU32(out, checkedSize(payload.size()));
-    putU32(out, checkedSize(pictures.size()));
-    putU32(out, crc32(out.constData(), 16));
-    out.append(payload);
+    setU32(out, 8, checkedSize(out.size() - kHeaderSize));
+    setU32(out, 16, crc32(out.constData(), 16));
     return out;
 }
 

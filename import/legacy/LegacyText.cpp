@@ -65,6 +65,14 @@ void setLegacyBody(const QByteArray& body, ImportedCard& card)
     QByteArrayView text(body);
     if (text.endsWith("\r\n"))
         text.chop(2);
+    // The lines end in "\n" before they become text: half the characters
+    // for a card of many short lines, and nothing left to change later.
+    if (text.contains("\r\n")) {
+        QByteArray lines = text.toByteArray();
+        lines.replace("\r\n", "\n");
+        card.plainText = decodeWindows1252(lines);
+        return;
+    }
     card.plainText = decodeWindows1252(text);
 }
 
