@@ -1,5 +1,7 @@
 #include "document/CardRender.h"
 
+#include "document/FontSize.h"
+
 #include "document/CardDocument.h"
 #include "document/CardTextDocument.h"
 
@@ -313,8 +315,10 @@ TextLook lookOf(const QTextCharFormat& format, const QFont& base)
     const QStringList families = familiesOf(format);
     if (!families.isEmpty() && families.first().compare(base.family(), Qt::CaseInsensitive) != 0)
         look.families = families;
-    if (format.hasProperty(QTextFormat::FontPointSize)) {
-        const qreal size = format.fontPointSize();
+    if (format.hasProperty(QTextFormat::FontPointSize) || format.hasProperty(QTextFormat::FontSizeAdjustment)) {
+        // A heading read from HTML is a step above the size: in points here.
+        const qreal basePoints = base.pointSizeF() > 0 ? base.pointSizeF() : base.pixelSize() * 0.75;
+        const qreal size = pointSizeOf(format, basePoints);
         if (size > 0 && !qFuzzyCompare(size, base.pointSizeF()))
             look.pointSize = size;
     } else if (format.hasProperty(QTextFormat::FontPixelSize)) {

@@ -10,6 +10,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFragment>
 #include <QTextFrame>
 #include <QTextTable>
 #include <gtest/gtest.h>
@@ -344,6 +345,58 @@ TEST_F(JoinTest, EachCardsFirstParagraphKeepsItsOwnFormat)
                 EXPECT_EQ(c.has(formatOfBlock(back, first)), c.has(formatOfBlock(back, second)));
             }
         }
+    }
+}
+
+// A heading read from HTML is a step above the size set on it (Qt lays it
+// out at 1.5 times for <h2>); every writer gives it the size it is shown at.
+TEST_F(JoinTest, AHeadingReadFromHtmlKeepsItsSizeInEveryWriter)
+{
+    QTextDocument written;
+    written.setDefaultFont(QFont("Sans Serif", 10));
+    written.setHtml("<h2>Big</h2><p>small</p>");
+    CardRow row = test::cardByTitle(session.file(), "Alpha");
+    row.cardB = CardDocument::fromTextDocument(written).encode();
+    session.file().storeCard(row);
+    struct Case {
+        const char* extension;
+        QString tag;   // the paragraph's opening tag in the written file
+        QString size;  // what that opening says of 15 points
+    };
+    const Case cases[] = {
+        {".docx", "w:p", "<w:sz w:val=\"30\"/>"},
+        {".html", "p", "font-size:15pt"},
+        {".rtf", {}, {}},
+    };
+    JoinOptions options;
+    options.selection = JoinOptions::AllCards;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extension);
+        const QString target = dir.path() + "/heading" + c.extension;
+        QFile out(target);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        const std::unique_ptr<DocumentWriter> writer = documentFormatFor(c.extension)->makeWriter();
+        writer->begin(out, target);
+        CardJoin join(session.file(), options, {});
+        ASSERT_EQ(join.feed(cardsOf({"Alpha"}), *writer), 1);
+        writer->finish();
+        out.close();
+        QByteArray bytes = test::readAll(target);
+        if (c.tag.isEmpty()) {
+            QTextDocument back;
+            ASSERT_TRUE(readRtf(bytes, back));
+            for (QTextBlock block = back.begin(); block.isValid(); block = block.next())
+                if (block.text() == "Big")
+                    EXPECT_DOUBLE_EQ(block.begin().fragment().charFormat().fontPointSize(), 15);
+            continue;
+        }
+        if (c.tag == "w:p") {
+            ZipArchive package;
+            ASSERT_TRUE(package.open(target));
+            ASSERT_EQ(package.read(package.find("word/document.xml"), bytes), ZipArchive::Unpacked::Ok);
+        }
+        const QString opening = paragraphOpening(bytes, c.tag, "Big");
+        EXPECT_TRUE(opening.contains(c.size)) << opening.toStdString();
     }
 }
 

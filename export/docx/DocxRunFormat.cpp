@@ -1,5 +1,7 @@
 #include "export/docx/DocxRunFormat.h"
 
+#include "document/FontSize.h"
+
 #include <QColor>
 #include <QStringList>
 #include <QTextCharFormat>
@@ -53,23 +55,6 @@ const char* underlineName(QTextCharFormat::UnderlineStyle style)
         break;
     }
     return "single";
-}
-
-// The size the format gives, in points; 0 when it leaves the size alone.
-qreal pointSizeOf(const QTextCharFormat& format, qreal baseFontPoints)
-{
-    if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
-        return format.fontPointSize();
-    if (format.hasProperty(QTextFormat::FontPixelSize) && format.intProperty(QTextFormat::FontPixelSize) > 0)
-        return format.intProperty(QTextFormat::FontPixelSize) * 0.75;
-    if (format.hasProperty(QTextFormat::FontSizeAdjustment) && baseFontPoints > 0) {
-        // The steps "small" to "xx-large" of a document read from HTML.
-        static const qreal kFactors[] = {0.7, 0.8, 1.0, 1.2, 1.5, 2.0, 2.4};
-        const int step = qBound(0, format.intProperty(QTextFormat::FontSizeAdjustment) + 2,
-                                int(std::size(kFactors)) - 1);
-        return baseFontPoints * kFactors[step];
-    }
-    return 0;
 }
 
 void writeValue(QXmlStreamWriter& xml, const QString& name, const QString& value)

@@ -4,6 +4,7 @@
 
 #include "document/CardAttachment.h"
 #include "document/CardDocument.h"
+#include "document/FontSize.h"
 #include "export/rtf/RtfPicture.h"
 #include "export/rtf/RtfText.h"
 #include "store/DbError.h"
@@ -318,9 +319,7 @@ void RtfWriter::writeCharFormat(const QTextCharFormat& format)
     if (family.isEmpty())
         family = m_defaultFamily;
     m_buffer += "\\f" + QByteArray::number(m_tables.font(family));
-    double points = format.fontPointSize();
-    if (points <= 0 && format.hasProperty(QTextFormat::FontPixelSize))
-        points = format.intProperty(QTextFormat::FontPixelSize) * 0.75;
+    double points = pointSizeOf(format, m_defaultPoints);
     if (points <= 0)
         points = m_defaultPoints;
     m_buffer += "\\fs" + QByteArray::number(std::max(qRound(points * 2), 2));
