@@ -1,5 +1,6 @@
 #include "export/pdf/PdfWriter.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDir>
 #include <QHash>
 #include <QPageSize>
@@ -121,11 +122,14 @@ void PdfWriter::finish()
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setResolution(kResolution);
     pdf.setCreator(QStringLiteral("Brevann"));
-    // Made for the PDF alone: laid out as it is, not copied first.
-    if (printOwnDocument(m_document, pdf, PageSetup::load()) == 0)
+    // Made for the PDF alone: laid out as it is, not copied first. Its
+    // layout lets go of the PDF device before the device goes.
+    const int pages = printOwnDocument(m_document, pdf, PageSetup::load());
+    m_document.documentLayout()->setPaintDevice(nullptr);
+    m_document.clear();
+    if (pages == 0)
         throw DbError(QStringLiteral("Could not write %1: the PDF could not be started.")
                           .arg(QDir::toNativeSeparators(m_target)));
-    m_document.clear();
 }
 
 }  // namespace brevann
