@@ -723,20 +723,20 @@ bool Tf_Main::isFileOpenElsewhere(const QString& path, bool terminate)
 void Tf_Main::keepOnScreen()
 {
     // A window saved on a monitor that is gone comes back on the nearest one.
+    // (One saved larger than the screen is fitted to it as its state is
+    // loaded, and again with its frame when first shown.)
     const QRect frame = frameGeometry();
-    bool seen = false;
     for (QScreen* screen : QGuiApplication::screens())
-        seen = seen || screen->availableGeometry().intersects(frame);
+        if (screen->availableGeometry().intersects(frame))
+            return;
     QScreen* screen = QGuiApplication::screenAt(frame.center());
     if (!screen)
         screen = QGuiApplication::primaryScreen();
-    if (!seen && screen) {
-        const QRect area = screen->availableGeometry();
-        resize(qMin(width(), area.width() - 200), qMin(height(), area.height() - 160));
-        move(area.left() + 100, area.top() + 80);
-    }
-    // One saved larger than the screen (another screen, another scale) fits it.
-    fitToScreen(*this);
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    resize(qMin(width(), area.width() - 200), qMin(height(), area.height() - 160));
+    move(area.left() + 100, area.top() + 80);
 }
 
 void Tf_Main::showEvent(QShowEvent* event)

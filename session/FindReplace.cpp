@@ -41,7 +41,7 @@ int FindReplace::nextRowWithText(const TextFinder& finder)
     // Every card of the file passes by, in the engine's order: a long
     // search shows how far it has come, a short one shows nothing.
     Prompts& prompts = m_session.prompts();
-    const int total = int(qMin<qint64>(m_session.file().cardCount(), INT_MAX));
+    int total = 0;  // counted only for a search that shows its progress
     const int after = m_progressAfterMs >= 0 ? m_progressAfterMs : Prompts::kProgressAfterMs;
     QElapsedTimer clock;
     clock.start();
@@ -50,6 +50,7 @@ int FindReplace::nextRowWithText(const TextFinder& finder)
     const auto wanted = [&](qint64 rowid) {
         if ((++seen & 255) == 0) {
             if (!progress && clock.elapsed() >= after) {
+                total = int(qMin<qint64>(m_session.file().cardCount(), INT_MAX));
                 prompts.progressOpen(QStringLiteral("Searching cards"), total, 1);
                 progress = true;
             }

@@ -14,47 +14,32 @@ QString decodeWith(QStringConverter::Encoding encoding, QByteArrayView bytes)
     return decoder.decode(bytes);
 }
 
-bool cyrillic(const QLocale& locale)
-{
-    return locale.script() == QLocale::CyrillicScript;
-}
-
 }  // namespace
 
 QByteArray windowsCodePageFor(const QLocale& locale)
 {
-    switch (locale.language()) {
-    case QLocale::Russian:
-    case QLocale::Ukrainian:
-    case QLocale::Belarusian:
-    case QLocale::Bulgarian:
-    case QLocale::Macedonian:
-    case QLocale::Kazakh:
-    case QLocale::Kyrgyz:
-    case QLocale::Tatar:
-    case QLocale::Bashkir:
-    case QLocale::Mongolian:
-    case QLocale::Tajik:
+    // Every language written in Cyrillic (Serbian and Uzbek among them, when
+    // so written) had the one Cyrillic code page.
+    if (locale.script() == QLocale::CyrillicScript)
         return "windows-1251";
-    case QLocale::Serbian:
-    case QLocale::Bosnian:
-    case QLocale::Uzbek:
-        return cyrillic(locale) ? "windows-1251" : locale.language() == QLocale::Uzbek ? "windows-1254" : "windows-1250";
+    switch (locale.language()) {
     case QLocale::Czech:
     case QLocale::Slovak:
     case QLocale::Polish:
     case QLocale::Hungarian:
     case QLocale::Slovenian:
     case QLocale::Croatian:
+    case QLocale::Serbian:
+    case QLocale::Bosnian:
     case QLocale::Romanian:
     case QLocale::Albanian:
         return "windows-1250";
     case QLocale::Greek:
         return "windows-1253";
     case QLocale::Turkish:
-        return "windows-1254";
     case QLocale::Azerbaijani:
-        return cyrillic(locale) ? "windows-1251" : "windows-1254";
+    case QLocale::Uzbek:
+        return "windows-1254";
     case QLocale::Hebrew:
     case QLocale::Yiddish:
         return "windows-1255";

@@ -3,8 +3,6 @@
 #include <QFile>
 #include <QStringDecoder>
 
-#include <optional>
-
 #include "import/text/TextDecoding.h"
 #include "services/FileHelpers.h"
 #include "services/TimeStamps.h"
@@ -142,35 +140,21 @@ QString decodeText(const QByteArray& bytes, const QByteArray& charset, const QBy
                 return text;
         }
     }
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return decodeCodePage(bytes, codePage);
+    return decodeTextBytes(bytes, codePage);
 }
 
 // A file in UTF-16 (by its byte-order mark, or a first line "BEGIN..." with
 // every other byte zero) as UTF-8; any other file as it is.
 QByteArray asUtf8(const QByteArray& bytes)
 {
-    const QByteArrayView view(bytes);
-    std::optional<QStringConverter::Encoding> encoding;
-    qsizetype skip = 0;
-    if (view.startsWith("\xFF\xFE")) {
-        encoding = QStringConverter::Utf16LE;
-        skip = 2;
-    } else if (view.startsWith("\xFE\xFF")) {
-        encoding = QStringConverter::Utf16BE;
-        skip = 2;
-    } else if (view.size() >= 2 && view[0] != 0 && view[1] == 0) {
-        encoding = QStringConverter::Utf16LE;
-    } else if (view.size() >= 2 && view[0] == 0 && view[1] != 0) {
-        encoding = QStringConverter::Utf16BE;
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return decodeTextBytes(bytes).toUtf8();
+    if (bytes.size() >= 2 && (bytes[0] == 0) != (bytes[1] == 0)) {
+        QStringDecoder decoder(bytes[1] == 0 ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::Stateless);
+        return QString(decoder.decode(bytes)).toUtf8();
     }
-    if (!encoding)
-        return bytes;
-    QStringDecoder decoder(*encoding, QStringConverter::Flag::Stateless);
-    return QString(decoder.decode(view.sliced(skip))).toUtf8();
+    return bytes;
 }
 
 struct Head {
