@@ -2,7 +2,7 @@
 #include <QTextDocument>
 
 #include "document/CardDocument.h"
-#include "document/RtfReader.h"
+#include "formats/rtf/RtfReader.h"
 #include "fuzz/FuzzSupport.h"
 
 using namespace brevann;

@@ -13,7 +13,7 @@
 #include <cstdlib>
 
 #include "document/CardTextDocument.h"
-#include "document/RtfReader.h"
+#include "formats/rtf/RtfReader.h"
 #include "export/docx/DocxWriter.h"
 #include "export/rtf/RtfWriter.h"
 #include "fuzz/FuzzSupport.h"

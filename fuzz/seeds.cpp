@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "document/CardDocument.h"
-#include "export/v4/V4CardFile.h"
+#include "formats/v4/V4CardFile.h"
 #include "export/v4/V4CardWriter.h"
 #include "export/xmldata/CardsXmlWriter.h"
 #include "fuzz/FuzzSupport.h"

@@ -18,10 +18,11 @@ services:
 settings: services
 store:    settings services
 document: services
-export:   document store settings services
-import:   export document store settings services
-session:  import export document store settings services
-gui:      session import export document store settings services
+formats:  document store settings services
+export:   formats document store settings services
+import:   formats document store settings services
+session:  import export formats document store settings services
+gui:      session import export formats document store settings services
 app:      *
 bench:    *
 fuzz:     *

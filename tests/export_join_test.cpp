@@ -22,7 +22,7 @@
 #include "document/CardDocument.h"
 #include "document/HeaderDocument.h"
 #include "document/HeaderStyle.h"
-#include "document/RtfReader.h"
+#include "formats/rtf/RtfReader.h"
 #include "export/ExportFile.h"
 #include "export/document/DocumentFormats.h"
 #include "export/document/DocumentWriter.h"

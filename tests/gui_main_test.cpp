@@ -789,7 +789,7 @@ TEST_F(MainWindowTest, CleanClipboardOptionDecidesWhetherTheTransferFileGoes)
 
 // ------------------------------------------------------------------ export
 
-#include "export/v4/V4CardFile.h"
+#include "formats/v4/V4CardFile.h"
 #include "import/xmldata/CardsXmlReader.h"
 
 namespace {

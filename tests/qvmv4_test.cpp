@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 
-#include "export/v4/V4CardFile.h"
+#include "formats/v4/V4CardFile.h"
 #include "session/CardFileSession.h"
 #include "session/Importer.h"
 #include "session/ScriptedPrompts.h"

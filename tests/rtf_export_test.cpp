@@ -1,7 +1,7 @@
 #include "document/CardDocument.h"
 #include "document/HeaderDocument.h"
 #include "document/HeaderStyle.h"
-#include "document/RtfReader.h"
+#include "formats/rtf/RtfReader.h"
 #include "export/document/DocumentFormats.h"
 #include "export/rtf/RtfWriter.h"
 #include "store/DbError.h"

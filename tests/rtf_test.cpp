@@ -1,5 +1,5 @@
 #include "document/CardDocument.h"
-#include "document/RtfReader.h"
+#include "formats/rtf/RtfReader.h"
 
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
-#include "export/v4/V4CardBody.h"
-#include "export/v4/V4CardFile.h"
+#include "formats/v4/V4CardBody.h"
+#include "formats/v4/V4CardFile.h"
 #include "export/v4/V4CardWriter.h"
 #include "import/v4/V4Conversion.h"
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "document/CardDocument.h"
-#include "export/v4/V4CardFile.h"
+#include "formats/v4/V4CardFile.h"
 #include "export/v4/V4Export.h"
 #include "session/CardFileSession.h"
 #include "session/Importer.h"

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "export/v4/V4CardFile.h"
+#include "formats/v4/V4CardFile.h"
 #include "store/CardRow.h"
 
 namespace brevann {

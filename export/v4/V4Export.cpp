@@ -1,6 +1,6 @@
 #include "export/v4/V4Export.h"
 
-#include "export/v4/V4CardFile.h"
+#include "formats/v4/V4CardFile.h"
 #include "export/v4/V4CardWriter.h"
 #include "store/CardFile.h"
 #include "store/DbError.h"

@@ -3,7 +3,7 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
-#include "export/xmldata/CardsXmlFormat.h"
+#include "formats/xmldata/CardsXmlFormat.h"
 #include "services/FileSink.h"
 
 namespace brevann {

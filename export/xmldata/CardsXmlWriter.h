@@ -8,7 +8,7 @@
 
 namespace brevann {
 
-// The card table as XML, in the layout export/xmldata/CardsXmlFormat.h
+// The card table as XML, in the layout formats/xmldata/CardsXmlFormat.h
 // describes.
 
 // Writes the rows to path, whole or not at all (a failed write leaves an

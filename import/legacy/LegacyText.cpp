@@ -5,7 +5,7 @@
 
 #include "document/CardDocument.h"
 #include "document/CardTextDocument.h"
-#include "document/RtfReader.h"
+#include "formats/rtf/RtfReader.h"
 #include "services/TextHelpers.h"
 
 namespace brevann {

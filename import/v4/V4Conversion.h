@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/v4/V4CardFile.h"
+#include "formats/v4/V4CardFile.h"
 #include "import/ImportedCard.h"
 #include "store/CardRow.h"
 

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
-#include "export/xmldata/CardsXmlFormat.h"
+#include "formats/xmldata/CardsXmlFormat.h"
 
 namespace brevann {
 

@@ -7,7 +7,7 @@
 
 namespace brevann {
 
-// The card table as XML, in the layout export/xmldata/CardsXmlFormat.h
+// The card table as XML, in the layout formats/xmldata/CardsXmlFormat.h
 // describes.
 
 // Files larger than this are refused before they are parsed.

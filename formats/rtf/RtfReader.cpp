@@ -1,4 +1,4 @@
-#include "document/RtfReader.h"
+#include "formats/rtf/RtfReader.h"
 
 #include "document/CardDocument.h"
 #include "services/TextHelpers.h"

@@ -1,8 +1,8 @@
-#include "export/v4/V4XmlTree.h"
+#include "formats/v4/V4XmlTree.h"
 
 #include <QStringList>
 
-#include "export/v4/V4XmlParser.h"
+#include "formats/v4/V4XmlParser.h"
 
 namespace brevann {
 

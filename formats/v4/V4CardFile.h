@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "document/CardDocument.h"
-#include "export/v4/V4XmlTree.h"
+#include "formats/v4/V4XmlTree.h"
 
 namespace brevann {
 

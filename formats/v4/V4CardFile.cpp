@@ -1,8 +1,8 @@
-#include "export/v4/V4CardFile.h"
+#include "formats/v4/V4CardFile.h"
 
 #include <QFile>
 
-#include "export/v4/V4CardBody.h"
+#include "formats/v4/V4CardBody.h"
 #include "services/FileHelpers.h"
 #include "services/TextHelpers.h"
 #include "services/TimeStamps.h"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "export/v4/V4XmlElement.h"
+#include "formats/v4/V4XmlElement.h"
 
 namespace brevann {
 

@@ -1,10 +1,10 @@
-#include "export/v4/V4CardReader.h"
+#include "formats/v4/V4CardReader.h"
 
 #include <QIODevice>
 
-#include "export/v4/V4CardFile.h"
-#include "export/v4/V4XmlElement.h"
-#include "export/v4/V4XmlParser.h"
+#include "formats/v4/V4CardFile.h"
+#include "formats/v4/V4XmlElement.h"
+#include "formats/v4/V4XmlParser.h"
 
 namespace brevann {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "document/CardDocument.h"
-#include "export/v4/V4XmlElement.h"
+#include "formats/v4/V4XmlElement.h"
 
 namespace brevann {
 

@@ -1,4 +1,4 @@
-#include "export/v4/V4CardBody.h"
+#include "formats/v4/V4CardBody.h"
 
 #include <QTextDocument>
 

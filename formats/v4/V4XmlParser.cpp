@@ -1,6 +1,6 @@
-#include "export/v4/V4XmlParser.h"
+#include "formats/v4/V4XmlParser.h"
 
-#include "export/v4/V4XmlElement.h"
+#include "formats/v4/V4XmlElement.h"
 
 namespace brevann {
 
