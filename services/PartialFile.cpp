@@ -18,6 +18,7 @@
 #include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstddef>
 
 #include "services/FileHelpers.h"
 
@@ -25,14 +26,15 @@ namespace brevann {
 
 namespace {
 
-// The record getdents64 fills; glibc 2.36 does not declare it.
+// The head of the record getdents64 fills (glibc 2.36 does not declare it);
+// the entry's name follows d_type, NUL-terminated.
 struct linux_dirent64 {
     ino64_t d_ino;
     off64_t d_off;
     unsigned short d_reclen;
     unsigned char d_type;
-    char d_name[];
 };
+constexpr std::size_t kDirentNameOffset = offsetof(linux_dirent64, d_type) + 1;
 
 // The partial files of this process, for the signal handler: plain data in
 // fixed places, as nothing else may be touched there. A slot's text is the
@@ -90,8 +92,9 @@ void removeFolderNow(const char* path)
                 break;
             for (long at = 0; at < n;) {
                 const auto* entry = reinterpret_cast<const linux_dirent64*>(buffer + at);
-                if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
-                    ::unlinkat(fd, entry->d_name, 0);
+                const char* name = buffer + at + kDirentNameOffset;
+                if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0)
+                    ::unlinkat(fd, name, 0);
                 at += entry->d_reclen;
             }
         }

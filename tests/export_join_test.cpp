@@ -24,7 +24,7 @@
 #include "document/HeaderStyle.h"
 #include "formats/rtf/RtfReader.h"
 #include "export/ExportFile.h"
-#include "export/document/DocumentFormats.h"
+#include "export/ExportFile.h"
 #include "export/document/DocumentWriter.h"
 #include "export/join/CardJoin.h"
 #include "session/ExportMessages.h"
@@ -324,7 +324,7 @@ TEST_F(JoinTest, EachCardsFirstParagraphKeepsItsOwnFormat)
             const QString target = dir.path() + "/joined" + extension;
             QFile out(target);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            const std::unique_ptr<DocumentWriter> writer = documentFormatFor(extension)->makeWriter();
+            const std::unique_ptr<DocumentWriter> writer = exportFormatFor(extension)->makeWriter();
             writer->begin(out, target);
             CardJoin join(session.file(), options, {});
             ASSERT_EQ(join.feed(cardsOf({"Alpha"}), *writer), 1);
@@ -375,7 +375,7 @@ TEST_F(JoinTest, AHeadingReadFromHtmlKeepsItsSizeInEveryWriter)
         const QString target = dir.path() + "/heading" + c.extension;
         QFile out(target);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        const std::unique_ptr<DocumentWriter> writer = documentFormatFor(c.extension)->makeWriter();
+        const std::unique_ptr<DocumentWriter> writer = exportFormatFor(c.extension)->makeWriter();
         writer->begin(out, target);
         CardJoin join(session.file(), options, {});
         ASSERT_EQ(join.feed(cardsOf({"Alpha"}), *writer), 1);
@@ -385,9 +385,11 @@ TEST_F(JoinTest, AHeadingReadFromHtmlKeepsItsSizeInEveryWriter)
         if (c.tag.isEmpty()) {
             QTextDocument back;
             ASSERT_TRUE(readRtf(bytes, back));
-            for (QTextBlock block = back.begin(); block.isValid(); block = block.next())
-                if (block.text() == "Big")
+            for (QTextBlock block = back.begin(); block.isValid(); block = block.next()) {
+                if (block.text() == "Big") {
                     EXPECT_DOUBLE_EQ(block.begin().fragment().charFormat().fontPointSize(), 15);
+                }
+            }
             continue;
         }
         if (c.tag == "w:p") {

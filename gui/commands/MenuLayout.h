@@ -25,19 +25,19 @@ struct MenuEntry {
     // caption's access key is taken by another entry); empty: its own.
     QString caption;
 
-    static MenuEntry command(const QString& name) { return {Kind::Command, name, {}, {}}; }
+    static MenuEntry command(const QString& name) { return {Kind::Command, name, {}, {}, {}}; }
     static MenuEntry command(const QString& name, const QString& caption)
     {
         return {Kind::Command, name, {}, {}, caption};
     }
-    static MenuEntry separator() { return {Kind::Separator, {}, {}, {}}; }
+    static MenuEntry separator() { return {Kind::Separator, {}, {}, {}, {}}; }
     static MenuEntry submenu(const QString& title, QList<MenuEntry> items, const QString& objectName = {})
     {
-        return {Kind::Submenu, title, objectName, std::move(items)};
+        return {Kind::Submenu, title, objectName, std::move(items), {}};
     }
     // A toolbar button that runs the command and drops down an empty menu.
-    static MenuEntry dropDown(const QString& name, const QString& menuName) { return {Kind::DropDown, name, menuName, {}}; }
-    static MenuEntry slot(const QString& name) { return {Kind::Slot, name, {}, {}}; }
+    static MenuEntry dropDown(const QString& name, const QString& menuName) { return {Kind::DropDown, name, menuName, {}, {}}; }
+    static MenuEntry slot(const QString& name) { return {Kind::Slot, name, {}, {}, {}}; }
 };
 
 using SlotFiller = std::function<void(QMenu* menu, const QString& slot)>;
