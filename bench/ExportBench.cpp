@@ -8,7 +8,7 @@
 
 #include "bench/BenchSession.h"
 #include "bench/BenchTiming.h"
-#include "export/document/DocumentFormats.h"
+#include "export/ExportFile.h"
 #include "session/ExportRun.h"
 
 namespace brevann {
@@ -48,7 +48,7 @@ int runExportBench(const QString& path)
         {"export_pdf", ".pdf"}};
     for (const Figure& figure : figures) {
         const QString extension = QString::fromLatin1(figure.extension);
-        if (extension != ".txt" && !documentFormatFor(extension))
+        if (extension != ".txt" && !exportFormatFor(extension))
             continue;
         const QString target = out.path() + "/cards" + extension;
         JoinOptions all;

@@ -1,7 +1,10 @@
 #include "export/ExportFile.h"
 
-#include "export/document/DocumentFormats.h"
+#include "export/docx/DocxWriter.h"
+#include "export/html/HtmlWriter.h"
 #include "export/join/CardJoin.h"
+#include "export/pdf/PdfWriter.h"
+#include "export/rtf/RtfWriter.h"
 #include "export/text/TextExport.h"
 #include "export/v4/V4Export.h"
 #include "export/xmldata/CardsXmlExport.h"
@@ -10,16 +13,23 @@ namespace brevann {
 
 namespace {
 
-// One row per format; a new writer only adds its row. The Android data
-// file (".qvmdbs") has no writer yet.
+template <class Writer>
+std::unique_ptr<DocumentWriter> make()
+{
+    return std::make_unique<Writer>();
+}
+
+// One row per format; a new writer only adds its row (and its include).
 const ExportFormat kFormats[] = {
     {".qvmx", ExportKind::CardView, Export_qvmx},
     {".xml", ExportKind::CardView, Export_xml},
     {".txt", ExportKind::Text, Export_txt},
+    {".rtf", ExportKind::Document, Export_document, make<RtfWriter>},
+    {".docx", ExportKind::Document, Export_document, make<DocxWriter>},
+    {".html", ExportKind::Document, Export_document, make<HtmlWriter>},
+    {".pdf", ExportKind::Document, Export_document, make<PdfWriter>},
+    {".qvmdbs", ExportKind::PhoneCopy, nullptr},
 };
-
-// Every joined-document format: the writer finds its own by the target.
-const ExportFormat kDocument{"", ExportKind::Document, Export_document};
 
 }  // namespace
 
@@ -29,8 +39,6 @@ const ExportFormat* exportFormatFor(const QString& extension)
         if (extension == QLatin1String(format.extension))
             return &format;
     }
-    if (!extension.isEmpty() && documentFormatFor(extension))
-        return &kDocument;
     return nullptr;
 }
 

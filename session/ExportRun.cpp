@@ -114,14 +114,6 @@ void ExportRun::showAllTab()
 
 std::optional<int> ExportRun::exportFile(const QString& target)
 {
-    // The phone's copy is the whole file, not the cards in view.
-    if (fileExtension(target) == QLatin1String(".qvmdbs")) {
-        if (!AndroidSync(m_session).Export_qvmdbs(target))
-            return std::nullopt;
-        const int count = int(m_session.file().cardCount());
-        m_session.prompts().showStatus(exportedText(count, target));
-        return count;
-    }
     const ExportFormat* format = exportFormatFor(fileExtension(target));
     if (!format) {
         m_session.prompts().showError(kExportNotSupportedText);
@@ -132,6 +124,14 @@ std::optional<int> ExportRun::exportFile(const QString& target)
 
 std::optional<int> ExportRun::exportAs(const ExportFormat& format, const QString& target)
 {
+    // The phone's copy is the whole file, not the cards in view.
+    if (format.kind == ExportKind::PhoneCopy) {
+        if (!AndroidSync(m_session).Export_qvmdbs(target))
+            return std::nullopt;
+        const int count = int(m_session.file().cardCount());
+        m_session.prompts().showStatus(exportedText(count, target));
+        return count;
+    }
     if (refusesOpenFileAsTarget(m_session, target))
         return std::nullopt;
     Prompts& prompts = m_session.prompts();

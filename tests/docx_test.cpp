@@ -20,8 +20,9 @@
 #include <memory>
 #include <vector>
 
+#include "services/FileError.h"
 #include "document/CardDocument.h"
-#include "export/document/DocumentFormats.h"
+#include "export/ExportFile.h"
 #include "export/docx/DocxMedia.h"
 #include "services/ZipWriter.h"
 #include "services/ZipArchive.h"
@@ -149,7 +150,7 @@ std::unique_ptr<QTextDocument> secondCard()
 
 QString writeDocx(const QString& path, const std::vector<const QTextDocument*>& parts)
 {
-    const DocumentFormat* format = documentFormatFor(QStringLiteral(".docx"));
+    const ExportFormat* format = exportFormatFor(QStringLiteral(".docx"));
     if (!format) {
         ADD_FAILURE() << "no writer for .docx";
         return {};
@@ -504,7 +505,7 @@ TEST_F(DocxTest, PartsWrittenAheadGiveTheSameDocument)
     for (const Case& c : cases) {
         const QString ahead = path(QString::fromLatin1(c.what) + ".docx");
         {
-            std::unique_ptr<DocumentWriter> writer = documentFormatFor(QStringLiteral(".docx"))->makeWriter();
+            std::unique_ptr<DocumentWriter> writer = exportFormatFor(QStringLiteral(".docx"))->makeWriter();
             QFile out(ahead);
             ASSERT_TRUE(out.open(QIODevice::WriteOnly));
             writer->begin(out, ahead);
@@ -534,13 +535,13 @@ TEST_F(DocxTest, AFailedWriteNamesTheTarget)
 {
     QBuffer readOnly;
     readOnly.open(QIODevice::ReadOnly);
-    std::unique_ptr<DocumentWriter> writer = documentFormatFor(QStringLiteral(".docx"))->makeWriter();
+    std::unique_ptr<DocumentWriter> writer = exportFormatFor(QStringLiteral(".docx"))->makeWriter();
     const auto card = firstCard();
     try {
         writeWholeDocument(*writer, *card, readOnly, QStringLiteral("/somewhere/cards.docx"));
         FAIL() << "no error";
-    } catch (const DbError& error) {
-        EXPECT_TRUE(error.text().startsWith(QStringLiteral("Cannot write /somewhere/cards.docx: ")))
+    } catch (const FileError& error) {
+        EXPECT_TRUE(error.text().startsWith(QStringLiteral("Could not write /somewhere/cards.docx: ")))
             << error.text().toStdString();
     }
 }

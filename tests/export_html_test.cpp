@@ -11,8 +11,9 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
+#include "services/FileError.h"
 #include "document/CardDocument.h"
-#include "export/document/DocumentFormats.h"
+#include "export/ExportFile.h"
 #include "export/html/HtmlWriter.h"
 #include "store/DbError.h"
 #include "support/PartsAhead.h"
@@ -253,7 +254,7 @@ TEST_F(HtmlWriterTest, ADeviceThatRefusesTheTextIsAnErrorNamingTheTarget)
         writer.begin(readOnly, "/somewhere/out.html");
         writer.addPart(part);
         FAIL() << "no error";
-    } catch (const DbError& error) {
+    } catch (const FileError& error) {
         EXPECT_TRUE(error.text().contains("out.html")) << error.text().toStdString();
     }
 }
@@ -262,12 +263,12 @@ TEST(DocumentFormatsTest, WebPageAndPdfAreChosenByTheirExactExtension)
 {
     for (const char* extension : {".html", ".pdf"}) {
         SCOPED_TRACE(extension);
-        const DocumentFormat* format = documentFormatFor(QString::fromLatin1(extension));
+        const ExportFormat* format = exportFormatFor(QString::fromLatin1(extension));
         ASSERT_NE(format, nullptr);
         EXPECT_NE(format->makeWriter(), nullptr);
     }
-    EXPECT_EQ(documentFormatFor(".HTML"), nullptr);
-    EXPECT_EQ(documentFormatFor(".htm"), nullptr);
+    EXPECT_EQ(exportFormatFor(".HTML"), nullptr);
+    EXPECT_EQ(exportFormatFor(".htm"), nullptr);
 }
 
 }  // namespace

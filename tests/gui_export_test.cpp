@@ -10,7 +10,7 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
-#include "export/document/DocumentFormats.h"
+#include "export/ExportFile.h"
 #include "gui/Tf_Main.h"
 #include "gui/dialogs/Tdlg_export_txt.h"
 #include "gui/dialogs/Tdlg_selectCards.h"
@@ -144,7 +144,7 @@ TEST_F(ExportWindowTest, DocumentExportAsksWhichCardsAndCancelWritesNothing)
 {
     answerDialogs({"cards", "cards"});
     window->action("ac_FileExport_rtf")->trigger();
-    if (documentFormatFor(".rtf"))
+    if (exportFormatFor(".rtf"))
         EXPECT_EQ(seen.value(1), "Process cards");
     else
         EXPECT_EQ(seen.value(1), "message: this format not supported yet");

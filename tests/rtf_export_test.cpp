@@ -1,8 +1,9 @@
+#include "services/FileError.h"
 #include "document/CardDocument.h"
 #include "document/HeaderDocument.h"
 #include "document/HeaderStyle.h"
 #include "formats/rtf/RtfReader.h"
-#include "export/document/DocumentFormats.h"
+#include "export/ExportFile.h"
 #include "export/rtf/RtfWriter.h"
 #include "store/DbError.h"
 
@@ -380,7 +381,7 @@ TEST(RtfWriter, AFailedWriteNamesTheTarget)
     try {
         writer.finish();
         FAIL() << "writing to a read-only device succeeded";
-    } catch (const DbError& e) {
+    } catch (const FileError& e) {
         EXPECT_TRUE(e.text().contains(target)) << e.text().toStdString();
     }
     // A target whose folder is missing fails at once, also naming it.
@@ -388,17 +389,17 @@ TEST(RtfWriter, AFailedWriteNamesTheTarget)
     try {
         nowhere.begin(readOnly, u"/data/out/cards.rtf"_s);
         FAIL() << "a target in a missing folder was taken";
-    } catch (const DbError& e) {
+    } catch (const FileError& e) {
         EXPECT_TRUE(e.text().contains(u"/data/out/cards.rtf"_s)) << e.text().toStdString();
     }
 }
 
 TEST(RtfWriter, TheFormatTablePicksItByItsExtension)
 {
-    const DocumentFormat* format = documentFormatFor(u".rtf"_s);
+    const ExportFormat* format = exportFormatFor(u".rtf"_s);
     ASSERT_NE(format, nullptr);
     EXPECT_NE(dynamic_cast<RtfWriter*>(format->makeWriter().get()), nullptr);
-    EXPECT_EQ(documentFormatFor(u".RTF"_s), nullptr);
+    EXPECT_EQ(exportFormatFor(u".RTF"_s), nullptr);
 }
 
 // A banded header style (white on blue): the band is the title paragraph's

@@ -20,7 +20,7 @@ namespace brevann {
 // resources; CardDocument::fromTextDocument(part).pictures gives their
 // original bytes.
 //
-// Failures throw DbError with a text for the user that names the target.
+// Failures throw FileError with a text for the user that names the target.
 // What a writer worked out for one part ahead of time, on another thread
 // (see DocumentWriter::preparePart); each writer keeps its own kind.
 class PreparedPart {
