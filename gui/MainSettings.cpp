@@ -7,10 +7,13 @@
 #include "gui/commands/RecentFilesMenu.h"
 #include "gui/dialogs/GuiPrompts.h"
 #include "gui/editor/CardEditor.h"
+#include "gui/taskpanel/HeaderStylePage.h"
+#include "gui/taskpanel/TaskPanel.h"
 #include "services/FileHelpers.h"
 #include "session/DefaultStyleSheet.h"
 #include "services/WindowsColor.h"
 #include "session/CardFileSession.h"
+#include "settings/HeaderChoice.h"
 #include "settings/IniFile.h"
 #include "settings/SettingsError.h"
 #include "settings/UserSettings.h"
@@ -21,6 +24,7 @@ void MainSettings::load()
 {
     IniFile ini(getUserIniFile(true));
     loadFormState(&m_window, ini);
+    m_window.taskPanel()->headerStylePage()->setStyleNumber(HeaderChoice::read(ini));
     m_window.recentFiles().syncSessionFromActions();
     m_lastUsedFile = storedLastUsedFile();
     m_defaultStyle.load(ini);
@@ -53,6 +57,7 @@ void MainSettings::save()
         IniFile ini(getUserIniFile(true));
         m_window.recentFiles().syncActionsFromSession();
         saveFormState(&m_window, ini);
+        HeaderChoice::write(ini, m_window.taskPanel()->headerStylePage()->styleNumber());
         writeConnectionParams(m_window.session().connectionParams());
         m_defaultStyle = DefaultStyleSheet::fromStyleSheet(m_window.cardStyles(), m_defaultStyle);
         m_defaultStyle.save(ini);

@@ -15,6 +15,7 @@
 
 #include "export/header/HeaderStyles.h"
 #include "export/header/UserHeader.h"
+#include "settings/HeaderChoice.h"
 #include "gui/Tf_Main.h"
 #include "gui/dialogs/Tdlg_selectCards.h"
 #include "gui/taskpanel/HeaderStylePage.h"
@@ -154,7 +155,7 @@ TEST_F(DocumentExportWindowTest, JoinedCardsGetTheChosenHeaderStyle)
     const QString file = window->session().dbFile();
     window.reset();
     openWindow(file);
-    auto* number = window->findChild<QSpinBox*>(UserHeader::kNumberControl);
+    auto* number = window->findChild<QSpinBox*>(HeaderChoice::kKey);
     ASSERT_NE(number, nullptr);
     number->setValue(1);
     ASSERT_EQ(window->header()->style(), banner);

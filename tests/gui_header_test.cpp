@@ -364,7 +364,8 @@ TEST_F(HeaderStylesFiles, PageKeepsNumberAndListInStep)
     EXPECT_EQ(page.windowTitle(), "Header style");
     QSpinBox* number = page.styleNumberBox();
     EXPECT_EQ(number->objectName(), "se_headerStyleNr");
-    EXPECT_EQ(number->property("persistTag").toInt(), 11111);
+    // A user setting kept by the window's settings, not a control's state.
+    EXPECT_FALSE(number->property("persistTag").isValid());
     EXPECT_EQ(number->maximum(), 1000);
     QListWidget* items = page.templateList();
     ASSERT_EQ(items->count(), 2);

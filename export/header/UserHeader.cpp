@@ -4,14 +4,14 @@
 #include <QTextDocument>
 
 #include "document/HeaderDocument.h"
-#include "settings/UserSettings.h"
+#include "settings/HeaderChoice.h"
 
 namespace brevann {
 
 bool UserHeader::load(QString* error)
 {
     const bool read = m_templates.load(error);
-    m_number = userIni().readInteger(kNumberSection, kNumberControl, 0);
+    m_number = HeaderChoice::read();
     return read;
 }
 

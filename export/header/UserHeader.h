@@ -9,16 +9,11 @@ namespace brevann {
 
 // The header the user chose for the card view, as the window leaves it in
 // the settings: the templates of the user's header styles file and the
-// chosen template's number. brevann-cli joins cards with it, so its exports
+// chosen template's number (HeaderChoice). brevann-cli joins cards with it, so its exports
 // show the header the window shows. (The window uses its own header, which
 // also holds template changes not saved yet.)
 class UserHeader {
 public:
-    // Where the window keeps the chosen number: the value of its spin box
-    // in the saved state of the main window's controls.
-    static constexpr const char* kNumberSection = "f_Main.SpinEdits";
-    static constexpr const char* kNumberControl = "se_headerStyleNr";
-
     // Reads the templates (first copying the program folder's file when the
     // user has none, as the window does) and the stored number. False, with
     // *error set, when no templates file could be read: the default

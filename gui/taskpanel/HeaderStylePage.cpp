@@ -23,10 +23,10 @@
 
 #include "document/HeaderDocument.h"
 #include "export/header/HeaderStyles.h"
-#include "export/header/UserHeader.h"
 #include "gui/FormState.h"
 #include "gui/widgets/CardHeader.h"
 #include "gui/widgets/ColorBox.h"
+#include "settings/HeaderChoice.h"
 
 namespace brevann {
 
@@ -457,10 +457,10 @@ HeaderStylePage::HeaderStylePage(HeaderStyles* templates, QWidget* parent) : QWi
     list_->setObjectName(QStringLiteral("lb_headerStyles"));
 
     number_ = new QSpinBox(this);
-    number_->setObjectName(QString::fromLatin1(UserHeader::kNumberControl));
+    number_->setObjectName(QString::fromLatin1(HeaderChoice::kKey));
     number_->setRange(0, 1000);
-    // Kept with the window state, where brevann-cli reads it too.
-    setPersistTag(number_);
+    // A user setting, not window state: the window's settings keep it
+    // through HeaderChoice, where brevann-cli reads it too.
     auto* numberLabel = new QLabel(QStringLiteral("Header &style number:"), this);
     numberLabel->setBuddy(number_);
     auto* numberRow = new QHBoxLayout;

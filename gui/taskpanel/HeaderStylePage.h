@@ -12,7 +12,7 @@ class HeaderStyles;
 
 // The task panel page "Header style" ("pg_headerStyle"): the header style
 // templates, each shown in its own look, and the number of the template in
-// use (se_headerStyleNr, kept with the window state). Clicking a template
+// use (se_headerStyleNr, a user setting: HeaderChoice). Clicking a template
 // chooses it; "Manage Header styles ..." edits the list; "Restore default
 // header styles" brings back the shipped list.
 class HeaderStylePage : public QWidget {
