@@ -49,7 +49,7 @@ struct ExportJob {
     }
 };
 
-// A writer returns the number of cards it wrote. A failure throws DbError
+// A writer returns the number of cards it wrote. A failure throws a UserError
 // with a readable text naming the target, and leaves a file that was there
 // before as it was.
 using ExportWriter = int (*)(const ExportJob& job);

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "services/FileHelpers.h"
-#include "store/DbError.h"
+#include "services/FileError.h"
 
 namespace brevann {
 
@@ -17,9 +17,9 @@ const QString& checkedTarget(const QString& target)
 {
     const QFileInfo info(target);
     if (isReadOnlyFile(info.absolutePath()))
-        throw DbError(TargetFile::failureText(target, QStringLiteral("its folder is read-only")));
+        throw FileError::writeFailed(target, QStringLiteral("its folder is read-only"));
     if (info.isDir())
-        throw DbError(TargetFile::failureText(target, QStringLiteral("Is a directory")));
+        throw FileError::writeFailed(target, QStringLiteral("Is a directory"));
     return target;
 }
 
@@ -29,41 +29,36 @@ TargetFile::TargetFile(const QString& target, bool append)
     : m_target(target), m_partial(checkedTarget(target)), m_sink(m_file)
 {
     if (!m_partial.isOpen())
-        throw DbError(failureText(m_target, m_partial.errorString()));
+        throw FileError::writeFailed(m_target, m_partial.errorString());
     m_file.setFileName(m_partial.path());
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw DbError(failureText(m_target, m_file.errorString()));
+        throw FileError::writeFailed(m_target, m_file.errorString());
     // What an appended file held is copied first (the kernel copies it, or
     // shares the blocks where the file system can).
     if (append && QFileInfo::exists(m_partial.target())) {
         QFile old(m_partial.target());
         if (!old.open(QIODevice::ReadOnly))
-            throw DbError(failureText(m_target, old.errorString()));
+            throw FileError::writeFailed(m_target, old.errorString());
         QString why;
         if (!copyFileInto(old, m_file, &why))
-            throw DbError(failureText(m_target, why.isEmpty() ? m_file.errorString() : why));
+            throw FileError::writeFailed(m_target, why.isEmpty() ? m_file.errorString() : why);
     }
 }
 
 void TargetFile::write(const QByteArray& bytes)
 {
     if (m_sink.write(bytes) != bytes.size())
-        throw DbError(failureText(m_target, m_sink.errorString()));
+        throw FileError::writeFailed(m_target, m_sink.errorString());
 }
 
 void TargetFile::commit()
 {
     if (!m_sink.flush())
-        throw DbError(failureText(m_target, m_sink.errorString()));
+        throw FileError::writeFailed(m_target, m_sink.errorString());
     m_file.close();
     QString why;
     if (!m_partial.commit(&why))
-        throw DbError(failureText(m_target, why));
-}
-
-QString TargetFile::failureText(const QString& target, const QString& why)
-{
-    return QStringLiteral("Could not write ") + target + QStringLiteral(": ") + why;
+        throw FileError::writeFailed(m_target, why);
 }
 
 }  // namespace brevann

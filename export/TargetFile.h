@@ -17,17 +17,15 @@ namespace brevann {
 // through a FileSink: a full disk is told as the system tells it.
 class TargetFile {
 public:
-    // Throws DbError naming the target when it cannot be opened.
+    // Throws FileError naming the target when it cannot be opened.
     TargetFile(const QString& target, bool append);
 
     QIODevice& device() { return m_sink; }
-    // Throws DbError naming the target when writing failed.
+    // Throws FileError naming the target when writing failed.
     void write(const QByteArray& bytes);
-    // Throws DbError naming the target; without it nothing replaces the target.
+    // Throws FileError naming the target; without it nothing replaces the
+    // target.
     void commit();
-
-    // "Could not write <target>: <why>", the text of every failure.
-    static QString failureText(const QString& target, const QString& why);
 
 private:
     QString m_target;

@@ -90,7 +90,7 @@ void checkRtf(const QTextDocument& card)
     QByteArray rtf;
     try {
         rtf = written(writer, card, fuzzWorkFile(QStringLiteral("card.rtf")));
-    } catch (const DbError&) {
+    } catch (const UserError&) {
         return;  // the work file beside the target could not be written
     }
     QTextDocument back;
@@ -147,7 +147,7 @@ void checkDocx(const QTextDocument& card)
     QByteArray docx;
     try {
         docx = written(writer, card, target);
-    } catch (const DbError&) {
+    } catch (const UserError&) {
         return;
     }
     QFile file(target);

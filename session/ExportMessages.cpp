@@ -5,7 +5,7 @@
 #include "services/TextHelpers.h"
 #include "session/CardFileSession.h"
 #include "session/Prompts.h"
-#include "store/DbError.h"
+#include "services/UserError.h"
 
 namespace brevann {
 
@@ -13,7 +13,7 @@ QString errorOf(const std::function<void()>& step)
 {
     try {
         step();
-    } catch (const DbError& e) {
+    } catch (const UserError& e) {
         return e.text();
     } catch (const std::exception& e) {
         return QString::fromLocal8Bit(e.what());

@@ -229,7 +229,7 @@ TEST_F(AndroidExportTest, ATargetThatCannotBeWrittenIsNamedAndNothingChanges)
         EXPECT_FALSE(AndroidSync(session).Export_qvmdbs(c.target));
         const QStringList errors = prompts.texts("error");
         ASSERT_EQ(errors.size(), 1);
-        EXPECT_TRUE(errors[0].startsWith("Can not write file \"" + c.target + "\"")) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].startsWith("Could not write " + c.target + ": ")) << errors[0].toStdString();
         EXPECT_FALSE(prompts.progressActive());
     }
     QFile::setPermissions(dir.path() + "/locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -40,7 +40,7 @@ TEST_F(CliAndroidTest, ExportWritesThePhoneCopyToTheAndroidFolderOrTheTargetGive
 
     const test::CliResult bad = cli({"android-export", file, "--to", path("missing/x.qvmdbs")});
     EXPECT_EQ(bad.code, 1) << bad;
-    EXPECT_TRUE(bad.err.contains("Can not write file \"" + path("missing/x.qvmdbs") + "\"")) << bad;
+    EXPECT_TRUE(bad.err.contains("Could not write " + path("missing/x.qvmdbs") + ": ")) << bad;
 }
 
 TEST_F(CliAndroidTest, ADamagedBodyIsNamedOnStderrAndTheCopyIsWrittenAllTheSame)

@@ -9,6 +9,7 @@
 #include "app/cli/CliPrompts.h"
 #include "session/CardFileSession.h"
 #include "settings/Options.h"
+#include "services/UserError.h"
 #include "store/Database.h"
 
 namespace brevann {
@@ -56,14 +57,14 @@ public:
     // The answer of the commands that make a card: the new current card's
     // uid, printed when one was made.
     bool printNewUid(bool made);
-    // Runs the rest of a command on the open file: a database error is
-    // shown and the command ends as failed.
+    // Runs the rest of a command on the open file: a database or file error
+    // is shown and the command ends as failed.
     template <typename Step>
     int finishAfter(Step&& step)
     {
         try {
             step();
-        } catch (const DbError& e) {
+        } catch (const UserError& e) {
             m_prompts.showError(e.text());
             return finish(false);
         }

@@ -11,6 +11,7 @@
 #include "services/PartialFile.h"
 #include "store/CardFile.h"
 #include "store/Database.h"
+#include "services/FileError.h"
 #include "store/DbError.h"
 #include "store/FileCipher.h"
 #include "store/StoredText.h"
@@ -117,20 +118,20 @@ int rewriteCards(const AndroidDataFileJob& job, const QString& copy)
 int writeAndroidDataFile(const AndroidDataFileJob& job)
 {
     if (QFileInfo(job.target).isDir())
-        throw DbError(QStringLiteral("Can not write file \"%1\":\r\nit is a folder.").arg(job.target));
+        throw FileError::writeFailed(job.target, QStringLiteral("it is a folder"));
     PartialFile partial(job.target);
     if (!partial.isOpen())
-        throw DbError(QStringLiteral("Can not write file \"%1\":\r\n%2").arg(job.target, partial.errorString()));
+        throw FileError::writeFailed(job.target, partial.errorString());
     copyPlain(job, partial.path());
     // Decrypting put a new file under the private name.
     if (!job.key.isEmpty() && !partial.reopen())
-        throw DbError(QStringLiteral("Can not write file \"%1\":\r\n%2").arg(job.target, partial.errorString()));
+        throw FileError::writeFailed(job.target, partial.errorString());
     const int count = rewriteCards(job, partial.path());
     // Written without waiting for the disk: commit waits once.
     QString why;
     // Private like the phone's own copy: it may hold a protected file's text.
     if (!partial.commit(&why, PartialFile::Mode::Private))
-        throw DbError(QStringLiteral("Can not write file \"%1\":\r\n%2").arg(job.target, why));
+        throw FileError::writeFailed(job.target, why);
     return count;
 }
 

@@ -29,8 +29,8 @@ struct AndroidDataFileJob {
 // is built beside the target under a private name and renamed over it when
 // complete, so a failure leaves an earlier target as it was. A card whose
 // body cannot be rendered does not stop the copy: its title goes to
-// job.damaged. Returns the number of cards; throws DbError naming the file
-// and the reason.
+// job.damaged. Returns the number of cards; throws FileError (DbError for
+// the card file) naming the file and the reason.
 int writeAndroidDataFile(const AndroidDataFileJob& job);
 
 }  // namespace brevann

@@ -8,7 +8,7 @@
 #include "export/docx/DocxPackageParts.h"
 #include "export/docx/DocxUnits.h"
 #include "services/ZipWriter.h"
-#include "store/DbError.h"
+#include "services/FileError.h"
 
 namespace brevann {
 
@@ -50,7 +50,7 @@ DocxWriter::~DocxWriter() = default;
 
 void DocxWriter::fail(const QString& reason) const
 {
-    throw DbError(QStringLiteral("Cannot write %1: %2").arg(m_target, reason));
+    throw FileError::writeFailed(m_target, reason);
 }
 
 void DocxWriter::begin(QIODevice& out, const QString& target)

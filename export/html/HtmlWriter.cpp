@@ -12,7 +12,7 @@
 #include "document/CardRender.h"
 #include "services/FileHelpers.h"
 #include "services/PartialFile.h"
-#include "store/DbError.h"
+#include "services/FileError.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -84,11 +84,10 @@ void HtmlWriter::addPart(const QTextDocument& part)
     QString html;
     try {
         html = partHtml(part, [this](const CardPicture& picture) { return writePicture(picture); });
-    } catch (const DbError&) {
+    } catch (const UserError&) {
         throw;
     } catch (const std::exception&) {
-        throw DbError(QStringLiteral("Could not write %1: a card could not be turned into HTML.")
-                          .arg(QDir::toNativeSeparators(m_target)));
+        throw FileError::writeFailed(m_target, QStringLiteral("a card could not be turned into HTML."));
     }
     write(html);
 }
@@ -118,8 +117,7 @@ void HtmlWriter::finish()
     for (const QString& path : std::as_const(m_pictureFiles)) {
         const QString pending = QDir(m_pending->path()).filePath(QFileInfo(path).fileName());
         if (::rename(QFile::encodeName(pending).constData(), QFile::encodeName(path).constData()) != 0)
-            throw DbError(QStringLiteral("Could not write the picture file %1: %2")
-                              .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(errno))));
+            throw FileError::writeFailed(path, QString::fromLocal8Bit(std::strerror(errno)));
     }
     m_pending.reset();
 }
@@ -132,8 +130,7 @@ void HtmlWriter::write(const QString& text)
 void HtmlWriter::writeBytes(const QByteArray& bytes)
 {
     if (m_out->write(bytes) != bytes.size())
-        throw DbError(QStringLiteral("Could not write %1: %2")
-                          .arg(QDir::toNativeSeparators(m_target), m_out->errorString()));
+        throw FileError::writeFailed(m_target, m_out->errorString());
 }
 
 QString HtmlWriter::writePicture(const CardPicture& picture)
@@ -152,16 +149,14 @@ QString HtmlWriter::writePicture(const CardPicture& picture)
     if (!m_pending) {
         m_pending = std::make_unique<PartialFile>(m_target, "media", PartialFile::Kind::Folder);
         if (!m_pending->isOpen())
-            throw DbError(QStringLiteral("Could not write the picture file %1: %2")
-                              .arg(QDir::toNativeSeparators(path), m_pending->errorString()));
+            throw FileError::writeFailed(path, m_pending->errorString());
     }
     QFile file(QDir(m_pending->path()).filePath(name));
     m_pictureFiles << path;
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
                          && writeAll(file, web->bytes.constData(), web->bytes.size());
     if (!written)
-        throw DbError(QStringLiteral("Could not write the picture file %1: %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()));
+        throw FileError::writeFailed(path, file.errorString());
     return QString::fromLatin1(QUrl::toPercentEncoding(name));
 }
 

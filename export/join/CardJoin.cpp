@@ -14,8 +14,8 @@
 #include "document/CardTextDocument.h"
 #include "export/ExportFile.h"
 #include "export/TargetFile.h"
-#include "export/document/DocumentFormats.h"
 #include "export/document/DocumentWriter.h"
+#include "services/FileError.h"
 #include "services/FileHelpers.h"
 #include "services/OrderedWork.h"
 #include "store/CardFile.h"
@@ -313,9 +313,9 @@ int writeJoinedDocument(const ExportJob& job, DocumentWriter& writer)
 
 int Export_document(const ExportJob& job)
 {
-    const DocumentFormat* format = documentFormatFor(fileExtension(job.target));
-    if (!format)
-        throw DbError(QString::fromLatin1(kExportNotSupportedText));
+    const ExportFormat* format = exportFormatFor(fileExtension(job.target));
+    if (!format || !format->makeWriter)
+        throw FileError(QString::fromLatin1(kExportNotSupportedText));
     const std::unique_ptr<DocumentWriter> writer = format->makeWriter();
     return writeJoinedDocument(job, *writer);
 }

@@ -66,12 +66,12 @@ private:
 };
 
 // The cards of the job joined and given to writer, which writes into a
-// file beside the target that replaces it only when complete. Throws DbError.
+// file beside the target that replaces it only when complete. Throws FileError (DbError for the card file).
 int writeJoinedDocument(const ExportJob& job, DocumentWriter& writer);
 
 // The document export: the cards of the job joined as its join options say
 // and written by the writer of the target's format, through a file beside
-// the target that replaces it only when complete. Throws DbError.
+// the target that replaces it only when complete. Throws FileError (DbError for the card file).
 int Export_document(const ExportJob& job);
 
 }  // namespace brevann

@@ -15,7 +15,7 @@
 #include "document/CardDocument.h"
 #include "export/print/PageSetup.h"
 #include "export/print/PrintLayout.h"
-#include "store/DbError.h"
+#include "services/FileError.h"
 
 namespace brevann {
 
@@ -128,8 +128,7 @@ void PdfWriter::finish()
     m_document.documentLayout()->setPaintDevice(nullptr);
     m_document.clear();
     if (pages == 0)
-        throw DbError(QStringLiteral("Could not write %1: the PDF could not be started.")
-                          .arg(QDir::toNativeSeparators(m_target)));
+        throw FileError::writeFailed(m_target, QStringLiteral("the PDF could not be started."));
 }
 
 }  // namespace brevann

@@ -7,7 +7,7 @@
 #include "document/FontSize.h"
 #include "export/rtf/RtfPicture.h"
 #include "export/rtf/RtfText.h"
-#include "store/DbError.h"
+#include "services/FileError.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -381,7 +381,7 @@ void RtfWriter::flushText()
 
 void RtfWriter::fail(const QString& reason) const
 {
-    throw DbError(QStringLiteral("Could not write %1: %2").arg(QDir::toNativeSeparators(m_target), reason));
+    throw FileError::writeFailed(m_target, reason);
 }
 
 }  // namespace brevann

@@ -3,7 +3,7 @@
 #include "formats/v4/V4CardFile.h"
 #include "export/v4/V4CardWriter.h"
 #include "store/CardFile.h"
-#include "store/DbError.h"
+#include "services/FileError.h"
 #include "store/StoredText.h"
 
 namespace brevann {
@@ -29,7 +29,7 @@ int Export_qvmx(const ExportJob& job)
     }
     QString error;
     if (!out.save(job.target, &error))
-        throw DbError(error);
+        throw FileError(error);
     return written;
 }
 

@@ -2,7 +2,7 @@
 
 #include "export/xmldata/CardsXmlWriter.h"
 #include "store/CardFile.h"
-#include "store/DbError.h"
+#include "services/FileError.h"
 
 namespace brevann {
 
@@ -30,7 +30,7 @@ int Export_xml(const ExportJob& job)
         },
         &error);
     if (!ok)
-        throw DbError(error);
+        throw FileError(error);
     return written;
 }
 

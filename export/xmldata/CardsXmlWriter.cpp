@@ -4,6 +4,7 @@
 #include <QXmlStreamWriter>
 
 #include "formats/xmldata/CardsXmlFormat.h"
+#include "services/FileError.h"
 #include "services/FileSink.h"
 
 namespace brevann {
@@ -116,7 +117,7 @@ bool writeCardsXml(const QString& path, const std::function<bool(CardRow&)>& nex
 {
     auto fail = [&](const QString& why) {
         if (error)
-            *error = "Could not write " + path + ": " + why;
+            *error = FileError::writeFailedText(path, why);
         return false;
     };
     QSaveFile file(path);

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "formats/v4/V4CardBody.h"
+#include "services/FileError.h"
 #include "services/FileHelpers.h"
 #include "services/TextHelpers.h"
 #include "services/TimeStamps.h"
@@ -298,7 +299,7 @@ bool tCardFile::save(const QString& path, QString* error) const
     if (writeFileReplacing(path, toBytes(), &reason))
         return true;
     if (error)
-        *error = QStringLiteral("Can not write file \"%1\":\r\n%2").arg(path, reason);
+        *error = FileError::writeFailedText(path, reason);
     return false;
 }
 

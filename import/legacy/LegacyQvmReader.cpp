@@ -11,6 +11,7 @@
 
 #include "import/legacy/LegacyText.h"
 #include "import/legacy/LegacyTime.h"
+#include "services/FileError.h"
 #include "services/PrivateTempFolder.h"
 #include "services/ZipArchive.h"
 #include "services/TextHelpers.h"
@@ -315,7 +316,7 @@ bool LegacyQvmReader::unpackHeap(const ZipArchive& zip, qint64 index)
         }
         QFile out(m_temp->filePath(kHeapName));
         if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            m_error = "Cannot write " + out.fileName() + ": " + out.errorString();
+            m_error = FileError::writeFailedText(out.fileName(), out.errorString());
             return false;
         }
         result = zip.extract(index, out, &error);
