@@ -31,7 +31,7 @@
 #include "gui/widgets/CardListModel.h"
 #include "services/TimeStamps.h"
 #include "session/CardFileSession.h"
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 #include "session/ScriptedPrompts.h"
 #include "settings/Options.h"
 #include "store/CardFile.h"
@@ -503,7 +503,7 @@ int importBench(int count, const QStringList& only)
     ScriptedPrompts prompts;
     CardFileSession session(prompts, options);
     session.setSampleFallback(false);
-    Importer importer(session);
+    ImportRun importer(session);
     const QString empty = dir.filePath("empty.qvmdb");
     makeEmptyFile(empty);
     const QString target = dir.filePath("target.qvmdb");

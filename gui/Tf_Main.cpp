@@ -67,7 +67,7 @@
 #include "session/CardFileSession.h"
 #include "session/CardRebuild.h"
 #include "session/ExportRun.h"
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 #include "settings/AppFolders.h"
 #include "settings/Options.h"
 #include "store/Folders.h"

@@ -4,14 +4,17 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "document/CardRender.h"
 #include "export/android/AndroidDataFile.h"
 #include "services/FileHelpers.h"
 #include "services/TextHelpers.h"
 #include "session/CardFileSession.h"
 #include "session/ExportMessages.h"
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 #include "session/Prompts.h"
 #include "settings/Options.h"
+#include "store/CardFile.h"
+#include "store/StoredText.h"
 
 namespace brevann {
 
@@ -19,6 +22,19 @@ namespace {
 
 const QString kSynchCaption = QStringLiteral("Synchronize with Android");
 const QString kFromAndroid = QStringLiteral("from Android");
+
+// Whether the phone's plain text of a card says something else than the
+// desktop card's body (line ends and trailing blanks aside).
+bool phoneTextDiffers(const QString& phoneText, const QByteArray& desktopBody)
+{
+    const auto normal = [](QString text) {
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        return text.trimmed();
+    };
+    return normal(phoneText) != normal(renderCardText(desktopBody));
+}
+
 
 // Android synchronisation mode for the length of a run, also when it fails.
 class SynchModeGuard {
@@ -131,6 +147,48 @@ AndroidSync::SyncResult AndroidSync::offerAfterOpen()
     if (!m_session.prompts().confirmYesNo(QStringLiteral("Android file has been updated. Synchronize cards?")))
         return {};
     return synchronize();
+}
+
+bool AndroidSync::takePhoneCard(MergeTarget& target, const CardRow& phone, CardRow& row)
+{
+    QString title = shownText(phone.title);
+    if (!target.acceptTitle(title))
+        return false;
+    if (!target.fileHasUid(phone.uid)) {
+        // Made on the phone: it keeps its uid, so that the next run finds
+        // it here.
+        row = phone;
+        row.rowid = 0;
+        row.title = title;
+        return true;
+    }
+    CardRow desktop;
+    if (!m_session.file().readCardByUid(phone.uid, desktop))
+        return false;
+    // Only a card changed on the phone since its copy was written has
+    // something to bring. Stored time stamps have a fixed width, so text
+    // order is time order.
+    if (!(phone.modified > desktop.modified))
+        return false;
+    if (shownText(phone.title) != shownText(desktop.title) || phoneTextDiffers(phone.cardT, desktop.cardB)) {
+        // Taking only the number and location would lose what was written
+        // on the phone: its card comes in as a new card beside the
+        // desktop's, under a title no card has.
+        row = phone;
+        row.rowid = 0;
+        row.uid.clear();
+        row.title = target.fileHasTitle(guardTitle(title)) ? target.starredTitle(title) : title;
+        return true;
+    }
+    // The phone's copy of every card is stamped anew by a plain export:
+    // a card whose number and location are the desktop's brings nothing.
+    if (shownText(phone.phoneNr) == shownText(desktop.phoneNr)
+        && shownText(phone.location) == shownText(desktop.location))
+        return false;
+    desktop.phoneNr = phone.phoneNr;
+    desktop.location = phone.location;
+    row = desktop;
+    return true;
 }
 
 }  // namespace brevann

@@ -5,6 +5,8 @@
 namespace brevann {
 
 class CardFileSession;
+class MergeTarget;
+struct CardRow;
 
 // The phone's copy of the open card file: writing it ("Data file for
 // Android") and the synchronisation that first takes over what the phone
@@ -32,6 +34,13 @@ public:
     // After a file was opened: offers the synchronisation when the Android
     // file is newer; nothing happened when the result is all false.
     SyncResult offerAfterOpen();
+
+    // In a synchronisation's import, the phone's card against the desktop
+    // card of its uid (titles repeat in a card file, so a title never tells
+    // which card it is): what it brings into row (a card to add, or the
+    // desktop card with the phone's number and location); false when it
+    // brings nothing.
+    bool takePhoneCard(MergeTarget& target, const CardRow& phone, CardRow& row);
 
 private:
     CardFileSession& m_session;

@@ -1,6 +1,6 @@
 #include "session/CardFileSession.h"
 
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 
 namespace brevann {
 
@@ -12,10 +12,10 @@ CardFileSession::CardFileSession(Prompts& prompts, Options& options, QObject* pa
 // The importer's type is complete only here.
 CardFileSession::~CardFileSession() = default;
 
-Importer& CardFileSession::importer()
+ImportRun& CardFileSession::importer()
 {
     if (!m_importer)
-        m_importer = std::make_unique<Importer>(*this);
+        m_importer = std::make_unique<ImportRun>(*this);
     return *m_importer;
 }
 

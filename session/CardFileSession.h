@@ -25,7 +25,7 @@
 
 namespace brevann {
 
-class Importer;
+class ImportRun;
 class Options;
 class Prompts;
 
@@ -271,7 +271,7 @@ public:
     bool pasteCards() { return m_transfer.pasteCards(); }
 
     // Imports and merges other files into this one.
-    Importer& importer();
+    ImportRun& importer();
 
     // ------------------------------------------------------------- groups
     // Every group in tab order (by title when sortGroupsByTitle, else stored).
@@ -378,7 +378,7 @@ private:
     FileLifecycle m_lifecycle{m_ctx, m_view};
     FileProtection m_protection{m_ctx, m_lifecycle, m_view};
     AdvancedSearch m_search{m_ctx, m_view, m_groups};
-    std::unique_ptr<Importer> m_importer;
+    std::unique_ptr<ImportRun> m_importer;
 };
 
 }  // namespace brevann

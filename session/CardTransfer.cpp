@@ -6,7 +6,7 @@
 
 #include "session/CardFileSession.h"
 #include "session/CardViewState.h"
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 #include "session/Prompts.h"
 #include "session/SessionContext.h"
 #include "store/Folders.h"

@@ -9,7 +9,7 @@
 #include "services/PartialFile.h"
 #include "session/CardFileSession.h"
 #include "session/CardViewState.h"
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 #include "session/Prompts.h"
 #include "session/SessionContext.h"
 #include "settings/AppFolders.h"
@@ -235,7 +235,7 @@ FileLifecycle::StartupChoice FileLifecycle::chooseStartupFile(const Options& opt
         const QString path = QFileInfo(named).absoluteFilePath();
         if (!QFileInfo(path).isFile()) {
             choice.missingArgument = path;
-        } else if (!isCardFileName(path) && Importer::hasReader(path)) {
+        } else if (!isCardFileName(path) && ImportRun::hasReader(path)) {
             choice.importPath = path;
         } else {
             choice.file = path;

@@ -10,7 +10,7 @@
 
 #include "document/CardDocument.h"
 #include "session/AndroidSync.h"
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 #include "support/SessionFixture.h"
 #include "store/StoredText.h"
 #include "support/StoredFile.h"

@@ -5,7 +5,7 @@
 #include <QVariantMap>
 #include <gtest/gtest.h>
 
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 #include "store/CardFile.h"
 #include "store/Database.h"
 #include "store/DbError.h"

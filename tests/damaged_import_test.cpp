@@ -12,7 +12,7 @@
 
 #include "document/CardDocument.h"
 #include "import/crd/CrdLayout.h"
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 #include "store/CardFile.h"
 #include "store/Database.h"
 #include "store/StoredText.h"

@@ -26,7 +26,7 @@
 #include "gui/widgets/FilterBox.h"
 #include "gui/widgets/GroupTabs.h"
 #include "session/CardFileSession.h"
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 #include "session/ScriptedPrompts.h"
 #include "settings/AppFolders.h"
 #include "settings/Options.h"

@@ -37,7 +37,7 @@
 #include "gui/editor/ZoomControl.h"
 #include "gui/widgets/FilterBox.h"
 #include "session/CardFileSession.h"
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 #include "session/ScriptedPrompts.h"
 #include "settings/AppFolders.h"
 #include "settings/Options.h"

@@ -27,7 +27,7 @@
 #include "gui/dialogs/Tdlg_Import_txt.h"
 #include "import/text/DelimitedText.h"
 #include "session/CardFileSession.h"
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 #include "session/ScriptedPrompts.h"
 #include "settings/Options.h"
 #include "store/CardFile.h"

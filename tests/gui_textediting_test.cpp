@@ -16,7 +16,7 @@
 #include "gui/editor/TableEditing.h"
 #include "gui/editor/TextFormatting.h"
 #include "session/CardFileSession.h"
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 #include "session/ScriptedPrompts.h"
 #include "settings/Options.h"
 #include "store/CardFile.h"

@@ -9,7 +9,7 @@
 #include "document/CardDocument.h"
 #include "import/crd/CrdLayout.h"
 #include "session/CardFileSession.h"
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 #include "session/ScriptedPrompts.h"
 #include "settings/Options.h"
 #include "store/CardFile.h"

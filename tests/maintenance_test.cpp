@@ -15,7 +15,7 @@
 #include "document/CardDocument.h"
 #include "document/PictureRule.h"
 #include "session/ExportRun.h"
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 #include "session/Maintenance.h"
 #include "store/CardFile.h"
 #include "store/Database.h"

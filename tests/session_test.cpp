@@ -13,7 +13,7 @@
 #include "services/FileHelpers.h"
 #include "session/CardFileSession.h"
 #include "session/FileLifecycle.h"
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 #include "session/ScriptedPrompts.h"
 #include "settings/AppFolders.h"
 #include "settings/Options.h"

@@ -20,7 +20,7 @@
 #include "services/ZipArchive.h"
 #include "services/ZipEntryDevice.h"
 #include "session/CardFileSession.h"
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 #include "store/CardFile.h"
 #include "store/StoredText.h"
 #include "support/SessionFixture.h"

@@ -9,7 +9,7 @@
 #include "formats/v4/V4CardFile.h"
 #include "export/v4/V4Export.h"
 #include "session/CardFileSession.h"
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 #include "session/ExportRun.h"
 #include "session/ScriptedPrompts.h"
 #include "settings/Options.h"

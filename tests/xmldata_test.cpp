@@ -13,7 +13,7 @@
 #include "import/xmldata/CardsXmlReader.h"
 #include "session/CardFileSession.h"
 #include "session/ExportRun.h"
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 #include "session/ScriptedPrompts.h"
 #include "settings/Options.h"
 #include "store/CardFile.h"

@@ -4,7 +4,7 @@
 
 #include "app/cli/CliContext.h"
 #include "services/FileHelpers.h"
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 
 namespace brevann {
 

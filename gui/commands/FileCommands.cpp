@@ -8,7 +8,7 @@
 #include "gui/dialogs/GuiPrompts.h"
 #include "services/FileHelpers.h"
 #include "session/CardFileSession.h"
-#include "session/Importer.h"
+#include "session/ImportRun.h"
 #include "settings/AppFolders.h"
 #include "settings/Options.h"
 #include "store/Folders.h"
