@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
-#include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -93,13 +92,6 @@ Tf_Main::Tf_Main(const QStringList& arguments, QWidget* parent)
 
     m_commands = std::make_unique<CommandTable>(mainCommands());
     m_commands->createActions(*this);
-    // Keys of the main window.
-    connect(new QShortcut(QKeySequence("F4"), this), &QShortcut::activated, this, [this] { m_filter->setFocus(); });
-    connect(new QShortcut(QKeySequence("F8"), this), &QShortcut::activated, this, [this] { m_list->setFocus(); });
-    connect(new QShortcut(QKeySequence("Ctrl+Tab"), this), &QShortcut::activated, this,
-            [this] { m_session->selectNextGroup(); });
-    connect(new QShortcut(QKeySequence("Ctrl+Shift+Tab"), this), &QShortcut::activated, this,
-            [this] { m_session->selectPreviousGroup(); });
     createWidgets();
     createMenus();
     connectTaskPanel();

@@ -6,7 +6,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config ccache lld
+  build-essential cmake pkg-config ccache lld clang-format
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libsqlcipher-dev sqlcipher
   libzip-dev zlib1g-dev unzip

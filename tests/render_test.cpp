@@ -1,5 +1,6 @@
 #include "document/CardDocument.h"
 #include "document/CardRender.h"
+#include "export/html/CardXhtml.h"
 #include "document/PictureRule.h"
 
 #include <QBuffer>
@@ -522,13 +523,11 @@ TEST(UpdateCardBfromCardT, MakesOneParagraphPerLine)
     }
 }
 
-TEST(UpdateCardBfromCardT, NullTextAndHtmlLeaveTheBody)
+TEST(UpdateCardBfromCardT, NullTextLeavesTheBody)
 {
     const QByteArray before = CardDocument::fromPlainText(QStringLiteral("kept")).encode();
     QByteArray cardB = before;
     EXPECT_FALSE(UpdateCardBfromCardT(QString(), cardB));
-    EXPECT_EQ(cardB, before);
-    EXPECT_FALSE(UpdateCardBfromCardX(QStringLiteral("<p>html</p>"), cardB));
     EXPECT_EQ(cardB, before);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/CardRender.h"
+#include "export/html/CardXhtml.h"
 #include "services/FileHelpers.h"
 #include "services/OrderedWork.h"
 #include "services/PartialFile.h"

@@ -10,6 +10,7 @@
 
 #include "document/CardDocument.h"
 #include "document/CardRender.h"
+#include "export/html/CardXhtml.h"
 #include "services/FileHelpers.h"
 #include "services/PartialFile.h"
 #include "services/FileError.h"

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStyle>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 namespace brevann {
@@ -63,5 +64,8 @@ struct Command {
     std::function<bool(const CommandState&)> enabled{};
     std::function<bool(const CommandState&)> visible{};
 };
+
+// Key sequences from their portable texts ("Ctrl+O", "Shift+F1").
+QList<QKeySequence> keys(std::initializer_list<const char*> texts);
 
 }  // namespace brevann

@@ -76,6 +76,14 @@ void CommandTable::updateStates(const CardFileSession& session, const Options& o
     }
 }
 
+QList<QKeySequence> keys(std::initializer_list<const char*> texts)
+{
+    QList<QKeySequence> list;
+    for (const char* t : texts)
+        list << QKeySequence(QString::fromLatin1(t));
+    return list;
+}
+
 QString CommandTable::categoryOf(const QAction* action)
 {
     return action ? action->property(kCategoryProperty).toString() : QString();

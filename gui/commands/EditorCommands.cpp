@@ -34,14 +34,6 @@ using CursorChange = std::function<void(QTextCursor&)>;
 const Rule editable = [](const CommandState& s) { return s.cardEditable; };
 const Rule inTable = [](const CommandState& s) { return s.cardEditable && s.editor.inTable; };
 
-QList<QKeySequence> keys(std::initializer_list<const char*> texts)
-{
-    QList<QKeySequence> list;
-    for (const char* t : texts)
-        list << QKeySequence(QString::fromLatin1(t));
-    return list;
-}
-
 // The names of the rows that change the card, filled as the rows are made.
 QStringList& changingNames()
 {
@@ -606,58 +598,6 @@ void updateEditorChecks(Tf_Main& w)
     check("ac_table_alignTop", c.currentTable() && cell == Qt::AlignTop);
     check("ac_table_alignMiddle", cell == Qt::AlignVCenter);
     check("ac_table_alignBottom", cell == Qt::AlignBottom);
-}
-
-QList<MenuEntry> editorMenus()
-{
-    using E = MenuEntry;
-    const auto commands = [](std::initializer_list<const char*> names) {
-        QList<MenuEntry> entries;
-        for (const char* name : names)
-            entries << (QByteArray(name) == "-" ? E::separator() : E::command(QString::fromLatin1(name)));
-        return entries;
-    };
-    const QList<MenuEntry> edit =
-        commands({"ac_edit_undo", "ac_edit_redo", "-", "ac_edit_cut", "ac_edit_copy", "ac_edit_paste",
-                  "ac_edit_pasteText", "ac_edit_pasteSpecial", "-", "ac_edit_selectAll", "ac_edit_printCard", "-",
-                  "ac_editing_find", "ac_editing_replace"}) +
-        QList<MenuEntry>{E::submenu("&Bidirectional", commands({"ac_edit_rightToLeft", "ac_edit_leftToRight"}))};
-    const QList<MenuEntry> text = commands(
-        {"ac_format_font", "-", "ac_format_bold", "ac_format_italic", "ac_format_underline", "ac_format_strikeOut",
-         "ac_format_overline", "-", "ac_format_growFont", "ac_format_shrinkFont", "ac_format_growFontPoint",
-         "ac_format_shrinkFontPoint", "-", "ac_format_textColor", "ac_format_textBackground", "-",
-         "ac_format_allCapitals", "ac_format_subscript", "ac_format_superscript", "ac_format_hide"});
-    const QList<MenuEntry> paragraph = commands(
-        {"ac_para_dialog", "ac_para_bordersBackground", "ac_para_background", "-", "ac_para_alignLeft",
-         "ac_para_alignCenter", "ac_para_alignRight", "ac_para_alignJustify", "-", "ac_para_indent",
-         "ac_para_outdent", "-", "ac_para_lineSpacing1", "ac_para_lineSpacing15", "ac_para_lineSpacing2", "-",
-         "ac_para_listDialog", "ac_para_bullets", "ac_para_numbering"});
-    const QList<MenuEntry> format = QList<MenuEntry>{E::submenu("T&ext", text), E::submenu("P&aragraph", paragraph),
-                                                     E::submenu("S&tyles", stylesMenu()),
-                                                     E::separator(), E::command("ac_view_nonprinting")};
-    const QList<MenuEntry> insert =
-        commands({"ac_insert_picture", "ac_insert_symbol", "ac_insert_hyperlink", "-", "ac_insert_horizontalLine",
-                  "ac_insert_pageBreak", "ac_insert_pageNumber", "ac_insert_pageCount", "-", "ac_insert_table", "-",
-                  "ac_insert_datetime", "ac_insert_object"});
-    const QList<MenuEntry> table =
-        commands({"ac_insert_table", "-"}) +
-        QList<MenuEntry>{
-            E::submenu("&Insert", commands({"ac_table_insertAbove", "ac_table_insertBelow", "ac_table_insertLeft",
-                                            "ac_table_insertRight"})),
-            E::submenu("&Delete", commands({"ac_table_deleteRows", "ac_table_deleteColumns", "ac_table_deleteTable"}))} +
-        QList<MenuEntry>{E::submenu("Se&lect", commands({"ac_table_selectCell", "ac_table_selectRow",
-                                                         "ac_table_selectColumn", "ac_table_selectTable"}))} +
-        commands({"ac_table_merge", "ac_table_split", "ac_table_splitTable", "-"}) +
-        QList<MenuEntry>{
-            E::submenu("&Cell Alignment", commands({"ac_table_alignTop", "ac_table_alignMiddle", "ac_table_alignBottom"})),
-            E::submenu("Cell B&orders", commands({"ac_table_borderAll", "ac_table_borderNone", "ac_table_borderLeft",
-                                                  "ac_table_borderRight", "ac_table_borderTop",
-                                                  "ac_table_borderBottom"})),
-            E::separator()} +
-        commands({"ac_table_toText", "ac_table_sortAscending", "ac_table_sortDescending", "-", "ac_table_gridLines",
-                  "ac_table_properties"});
-    return {E::submenu("E&dit", edit), E::submenu("F&ormat", format), E::submenu("&Insert", insert),
-            E::submenu("Ta&ble", table)};
 }
 
 }  // namespace brevann

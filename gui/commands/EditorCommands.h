@@ -3,7 +3,6 @@
 #include <QList>
 
 #include "gui/commands/Command.h"
-#include "gui/commands/MenuLayout.h"
 
 class QTextEdit;
 
@@ -23,8 +22,5 @@ EditorState editorState(const QTextEdit& editor);
 
 // Sets the checked state of the format toggles from the caret's format.
 void updateEditorChecks(Tf_Main& window);
-
-// The Edit, Format, Insert and Table menus of the menu bar, in that order.
-QList<MenuEntry> editorMenus();
 
 }  // namespace brevann

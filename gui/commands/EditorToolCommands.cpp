@@ -17,14 +17,6 @@ namespace brevann {
 
 namespace {
 
-QList<QKeySequence> keys(std::initializer_list<const char*> texts)
-{
-    QList<QKeySequence> list;
-    for (const char* t : texts)
-        list << QKeySequence(QString::fromLatin1(t));
-    return list;
-}
-
 const auto whenCardEditable = [](const CommandState& s) { return s.cardEditable; };
 
 // Into the editor when it (or a control inside it) has the focus, into the

@@ -21,6 +21,7 @@
 #include "gui/widgets/CardHeader.h"
 #include "gui/widgets/CardList.h"
 #include "gui/widgets/CardListModel.h"
+#include "gui/widgets/FilterBox.h"
 #include "gui/widgets/GroupTabs.h"
 #include "session/CardFileSession.h"
 #include "session/Maintenance.h"
@@ -37,14 +38,6 @@ using Rule = std::function<bool(const CommandState&)>;
 const Rule whenOpen = [](const CommandState& s) { return s.open; };
 const Rule whenWritable = [](const CommandState& s) { return s.writable; };
 const Rule whenCardEditable = [](const CommandState& s) { return s.cardEditable; };
-
-QList<QKeySequence> keys(std::initializer_list<const char*> texts)
-{
-    QList<QKeySequence> list;
-    for (const char* t : texts)
-        list << QKeySequence(QString::fromLatin1(t));
-    return list;
-}
 
 void addFileCommands(QList<Command>& rows)
 {
@@ -540,6 +533,31 @@ void addExportCommands(QList<Command>& rows)
 
 }  // namespace
 
+// Keys of the main window that no menu shows.
+void addWindowKeys(QList<Command>& rows)
+{
+    rows << Command{.name = "ac_focus_filter",
+                    .caption = "Filter",
+                    .category = "View",
+                    .shortcuts = keys({"F4"}),
+                    .run = [](Tf_Main& w, bool) { w.filterBox()->setFocus(); }};
+    rows << Command{.name = "ac_focus_list",
+                    .caption = "Card list",
+                    .category = "View",
+                    .shortcuts = keys({"F8"}),
+                    .run = [](Tf_Main& w, bool) { w.cardList()->setFocus(); }};
+    rows << Command{.name = "ac_group_next",
+                    .caption = "Next group",
+                    .category = "Groups",
+                    .shortcuts = keys({"Ctrl+Tab"}),
+                    .run = [](Tf_Main& w, bool) { w.session().selectNextGroup(); }};
+    rows << Command{.name = "ac_group_previous",
+                    .caption = "Previous group",
+                    .category = "Groups",
+                    .shortcuts = keys({"Ctrl+Shift+Tab"}),
+                    .run = [](Tf_Main& w, bool) { w.session().selectPreviousGroup(); }};
+}
+
 QList<Command> mainCommands()
 {
     QList<Command> rows;
@@ -556,6 +574,7 @@ QList<Command> mainCommands()
     addFindCommands(rows);
     addEditorToolCommands(rows);
     addOptionsCommands(rows);
+    addWindowKeys(rows);
     return rows;
 }
 
