@@ -45,7 +45,7 @@ void closeOnSignals(brevann::Tf_Main* window)
         [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &byte, 1);
         window->closeWhenIdle();
     });
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -79,9 +79,8 @@ int main(int argc, char** argv)
     brevann::Tf_Main window(app.arguments());
     closeOnSignals(&window);
     // The desktop session ending closes the window like its close button.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window, [&window](QSessionManager&) {
-        window.close();
-    });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.close(); });
     window.show();
     return app.exec();
 }

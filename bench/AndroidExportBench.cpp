@@ -36,8 +36,8 @@ int benchAndroidExport(const QString& path)
                 sqlite3* source = nullptr;
                 sqlite3* target = nullptr;
                 sqlite3_open_v2(QFile::encodeName(path).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
-                sqlite3_open_v2(QFile::encodeName(raw).constData(), &target,
-                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+                sqlite3_open_v2(QFile::encodeName(raw).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                nullptr);
                 sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main");
                 if (backup) {
                     sqlite3_backup_step(backup, -1);

@@ -18,7 +18,9 @@ Options optionsWith(const QString& dbDir)
 
 }  // namespace
 
-BenchSession::BenchSession(const QString& dbDir) : m_options(optionsWith(dbDir)), m_session(m_prompts, m_options) {}
+BenchSession::BenchSession(const QString& dbDir) : m_options(optionsWith(dbDir)), m_session(m_prompts, m_options)
+{
+}
 
 BenchSession::~BenchSession()
 {

@@ -32,7 +32,8 @@ void report(const char* name, const std::function<void()>& setup, const std::fun
 
 void report(const char* name, const std::function<void()>& ours, const std::function<void()>& raw, int runs)
 {
-    report(name, [] {}, ours, raw, runs);
+    report(
+        name, [] {}, ours, raw, runs);
 }
 
 void rawQuery(sqlite3* db, const char* sql, const QString& bind)

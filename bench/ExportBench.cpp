@@ -43,9 +43,11 @@ int runExportBench(const QString& path)
         const char* name;
         const char* extension;
     };
-    const Figure figures[] = {
-        {"export_txt", ".txt"}, {"export_html", ".html"}, {"export_rtf", ".rtf"}, {"export_docx", ".docx"},
-        {"export_pdf", ".pdf"}};
+    const Figure figures[] = {{"export_txt", ".txt"},
+                              {"export_html", ".html"},
+                              {"export_rtf", ".rtf"},
+                              {"export_docx", ".docx"},
+                              {"export_pdf", ".pdf"}};
     for (const Figure& figure : figures) {
         const QString extension = QString::fromLatin1(figure.extension);
         if (extension != ".txt" && !exportFormatFor(extension))
@@ -64,7 +66,8 @@ int runExportBench(const QString& path)
         // One run first, so the raw side writes as many bytes.
         ours();
         const qint64 bytes = QFileInfo(target).size();
-        report(figure.name, ours, [&] { readAndWrite(bench.raw(), out.path() + "/raw.bin", bytes); }, 3);
+        report(
+            figure.name, ours, [&] { readAndWrite(bench.raw(), out.path() + "/raw.bin", bytes); }, 3);
         if (!errors.isEmpty())
             std::fprintf(stderr, "%s\n", errors.join('\n').toUtf8().constData());
     }

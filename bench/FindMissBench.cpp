@@ -61,8 +61,8 @@ void benchFindMiss(const QString& path, sqlite3* raw)
         timer.start();
         find.findNext(missing, {});
         bestOurs = std::min(bestOurs, double(timer.nsecsElapsed()) / 1e6);
-        reachedEnd = reachedEnd && session.currentRow() == session.cardCount() - 1 &&
-                     prompts.messages().contains("confirmOkCancel: " + FindReplace::kSearchComplete);
+        reachedEnd = reachedEnd && session.currentRow() == session.cardCount() - 1
+            && prompts.messages().contains("confirmOkCancel: " + FindReplace::kSearchComplete);
     }
     if (!reachedEnd)
         std::fprintf(stderr, "find_miss: the search did not go through every card\n");

@@ -1,17 +1,17 @@
 // brevann-bench: builds large card files and measures the card list
 // against raw queries over the same file, in the same process and run.
 
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QElapsedTimer>
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QImage>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUuid>
 #include <algorithm>
 #include <cstdio>
@@ -27,8 +27,8 @@
 #include "bench/OpenEncryptedBench.h"
 #include "bench/SearchBench.h"
 #include "document/CardDocument.h"
-#include "import/crd/CrdLayout.h"
 #include "gui/widgets/CardListModel.h"
+#include "import/crd/CrdLayout.h"
 #include "services/TimeStamps.h"
 #include "session/CardFileSession.h"
 #include "session/ImportRun.h"
@@ -42,11 +42,11 @@ using namespace brevann;
 namespace {
 
 const char* const kWords[] = {
-    "meeting", "notes", "recipe", "lemon", "cake", "project", "plan", "garden", "travel", "budget",
-    "contact", "invoice", "book", "review", "ideas", "summer", "winter", "family", "doctor", "car",
-    "service", "birthday", "gift", "list", "anna", "jonas", "maria", "peter", "london", "vilnius",
-    "banana", "apple", "orange", "report", "draft", "letter", "password", "hints", "music", "concert",
-    "school", "homework", "exam", "holiday", "house", "repair", "insurance", "tax", "salary", "bank"};
+    "meeting", "notes",    "recipe", "lemon",   "cake",  "project", "plan",      "garden", "travel", "budget",
+    "contact", "invoice",  "book",   "review",  "ideas", "summer",  "winter",    "family", "doctor", "car",
+    "service", "birthday", "gift",   "list",    "anna",  "jonas",   "maria",     "peter",  "london", "vilnius",
+    "banana",  "apple",    "orange", "report",  "draft", "letter",  "password",  "hints",  "music",  "concert",
+    "school",  "homework", "exam",   "holiday", "house", "repair",  "insurance", "tax",    "salary", "bank"};
 constexpr int kWordCount = int(sizeof(kWords) / sizeof(kWords[0]));
 
 QString word(QRandomGenerator& rng)
@@ -148,8 +148,7 @@ int run(const QString& path)
     CardFileSession session(prompts, options);
 
     report(
-        "open_list", [&] { session.Init_qvmdb(path); },
-        [&] { rawQuery(raw, "SELECT uid, title, iconID FROM cards"); });
+        "open_list", [&] { session.Init_qvmdb(path); }, [&] { rawQuery(raw, "SELECT uid, title, iconID FROM cards"); });
     if (!session.isOpen()) {
         std::fprintf(stderr, "%s\n", session.lastError().toUtf8().constData());
         return 1;
@@ -158,8 +157,8 @@ int run(const QString& path)
     // the post-open steps (the backup among them) included.
     sqlite3* rawOpened = nullptr;
     reportRuns(
-        "open_to_list", [&] { session.closeFile(); }, [&] { session.Open_qvmdb(path, false, false); },
-        [&] {}, [&] {
+        "open_to_list", [&] { session.closeFile(); }, [&] { session.Open_qvmdb(path, false, false); }, [&] {},
+        [&] {
             rawOpened = rawOpen(path, SQLITE_OPEN_READONLY);
             rawQuery(rawOpened, "SELECT uid, title, iconID FROM cards");
             sqlite3_close(rawOpened);
@@ -206,7 +205,7 @@ int run(const QString& path)
     if (writeBench(session, path) != 0)
         return 1;
 
-    struct rusage usage {};
+    struct rusage usage { };
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak_rss_mb=%.1f\n", double(usage.ru_maxrss) / 1024.0);
     return 0;
@@ -330,8 +329,7 @@ const char kRawInsert[] =
 // Steps a raw statement that returns no rows, then makes it ready again.
 void rawRun(sqlite3_stmt* st)
 {
-    while (sqlite3_step(st) == SQLITE_ROW) {
-    }
+    while (sqlite3_step(st) == SQLITE_ROW) { }
     sqlite3_reset(st);
 }
 
@@ -414,7 +412,8 @@ int writeBench(CardFileSession& session, const QString& path)
     const qint64 rawRow = session.view().at(middle + 1).rowid;
     // The first write after an open pays for whatever the open left to it.
     reportRuns(
-        "first_edit", [&] {
+        "first_edit",
+        [&] {
             session.closeFile();
             session.Open_qvmdb(path, false, false);
             session.goToRow(middle);
@@ -483,8 +482,7 @@ int writeBench(CardFileSession& session, const QString& path)
         [&] {
             raw = rawOpen(path);
             sqlite3_busy_timeout(raw, 5000);
-            sqlite3_prepare_v2(raw, "UPDATE cards SET cardB = ?, modified = ? WHERE rowid = ?", -1, &update,
-                               nullptr);
+            sqlite3_prepare_v2(raw, "UPDATE cards SET cardB = ?, modified = ? WHERE rowid = ?", -1, &update, nullptr);
             rawUpdate(rawRow);
             sqlite3_finalize(update);
         },
@@ -612,7 +610,7 @@ int importBench(int count, const QStringList& only)
     if (!prompts.texts("error").isEmpty())
         std::fprintf(stderr, "%s\n", prompts.texts("error").join('\n').toUtf8().constData());
 
-    struct rusage usage {};
+    struct rusage usage { };
     getrusage(RUSAGE_SELF, &usage);
     std::printf("peak_rss_mb=%.1f\n", double(usage.ru_maxrss) / 1024.0);
     return 0;
@@ -668,7 +666,9 @@ int main(int argc, char** argv)
         if (count > 0)
             return importBench(count, names);
     }
-    std::fputs("usage:\n  brevann-bench generate FILE --cards N [--pictures]\n  brevann-bench run FILE\n  brevann-bench export FILE\n  brevann-bench search FILE\n  brevann-bench import [--cards N] [import_crd|import_overwrite|merge_qvmdb]\n",
+    std::fputs("usage:\n  brevann-bench generate FILE --cards N [--pictures]\n  brevann-bench run FILE\n  "
+               "brevann-bench export FILE\n  brevann-bench search FILE\n  brevann-bench import [--cards N] "
+               "[import_crd|import_overwrite|merge_qvmdb]\n",
                stderr);
     return 2;
 }

@@ -36,8 +36,8 @@ CardPicture CardAttachment::fromFile(const QString& path)
     entry.bytes = file.readAll();
     entry.format = kFormat;
     // The name is a URL inside the HTML: the file name goes percent-encoded.
-    entry.name = kPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('/') +
-                 QString::fromLatin1(QUrl::toPercentEncoding(info.fileName()));
+    entry.name = kPrefix + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('/')
+        + QString::fromLatin1(QUrl::toPercentEncoding(info.fileName()));
     return entry;
 }
 

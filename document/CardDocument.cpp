@@ -25,8 +25,7 @@
 
 namespace brevann {
 
-DocumentError::DocumentError(const QString& text)
-    : std::runtime_error(text.toStdString()), m_text(text)
+DocumentError::DocumentError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text)
 {
 }
 
@@ -55,8 +54,7 @@ quint32 crc32(const char* data, qsizetype size)
 
 void putU32(QByteArray& out, quint32 v)
 {
-    const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF),
-                       char((v >> 24) & 0xFF)};
+    const char b[4] = {char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
     out.append(b, 4);
 }
 
@@ -105,7 +103,7 @@ void putBlock(QByteArray& out, const QByteArray& data)
 // before anything is touched or allocated.
 class Reader {
 public:
-    Reader(const QByteArray& stream, qsizetype pos) : m_data(stream.constData()), m_pos(pos), m_end(stream.size()) {}
+    Reader(const QByteArray& stream, qsizetype pos) : m_data(stream.constData()), m_pos(pos), m_end(stream.size()) { }
 
     qsizetype left() const { return m_end - m_pos; }
 
@@ -167,11 +165,10 @@ Header readHeader(const QByteArray& stream)
     // stream is recognised as such before anything else is looked at.
     const quint32 version = getU32(stream.constData() + 4);
     if (version > kVersion)
-        throw DocumentError(
-            QStringLiteral("The card body was written by a newer version of the program "
-                           "(format %1); this version reads format %2.")
-                .arg(version)
-                .arg(kVersion));
+        throw DocumentError(QStringLiteral("The card body was written by a newer version of the program "
+                                           "(format %1); this version reads format %2.")
+                                .arg(version)
+                                .arg(kVersion));
     if (version == 0)
         throw DocumentError(QStringLiteral("The card body is not in a format this program can read."));
     if (stream.size() < kHeaderSize)
@@ -240,17 +237,21 @@ constexpr QStringView kPlainTail = u"</body></html>";
 const char16_t* plainEscape(QChar c)
 {
     switch (c.unicode()) {
-    case '&': return u"&amp;";
-    case '<': return u"&lt;";
-    case '>': return u"&gt;";
-    case '"': return u"&quot;";
-    default: return nullptr;
+    case '&':
+        return u"&amp;";
+    case '<':
+        return u"&lt;";
+    case '>':
+        return u"&gt;";
+    case '"':
+        return u"&quot;";
+    default:
+        return nullptr;
     }
 }
 
 // Calls line(view) for each line of text: "\n", "\r\n" and "\r" all end one.
-template <typename LineFn>
-void forEachLine(QStringView all, LineFn&& line)
+template <typename LineFn> void forEachLine(QStringView all, LineFn&& line)
 {
     qsizetype start = 0;
     for (;;) {
@@ -269,7 +270,7 @@ void forEachLine(QStringView all, LineFn&& line)
 // Reads text forward, one expected piece at a time.
 class PlainHtmlMatch {
 public:
-    explicit PlainHtmlMatch(QStringView html) : m_html(html) {}
+    explicit PlainHtmlMatch(QStringView html) : m_html(html) { }
 
     bool take(QStringView piece)
     {
@@ -308,7 +309,8 @@ std::optional<QTextBlockFormat> learnPlainParagraphFormat()
 {
     QTextDocument sample;
     QString html;
-    for (const QStringView piece : {kPlainHead, kPlainPara, QStringView(u"a"), kPlainParaEnd, kPlainEmptyPara, kPlainTail})
+    for (const QStringView piece :
+         {kPlainHead, kPlainPara, QStringView(u"a"), kPlainParaEnd, kPlainEmptyPara, kPlainTail})
         html += piece;
     sample.setHtml(html);
     if (sample.blockCount() != 2 || sample.begin().text() != u"a" || !sample.lastBlock().text().isEmpty())
@@ -493,8 +495,8 @@ void CardDocument::addPicture(QTextDocument& document, const CardPicture& pictur
     // picture used as a background, which needs one: the bytes are only kept.
     if (CardTextDocument::canDrawPictures()) {
         const QVariant shown = CardAttachment::isAttachment(picture)
-                                   ? QVariant(CardAttachment::iconFor(CardAttachment::fileNameOf(picture.name)))
-                                   : QVariant(picture.bytes);
+            ? QVariant(CardAttachment::iconFor(CardAttachment::fileNameOf(picture.name)))
+            : QVariant(picture.bytes);
         document.addResource(QTextDocument::ImageResource, QUrl(picture.name), shown);
     }
     QVariantHash registered = registeredPictures(document);

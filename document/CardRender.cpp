@@ -117,9 +117,8 @@ bool isCardEmpty(const QTextDocument& document)
         || block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth))
         return false;
     const TextLook look = lookOf(block.charFormat(), document.defaultFont());
-    return look.families.isEmpty() && look.pointSize <= 0 && look.pixelSize <= 0 && look.weight < 0
-        && !look.italic && !look.underline && !look.strikeOut && !look.overline && !look.foreground
-        && !look.background;
+    return look.families.isEmpty() && look.pointSize <= 0 && look.pixelSize <= 0 && look.weight < 0 && !look.italic
+        && !look.underline && !look.strikeOut && !look.overline && !look.foreground && !look.background;
 }
 
 }  // namespace brevann

@@ -54,7 +54,7 @@ QImage CardTextDocument::missingPicture()
 bool CardTextDocument::isMissingPicture(const QVariant& resource)
 {
     return resource.typeId() == QMetaType::QImage
-           && resource.value<QImage>().text(QString::fromLatin1(kMissingKey)) == QLatin1String(kMissingValue);
+        && resource.value<QImage>().text(QString::fromLatin1(kMissingKey)) == QLatin1String(kMissingValue);
 }
 
 QByteArray CardTextDocument::pictureInDataUrl(const QString& name)

@@ -28,8 +28,8 @@ struct HeaderStyle {
     bool bold = true;
     bool italic = false;
     bool underline = false;
-    int textColor = 0x003A2820;        // dark slate
-    int backColor = 0x00F7F3F0;        // light band
+    int textColor = 0x003A2820;  // dark slate
+    int backColor = 0x00F7F3F0;  // light band
     Alignment alignment = AlignLeft;
     int padding = 6;
     int borderWidth = 1;

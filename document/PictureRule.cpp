@@ -73,8 +73,7 @@ CardPicture applyPictureRule(const QByteArray& bytes, const QString& formatHint,
     QImage image = reader.read();
     if (image.isNull())
         throw DocumentError(QStringLiteral("The picture could not be read: %1")
-                                .arg(bytes.isEmpty() ? QStringLiteral("the file is empty.")
-                                                     : reader.errorString()));
+                                .arg(bytes.isEmpty() ? QStringLiteral("the file is empty.") : reader.errorString()));
     if (format.isEmpty())
         format = reader.format().toLower();
 

@@ -13,10 +13,10 @@ namespace brevann {
 // "compress pictures" for a card or a whole file). The defaults are the
 // options' defaults.
 struct PictureOptions {
-    bool resize = true;   // scale pictures wider than maxWidth down to it
-    int maxWidth = 800;   // pixels
-    bool compress = true; // re-encode JPEG pictures with quality
-    int quality = 60;     // 1 to 100
+    bool resize = true;    // scale pictures wider than maxWidth down to it
+    int maxWidth = 800;    // pixels
+    bool compress = true;  // re-encode JPEG pictures with quality
+    int quality = 60;      // 1 to 100
 };
 
 // Applies the options to a picture file's bytes and returns the picture to

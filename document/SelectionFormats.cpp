@@ -13,8 +13,8 @@ QTextCharFormat mergedFormat(QTextCharFormat format, const QTextCharFormat& chan
 {
     const auto properties = change.properties();
     for (auto it = properties.cbegin(); it != properties.cend(); ++it) {
-        const bool removes = (it.key() == QTextFormat::ForegroundBrush || it.key() == QTextFormat::BackgroundBrush) &&
-                             it.value().value<QBrush>().style() == Qt::NoBrush;
+        const bool removes = (it.key() == QTextFormat::ForegroundBrush || it.key() == QTextFormat::BackgroundBrush)
+            && it.value().value<QBrush>().style() == Qt::NoBrush;
         if (removes)
             format.clearProperty(it.key());
         else

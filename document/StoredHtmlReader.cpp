@@ -74,8 +74,16 @@ bool isLiteral(char16_t c)
     if (c < 0x20)
         return c == u'\t';
     switch (c) {
-    case u'<': case u'>': case u'&': case u'"':
-    case 0x2028: case 0x2029: case 0xFFFC: case 0xFDD0: case 0xFDD1: case 0xFEFF:
+    case u'<':
+    case u'>':
+    case u'&':
+    case u'"':
+    case 0x2028:
+    case 0x2029:
+    case 0xFFFC:
+    case 0xFDD0:
+    case 0xFDD1:
+    case 0xFEFF:
         return false;
     default:
         return true;
@@ -95,7 +103,7 @@ bool isPlainAttribute(QStringView value)
 
 class Parser {
 public:
-    explicit Parser(QStringView html) : m_html(html) {}
+    explicit Parser(QStringView html) : m_html(html) { }
 
     bool parse(Parsed& out)
     {

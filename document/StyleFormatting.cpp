@@ -65,7 +65,8 @@ void StyleFormatting::apply(QTextCursor& cursor, const StyleTemplate& style)
 void StyleFormatting::applyText(QTextCursor& cursor, const StyleTemplate& style)
 {
     const QTextCharFormat change = style.charFormat();
-    changeSelectedRuns(cursor, [&](const QTextCharFormat& old) { return mergedFormat(old, change); }, true);
+    changeSelectedRuns(
+        cursor, [&](const QTextCharFormat& old) { return mergedFormat(old, change); }, true);
 }
 
 void StyleFormatting::applyParagraph(QTextCursor& cursor, const StyleTemplate& style)
@@ -76,7 +77,8 @@ void StyleFormatting::applyParagraph(QTextCursor& cursor, const StyleTemplate& s
 
 void StyleFormatting::clearTextFormat(QTextCursor& cursor, const StyleTemplate& normal)
 {
-    changeSelectedRuns(cursor, [&](const QTextCharFormat& old) { return normalText(old, normal); }, true);
+    changeSelectedRuns(
+        cursor, [&](const QTextCharFormat& old) { return normalText(old, normal); }, true);
 }
 
 void StyleFormatting::clearFormat(QTextCursor& cursor, const StyleTemplate& normal)

@@ -18,7 +18,9 @@ constexpr qint64 kMaxFileSize = 4 * 1024 * 1024;
 
 }  // namespace
 
-StyleSheet::StyleSheet() : m_styles{StyleTemplate()} {}
+StyleSheet::StyleSheet() : m_styles{StyleTemplate()}
+{
+}
 
 QString StyleSheet::extension()
 {
@@ -114,8 +116,8 @@ bool StyleSheet::loadFrom(const QString& path, QString* error)
         return false;
     }
     if (file.size() > kMaxFileSize) {
-        *error = QStringLiteral("The style sheet \"%1\" cannot be read: it is too large to be a style sheet.")
-                     .arg(shown);
+        *error =
+            QStringLiteral("The style sheet \"%1\" cannot be read: it is too large to be a style sheet.").arg(shown);
         return false;
     }
     QString why;

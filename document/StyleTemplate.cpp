@@ -10,10 +10,14 @@ namespace {
 Qt::Alignment qtAlignment(int code)
 {
     switch (code) {
-    case StyleTemplate::Right: return Qt::AlignRight;
-    case StyleTemplate::Center: return Qt::AlignHCenter;
-    case StyleTemplate::Justify: return Qt::AlignJustify;
-    default: return Qt::AlignLeft;
+    case StyleTemplate::Right:
+        return Qt::AlignRight;
+    case StyleTemplate::Center:
+        return Qt::AlignHCenter;
+    case StyleTemplate::Justify:
+        return Qt::AlignJustify;
+    default:
+        return Qt::AlignLeft;
     }
 }
 
@@ -123,8 +127,8 @@ StyleTemplate StyleTemplate::fromFormats(const QString& name, const QTextCharFor
     t.spaceBefore = paragraph.topMargin();
     t.spaceAfter = paragraph.bottomMargin();
     t.lineSpacing = paragraph.lineHeightType() == QTextBlockFormat::ProportionalHeight
-                        ? qBound(1, qRound(paragraph.lineHeight()), kMaxLineSpacing)
-                        : 100;
+        ? qBound(1, qRound(paragraph.lineHeight()), kMaxLineSpacing)
+        : 100;
     return t;
 }
 
@@ -133,7 +137,7 @@ QJsonObject StyleTemplate::toJson() const
     QJsonObject o;
     o.insert("name", name);
     if (hasText) {
-        QJsonObject text{{"font", fontFamily}, {"size", pointSize},       {"bold", bold},
+        QJsonObject text{{"font", fontFamily}, {"size", pointSize},      {"bold", bold},
                          {"italic", italic},   {"underline", underline}, {"strikeOut", strikeOut}};
         if (textColor.isValid())
             text.insert("color", textColor.name());
@@ -142,13 +146,14 @@ QJsonObject StyleTemplate::toJson() const
         o.insert("text", text);
     }
     if (hasParagraph) {
-        o.insert("paragraph", QJsonObject{{"alignment", alignment},
-                                          {"leftIndent", leftIndent},
-                                          {"rightIndent", rightIndent},
-                                          {"firstIndent", firstIndent},
-                                          {"spaceBefore", spaceBefore},
-                                          {"spaceAfter", spaceAfter},
-                                          {"lineSpacing", lineSpacing}});
+        o.insert("paragraph",
+                 QJsonObject{{"alignment", alignment},
+                             {"leftIndent", leftIndent},
+                             {"rightIndent", rightIndent},
+                             {"firstIndent", firstIndent},
+                             {"spaceBefore", spaceBefore},
+                             {"spaceAfter", spaceAfter},
+                             {"lineSpacing", lineSpacing}});
     }
     return o;
 }
@@ -179,10 +184,10 @@ std::optional<StyleTemplate> StyleTemplate::fromJson(const QJsonObject& o, QStri
                 return std::nullopt;
             }
         }
-        if (!readNumber(x, "size", kMinPointSize, kMaxPointSize, t.pointSize, why) ||
-            !readBool(x, "bold", t.bold, why) || !readBool(x, "italic", t.italic, why) ||
-            !readBool(x, "underline", t.underline, why) || !readBool(x, "strikeOut", t.strikeOut, why) ||
-            !readColor(x, "color", t.textColor, why) || !readColor(x, "background", t.backColor, why)) {
+        if (!readNumber(x, "size", kMinPointSize, kMaxPointSize, t.pointSize, why) || !readBool(x, "bold", t.bold, why)
+            || !readBool(x, "italic", t.italic, why) || !readBool(x, "underline", t.underline, why)
+            || !readBool(x, "strikeOut", t.strikeOut, why) || !readColor(x, "color", t.textColor, why)
+            || !readColor(x, "background", t.backColor, why)) {
             *why += in;
             return std::nullopt;
         }
@@ -191,13 +196,13 @@ std::optional<StyleTemplate> StyleTemplate::fromJson(const QJsonObject& o, QStri
         const QJsonObject p = paragraph.toObject();
         double alignment = t.alignment;
         double lineSpacing = t.lineSpacing;
-        if (!readNumber(p, "alignment", Left, Justify, alignment, why) ||
-            !readNumber(p, "leftIndent", -kMaxIndent, kMaxIndent, t.leftIndent, why) ||
-            !readNumber(p, "rightIndent", -kMaxIndent, kMaxIndent, t.rightIndent, why) ||
-            !readNumber(p, "firstIndent", -kMaxIndent, kMaxIndent, t.firstIndent, why) ||
-            !readNumber(p, "spaceBefore", 0, kMaxIndent, t.spaceBefore, why) ||
-            !readNumber(p, "spaceAfter", 0, kMaxIndent, t.spaceAfter, why) ||
-            !readNumber(p, "lineSpacing", 1, kMaxLineSpacing, lineSpacing, why)) {
+        if (!readNumber(p, "alignment", Left, Justify, alignment, why)
+            || !readNumber(p, "leftIndent", -kMaxIndent, kMaxIndent, t.leftIndent, why)
+            || !readNumber(p, "rightIndent", -kMaxIndent, kMaxIndent, t.rightIndent, why)
+            || !readNumber(p, "firstIndent", -kMaxIndent, kMaxIndent, t.firstIndent, why)
+            || !readNumber(p, "spaceBefore", 0, kMaxIndent, t.spaceBefore, why)
+            || !readNumber(p, "spaceAfter", 0, kMaxIndent, t.spaceAfter, why)
+            || !readNumber(p, "lineSpacing", 1, kMaxLineSpacing, lineSpacing, why)) {
             *why += in;
             return std::nullopt;
         }

@@ -48,15 +48,13 @@ TextLook lookOf(const QTextCharFormat& format, const QFont& base)
     };
     const bool italic = flag(QTextFormat::FontItalic, format.fontItalic(), base.italic());
     look.italic = italic && !base.italic();
-    const bool underline = (format.hasProperty(QTextFormat::TextUnderlineStyle)
-                            || format.hasProperty(QTextFormat::FontUnderline))
-                               ? format.fontUnderline()
-                               : base.underline();
+    const bool underline =
+        (format.hasProperty(QTextFormat::TextUnderlineStyle) || format.hasProperty(QTextFormat::FontUnderline))
+        ? format.fontUnderline()
+        : base.underline();
     look.underline = underline && !base.underline();
-    look.strikeOut = flag(QTextFormat::FontStrikeOut, format.fontStrikeOut(), base.strikeOut())
-                     && !base.strikeOut();
-    look.overline = flag(QTextFormat::FontOverline, format.fontOverline(), base.overline())
-                    && !base.overline();
+    look.strikeOut = flag(QTextFormat::FontStrikeOut, format.fontStrikeOut(), base.strikeOut()) && !base.strikeOut();
+    look.overline = flag(QTextFormat::FontOverline, format.fontOverline(), base.overline()) && !base.overline();
     if (format.hasProperty(QTextFormat::ForegroundBrush) && visibleBrush(format.foreground()))
         look.foreground = format.foreground().color();
     if (format.hasProperty(QTextFormat::BackgroundBrush) && visibleBrush(format.background()))

@@ -13,8 +13,7 @@ namespace brevann {
 
 namespace {
 
-template <class Writer>
-std::unique_ptr<DocumentWriter> make()
+template <class Writer> std::unique_ptr<DocumentWriter> make()
 {
     return std::make_unique<Writer>();
 }

@@ -3,8 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "services/FileHelpers.h"
 #include "services/FileError.h"
+#include "services/FileHelpers.h"
 
 namespace brevann {
 

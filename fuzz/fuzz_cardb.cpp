@@ -53,7 +53,9 @@ QByteArray repaired(const QByteArray& input)
         setU32(payload.data() + pos + 4 + size, crc32(payload.constData() + pos + 4, size));
         pos += 8 + qsizetype(size);
     }
-    QByteArray stream("\x89" "BVC", 4);
+    QByteArray stream("\x89"
+                      "BVC",
+                      4);
     stream.resize(20);
     setU32(stream.data() + 4, 1);
     setU32(stream.data() + 8, quint32(payload.size()));

@@ -21,7 +21,8 @@ namespace {
 
 QTemporaryDir* folder = nullptr;
 
-const QByteArray kHeap = "plain body\r\nsecond line\r\n{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 rich \\b bold\\b0\\par}";
+const QByteArray kHeap =
+    "plain body\r\nsecond line\r\n{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 rich \\b bold\\b0\\par}";
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -38,7 +39,8 @@ bool writeZip(const QString& path, const QList<QPair<QByteArray, QByteArray>>& e
     if (!archive)
         return false;
     for (const auto& entry : entries) {
-        zip_source_t* source = zip_source_buffer(archive, entry.second.constData(), zip_uint64_t(entry.second.size()), 0);
+        zip_source_t* source =
+            zip_source_buffer(archive, entry.second.constData(), zip_uint64_t(entry.second.size()), 0);
         if (!source || zip_file_add(archive, entry.first.constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
             zip_source_free(source);
             zip_discard(archive);

@@ -1,6 +1,6 @@
 // Version 4 XML card file (.qvmx): the model and every card's conversion.
-#include "fuzz/FuzzSupport.h"
 #include "formats/v4/V4CardFile.h"
+#include "fuzz/FuzzSupport.h"
 #include "import/v4/V4Conversion.h"
 
 using namespace brevann;

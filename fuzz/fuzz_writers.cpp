@@ -13,9 +13,9 @@
 #include <cstdlib>
 
 #include "document/CardTextDocument.h"
-#include "formats/rtf/RtfReader.h"
 #include "export/docx/DocxWriter.h"
 #include "export/rtf/RtfWriter.h"
+#include "formats/rtf/RtfReader.h"
 #include "fuzz/FuzzSupport.h"
 #include "services/ZipArchive.h"
 #include "store/DbError.h"
@@ -67,8 +67,8 @@ void checkWords(const char* format, const QString& written, const QString& readB
         while (at < got.size() && got.at(at) != want.at(i))
             ++at;
         if (at == got.size()) {
-            std::fprintf(stderr, "%s lost \"%s\"\nwritten: %s\nread back: %s\n", format,
-                         qPrintable(want.mid(i, 20)), qPrintable(want), qPrintable(got));
+            std::fprintf(stderr, "%s lost \"%s\"\nwritten: %s\nread back: %s\n", format, qPrintable(want.mid(i, 20)),
+                         qPrintable(want), qPrintable(got));
             std::abort();
         }
         ++at;
@@ -124,8 +124,9 @@ QString docxText(const QString& path)
             const QStringView element = reader.qualifiedName();
             if (reader.isStartElement() && element == QLatin1String("w:t"))
                 inText = true;
-            else if (reader.isStartElement() && (element == QLatin1String("w:br") || element == QLatin1String("w:cr") ||
-                                                 element == QLatin1String("w:tab")))
+            else if (reader.isStartElement()
+                     && (element == QLatin1String("w:br") || element == QLatin1String("w:cr")
+                         || element == QLatin1String("w:tab")))
                 text += QLatin1Char(' ');
             else if (reader.isEndElement() && element == QLatin1String("w:t"))
                 inText = false;

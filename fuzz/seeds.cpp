@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "document/CardDocument.h"
-#include "formats/v4/V4CardFile.h"
 #include "export/v4/V4CardWriter.h"
 #include "export/xmldata/CardsXmlWriter.h"
+#include "formats/v4/V4CardFile.h"
 #include "fuzz/FuzzSupport.h"
 #include "import/crd/CrdLayout.h"
 #include "store/CardRow.h"
@@ -92,11 +92,14 @@ int main(int argc, char** argv)
     bool ok = true;
 
     const QString crd = root + "/fuzz_crd";
-    ok &= write(crd, "mgc.crd",
-                layoutCrdFile("MGC", {{"First", crdTextPart("one\r\ntwo")}, {"Blank", QByteArray(4, '\0')},
-                                {"Picture", mgcPictureBlock()}}));
-    ok &= write(crd, "rrg.crd", layoutCrdFile("RRG", {{"Plain", QByteArray(2, '\0') + crdTextPart("text")},
-                                                {"Object", rrgObjectBlock()}}));
+    ok &= write(
+        crd, "mgc.crd",
+        layoutCrdFile(
+            "MGC",
+            {{"First", crdTextPart("one\r\ntwo")}, {"Blank", QByteArray(4, '\0')}, {"Picture", mgcPictureBlock()}}));
+    ok &= write(
+        crd, "rrg.crd",
+        layoutCrdFile("RRG", {{"Plain", QByteArray(2, '\0') + crdTextPart("text")}, {"Object", rrgObjectBlock()}}));
 
     CardDocument doc = CardDocument::fromPlainText("a line\nanother line");
     doc.html = "<p>a <b>line</b><img src=\"p1\"></p><p>another line</p>";
@@ -128,9 +131,8 @@ int main(int argc, char** argv)
 
     // Old card files: the first byte tells fuzz_legacy what the rest is.
     const QString legacy = root + "/fuzz_legacy";
-    const QByteArray v1Text =
-        "QX7ZP Another cardfile\r\n<CARDS>2\r\n<TITLE>One\r\n<COLOR>255\r\n<CREATED>45000.5\r\n"
-        "first body\r\n<TITLE>Two\r\n<PHONE>123\r\n{\\rtf1 rich \\b bold\\b0\\par}\r\n";
+    const QByteArray v1Text = "QX7ZP Another cardfile\r\n<CARDS>2\r\n<TITLE>One\r\n<COLOR>255\r\n<CREATED>45000.5\r\n"
+                              "first body\r\n<TITLE>Two\r\n<PHONE>123\r\n{\\rtf1 rich \\b bold\\b0\\par}\r\n";
     ok &= write(legacy, "v1.bin", QByteArray(1, '\0') + v1Text);
     ok &= write(legacy, "v2.bin", QByteArray(1, '\1') + v1Text);
     ok &= write(legacy, "v3.bin",
@@ -158,15 +160,17 @@ int main(int argc, char** argv)
 
     // Card bodies as the editor keeps them, for the writers' round trip.
     const QString writers = root + "/fuzz_writers";
-    ok &= write(writers, "formats.html",
-                "<p align=\"center\" style=\"margin-left:20px; line-height:150%\">Centred <b>bold</b> "
-                "<i>italic</i> <u>under</u> <span style=\"color:#ff0000; background:#00ff00\">colour</span>"
-                " <a href=\"https://example.org/\">link</a></p><p dir=\"rtl\">\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d end</p>");
+    ok &=
+        write(writers, "formats.html",
+              "<p align=\"center\" style=\"margin-left:20px; line-height:150%\">Centred <b>bold</b> "
+              "<i>italic</i> <u>under</u> <span style=\"color:#ff0000; background:#00ff00\">colour</span>"
+              " <a href=\"https://example.org/\">link</a></p><p dir=\"rtl\">\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d end</p>");
     ok &= write(writers, "lists.html",
                 "<ul><li>one</li><li>two<ol><li>inner</li></ol></li></ul><ol type=\"a\"><li>alpha</li></ol>");
     ok &= write(writers, "table.html",
                 "<table border=\"1\"><tr><td colspan=\"2\">wide</td></tr><tr><td>a</td><td>b<br>c</td></tr>"
                 "</table><p>after \xe2\x82\xac \xf0\x9f\x98\x80 tab\there</p>");
-    ok &= write(writers, "picture.html", "<p>x <img src=\"data:image/png;base64," + pngBytes().toBase64() + "\"> y</p>");
+    ok &=
+        write(writers, "picture.html", "<p>x <img src=\"data:image/png;base64," + pngBytes().toBase64() + "\"> y</p>");
     return ok ? 0 : 1;
 }

@@ -26,8 +26,8 @@
 #include "document/ColorConvert.h"
 #include "gui/widgets/ColorBox.h"
 #include "gui/widgets/Panel.h"
-#include "gui/widgets/ScreenFit.h"
 #include "gui/widgets/RadioGroup.h"
+#include "gui/widgets/ScreenFit.h"
 #include "services/TimeStamps.h"
 #include "settings/StoredFont.h"
 #include "settings/UserSettings.h"
@@ -163,8 +163,7 @@ QList<Component> components(const QWidget* form)
 
 // Runs fn on each component of one kind. A handler run while loading may
 // delete components; those are skipped.
-template <typename T, typename Fn>
-void forEach(const QList<Component>& all, Kind kind, Fn fn)
+template <typename T, typename Fn> void forEach(const QList<Component>& all, Kind kind, Fn fn)
 {
     for (const Component& c : all) {
         if (c.kind == kind && c.object)
@@ -174,8 +173,7 @@ void forEach(const QList<Component>& all, Kind kind, Fn fn)
 
 bool anyOf(const QList<Component>& all, Kind kind)
 {
-    return std::any_of(all.cbegin(), all.cend(),
-                       [kind](const Component& c) { return c.kind == kind; });
+    return std::any_of(all.cbegin(), all.cend(), [kind](const Component& c) { return c.kind == kind; });
 }
 
 // One section as read from the file, looked up without regard to case.
@@ -192,10 +190,7 @@ public:
             values_.insert(key.toLower(), value);
     }
 
-    QString text(const QString& key, const QString& def) const
-    {
-        return values_.value(key.toLower(), def);
-    }
+    QString text(const QString& key, const QString& def) const { return values_.value(key.toLower(), def); }
 
     int integer(const QString& key, int def) const
     {
@@ -215,8 +210,7 @@ public:
     void loadFont(StoredFont& font, const QString& prefix) const
     {
         IniFile::Pairs pairs;
-        for (const char* suffix : {".Font.Name", ".Font.CharSet", ".Font.Color", ".Font.Size",
-                                   ".Font.Style"}) {
+        for (const char* suffix : {".Font.Name", ".Font.CharSet", ".Font.Color", ".Font.Size", ".Font.Style"}) {
             const QString key = prefix + QLatin1String(suffix);
             const auto it = values_.constFind(key.toLower());
             if (it != values_.cend())
@@ -244,8 +238,7 @@ bool isTextRole(QPalette::ColorRole role)
 // The colour the widget would show for role without a colour of its own.
 QColor inheritedColor(const QWidget* w, QPalette::ColorRole role)
 {
-    const QPalette p = w->parentWidget() && !w->isWindow() ? w->parentWidget()->palette()
-                                                           : QApplication::palette(w);
+    const QPalette p = w->parentWidget() && !w->isWindow() ? w->parentWidget()->palette() : QApplication::palette(w);
     return p.color(role);
 }
 
@@ -284,8 +277,7 @@ void setRoleColor(QWidget* w, QPalette::ColorRole role, const char* memo, int va
 // A background that may be "no colour": then the widget is not filled.
 int backgroundColor(const QWidget* w)
 {
-    return w->autoFillBackground() ? roleColor(w, QPalette::Window, storedColorProperty)
-                                   : kNoColor;
+    return w->autoFillBackground() ? roleColor(w, QPalette::Window, storedColorProperty) : kNoColor;
 }
 
 void setBackgroundColor(QWidget* w, int value)
@@ -308,13 +300,11 @@ StoredFont fontOf(const QWidget* w, QPalette::ColorRole textRole)
     else if (f.pixelSize() > 0)
         font.size = qMax(1, qRound(f.pixelSize() * 72.0 / qMax(1, w->logicalDpiY())));
     font.style = (f.bold() ? StoredFont::Bold : 0) | (f.italic() ? StoredFont::Italic : 0)
-                 | (f.underline() ? StoredFont::Underline : 0)
-                 | (f.strikeOut() ? StoredFont::StrikeOut : 0);
+        | (f.underline() ? StoredFont::Underline : 0) | (f.strikeOut() ? StoredFont::StrikeOut : 0);
     return font;
 }
 
-void loadFont(QWidget* w, QPalette::ColorRole textRole, const QString& prefix,
-              const SectionValues& values)
+void loadFont(QWidget* w, QPalette::ColorRole textRole, const QString& prefix, const SectionValues& values)
 {
     const StoredFont current = fontOf(w, textRole);
     StoredFont font = current;
@@ -383,8 +373,7 @@ int intProperty(const QObject* o, const char* name, int def)
 
 // Sets an int property from its key; the property's current value (or def
 // when it has none) is the default.
-void loadIntProperty(QObject* o, const char* name, int def, const QString& key,
-                     const SectionValues& v)
+void loadIntProperty(QObject* o, const char* name, int def, const QString& key, const SectionValues& v)
 {
     const QVariant current = o->property(name);
     const int value = v.integer(key, intProperty(o, name, def));
@@ -444,8 +433,7 @@ void setPersistTag(QObject* o, int tag)
 void setActionUpdateHandler(QAction* action, std::function<void()> handler)
 {
     if (handler)
-        action->setProperty(updateHandlerProperty,
-                            QVariant::fromValue(UpdateHandler{std::move(handler)}));
+        action->setProperty(updateHandlerProperty, QVariant::fromValue(UpdateHandler{std::move(handler)}));
     else
         action->setProperty(updateHandlerProperty, QVariant());
 }
@@ -506,21 +494,17 @@ void saveFormState(QWidget* form, IniFile& ini)
     });
     flush(section(".RadioGroups"));
 
-    forEach<QSpinBox>(all, Kind::SpinEdit,
-                      [&](QSpinBox* spin, const QString& c) { addInt(c, spin->value()); });
+    forEach<QSpinBox>(all, Kind::SpinEdit, [&](QSpinBox* spin, const QString& c) { addInt(c, spin->value()); });
     flush(section(".SpinEdits"));
 
-    forEach<ColorBox>(all, Kind::ColorBox,
-                      [&](ColorBox* box, const QString& c) { addInt(c, box->color()); });
+    forEach<ColorBox>(all, Kind::ColorBox, [&](ColorBox* box, const QString& c) { addInt(c, box->color()); });
     flush(section(".ColorBoxes"));
 
-    forEach<QDateTimeEdit>(all, Kind::DateTime, [&](QDateTimeEdit* edit, const QString& c) {
-        add(c, formatTimestamp(edit->dateTime()));
-    });
+    forEach<QDateTimeEdit>(all, Kind::DateTime,
+                           [&](QDateTimeEdit* edit, const QString& c) { add(c, formatTimestamp(edit->dateTime())); });
     flush(section(".DTpickers"));
 
-    forEach<QAction>(all, Kind::MenuItem,
-                     [&](QAction* action, const QString& c) { addBool(c, action->isChecked()); });
+    forEach<QAction>(all, Kind::MenuItem, [&](QAction* action, const QString& c) { addBool(c, action->isChecked()); });
     flush(section(".MenuItems"));
 
     forEach<Panel>(all, Kind::Panel, [&](Panel* panel, const QString& c) {
@@ -557,8 +541,7 @@ void saveFormState(QWidget* form, IniFile& ini)
         fontOf(grid, QPalette::Text).appendTo(pairs, c);
         for (int n = 0; n < gridColumns(grid); ++n) {
             const QString column = QString::number(n);
-            addInt(column + QStringLiteral(".width"),
-                   grid->isColumnHidden(n) ? 0 : grid->columnWidth(n));
+            addInt(column + QStringLiteral(".width"), grid->isColumnHidden(n) ? 0 : grid->columnWidth(n));
             addInt(column + QStringLiteral(".color"), gridColumnColor(grid, n));
         }
         flush(f + QLatin1Char('.') + c);
@@ -574,8 +557,7 @@ void saveFormState(QWidget* form, IniFile& ini)
 
     forEach<QTabBar>(all, Kind::TabSet, [&](QTabBar* bar, const QString& c) {
         fontOf(bar, QPalette::WindowText).appendTo(pairs, c);
-        addInt(c + QStringLiteral(".selectedcolor"),
-               intProperty(bar, "selectedColor", kNoColor));
+        addInt(c + QStringLiteral(".selectedcolor"), intProperty(bar, "selectedColor", kNoColor));
     });
     flush(section(".TabSets"));
 
@@ -667,9 +649,8 @@ void loadFormState(QWidget* form, const IniFile& ini)
 
     if (anyOf(all, Kind::ColorBox)) {
         const SectionValues v = values(".ColorBoxes");
-        forEach<ColorBox>(all, Kind::ColorBox, [&](ColorBox* box, const QString& c) {
-            box->setColor(v.integer(c, box->color()));
-        });
+        forEach<ColorBox>(all, Kind::ColorBox,
+                          [&](ColorBox* box, const QString& c) { box->setColor(v.integer(c, box->color())); });
     }
 
     // After the controls above, which a check box's click handler may read.
@@ -764,8 +745,8 @@ void loadFormState(QWidget* form, const IniFile& ini)
         const int columns = gridColumns(grid);
         for (int n = 0; n < columns; ++n) {
             const bool hidden = grid->isColumnHidden(n);
-            const int width = v.integer(QString::number(n) + QStringLiteral(".width"),
-                                        hidden ? 0 : grid->columnWidth(n));
+            const int width =
+                v.integer(QString::number(n) + QStringLiteral(".width"), hidden ? 0 : grid->columnWidth(n));
             if (width <= 0) {
                 if (!hidden)
                     grid->hideColumn(n);
@@ -810,8 +791,7 @@ void loadFormState(QWidget* form, const IniFile& ini)
         const SectionValues v = values(".TabSets");
         forEach<QTabBar>(all, Kind::TabSet, [&](QTabBar* bar, const QString& c) {
             loadFont(bar, QPalette::WindowText, c, v);
-            loadIntProperty(bar, "selectedColor", kNoColor,
-                            c + QStringLiteral(".selectedcolor"), v);
+            loadIntProperty(bar, "selectedColor", kNoColor, c + QStringLiteral(".selectedcolor"), v);
         });
     }
 

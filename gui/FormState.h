@@ -124,7 +124,7 @@ inline constexpr char persistKindProperty[] = "persistKind";
 inline constexpr int persistTagDefault = 11111;
 inline constexpr int persistTagUpdated = 11112;
 inline constexpr int persistTagLast = 11211;  // the end of the tag range
-inline constexpr int persistTagExtra = 99;   // also takes part, outside the range
+inline constexpr int persistTagExtra = 99;    // also takes part, outside the range
 
 // True when o's tag lets it take part.
 bool hasPersistTag(const QObject* o);

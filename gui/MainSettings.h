@@ -13,7 +13,7 @@ class Tf_Main;
 // card colour and the editor's text direction.
 class MainSettings {
 public:
-    explicit MainSettings(Tf_Main& window) : m_window(window) {}
+    explicit MainSettings(Tf_Main& window) : m_window(window) { }
 
     void load();
     // Leaves a read-only settings file alone and says so.

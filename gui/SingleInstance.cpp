@@ -8,7 +8,9 @@
 
 namespace brevann {
 
-SingleInstance::SingleInstance(QWidget* window) : QObject(window), m_window(window) {}
+SingleInstance::SingleInstance(QWidget* window) : QObject(window), m_window(window)
+{
+}
 
 QString SingleInstance::instanceKey(const QString& path)
 {

@@ -42,8 +42,8 @@
 #include "gui/editor/CardEditor.h"
 #include "gui/editor/EditorTools.h"
 #include "gui/editor/Ruler.h"
-#include "gui/options/OptionsEffects.h"
 #include "gui/options/MissingFolders.h"
+#include "gui/options/OptionsEffects.h"
 #include "gui/options/RunOptionsDialog.h"
 #include "gui/taskpanel/AdvancedSearchPage.h"
 #include "gui/taskpanel/CardIconsPage.h"
@@ -337,7 +337,8 @@ void Tf_Main::createWidgets()
             m_session->recordVisit();
     });
     connect(m_editor, &CardEditor::focusFilterRequested, this, [this] { m_filter->setFocus(); });
-    connect(&m_editor->tools(), &EditorTools::zoomChanged, this, [this](const QString& text) { m_statusBar->setZoomText(text); });
+    connect(&m_editor->tools(), &EditorTools::zoomChanged, this,
+            [this](const QString& text) { m_statusBar->setZoomText(text); });
     connect(m_editor, &CardEditor::focusListRequested, this, [this] { m_list->setFocus(); });
     // The editor's commands follow the caret: table commands inside a table,
     // the format toggles show the caret's format.
@@ -374,11 +375,10 @@ void Tf_Main::connectTaskPanel()
             [this] { m_fileCommands->restore(); });
     connect(m_taskPanel->fileProperties(), &FilePropertiesPage::encryptRequested, action("ac_FileEncrypt"),
             &QAction::trigger);
-    connect(m_taskPanel->fileProperties(), &FilePropertiesPage::compressPicturesRequested,
-            action("ac_FileCompressPic"), &QAction::trigger);
-    connect(groupProperties, &GroupPropertiesPage::newGroupRequested, action("ac_groups_new"), &QAction::trigger);
-    connect(groupProperties, &GroupPropertiesPage::deleteGroupRequested, action("ac_groups_delete"),
+    connect(m_taskPanel->fileProperties(), &FilePropertiesPage::compressPicturesRequested, action("ac_FileCompressPic"),
             &QAction::trigger);
+    connect(groupProperties, &GroupPropertiesPage::newGroupRequested, action("ac_groups_new"), &QAction::trigger);
+    connect(groupProperties, &GroupPropertiesPage::deleteGroupRequested, action("ac_groups_delete"), &QAction::trigger);
     connect(m_groupTabs, &GroupTabs::newGroupRequested, action("ac_groups_new"), &QAction::trigger);
     connect(m_groupTabs, &GroupTabs::deleteGroupRequested, action("ac_groups_delete"), &QAction::trigger);
     connect(m_groupTabs, &GroupTabs::groupPropertiesRequested, action("ac_groups_properties"), &QAction::trigger);
@@ -386,9 +386,8 @@ void Tf_Main::connectTaskPanel()
     connect(m_taskPanel->cardProperties(), &CardPropertiesPage::lockedClicked, this, [this] { showCurrentCard(); });
     connect(m_taskPanel->cardIcons(), &CardIconsPage::setIconRequested, this,
             [this](int icon) { m_session->setCardsIcon(icon); });
-    connect(headerStylePage, &HeaderStylePage::styleNumberChanged, this, [this](int n) {
-        m_header->setStyleNumber(n);
-    });
+    connect(headerStylePage, &HeaderStylePage::styleNumberChanged, this,
+            [this](int n) { m_header->setStyleNumber(n); });
     connect(headerStylePage, &HeaderStylePage::modified, this, [this] { headerStylesModified = true; });
     m_taskPanel->stylesPage()->setup(m_cardStyles.get(), m_editor, m_prompts.get());
     m_taskPanel->advancedSearchPage()->setEditor(m_editor);
@@ -410,7 +409,8 @@ void Tf_Main::connectSession()
         disableControlsIfDbReadOnly();
         m_filter->setFocus();
         // Queued: the phone's newer copy is offered once the window shows the file.
-        QMetaObject::invokeMethod(this, [this] { AndroidCommands::offerAfterOpen(*this); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { AndroidCommands::offerAfterOpen(*this); }, Qt::QueuedConnection);
     });
     connect(m_session.get(), &CardFileSession::listRebuilt, this, &Tf_Main::onListRebuilt);
     connect(m_session.get(), &CardFileSession::currentCardChanged, this, &Tf_Main::onCurrentCardChanged);
@@ -425,8 +425,8 @@ void Tf_Main::connectSession()
             encrypt->setText(isProtected ? QStringLiteral("Decr&ypt") : QStringLiteral("Encr&ypt..."));
     });
     // The commands that depend on them follow history, bookmarks and groups.
-    for (auto signal : {&CardFileSession::historyChanged, &CardFileSession::bookmarksChanged,
-                        &CardFileSession::groupsChanged})
+    for (auto signal :
+         {&CardFileSession::historyChanged, &CardFileSession::bookmarksChanged, &CardFileSession::groupsChanged})
         connect(m_session.get(), signal, this, &Tf_Main::updateCommands);
     m_session->setMarkerInserter([this](CardRow& row, const QString& name) { m_editor->insertMarker(row, name); });
 }
@@ -512,8 +512,8 @@ void Tf_Main::updateHeader()
 {
     const CardRow* card = m_session->currentCard();
     m_header->setTitle(card ? card->title : QString());
-    m_header->setUnlockVisible(card && card->isLocked() && !m_session->temporaryUnlocked() &&
-                               m_options->chb_header_unlockButton);
+    m_header->setUnlockVisible(card && card->isLocked() && !m_session->temporaryUnlocked()
+                               && m_options->chb_header_unlockButton);
 }
 
 void Tf_Main::disableControlsIfLocked()
@@ -521,8 +521,8 @@ void Tf_Main::disableControlsIfLocked()
     updateCommands();
     m_editor->updateEditable();
     m_ruler->setEnabled(m_session->CanEditCard());
-    m_header->setUnlockVisible(m_session->IscardLocked() && !m_session->temporaryUnlocked() &&
-                               m_options->chb_header_unlockButton);
+    m_header->setUnlockVisible(m_session->IscardLocked() && !m_session->temporaryUnlocked()
+                               && m_options->chb_header_unlockButton);
 }
 
 void Tf_Main::disableControlsIfDbReadOnly()
@@ -705,7 +705,8 @@ bool Tf_Main::isFileOpenElsewhere(const QString& path, bool terminate)
     m_prompts->showInfo("File is already opened");
     if (terminate) {
         m_closed = true;
-        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     }
     return true;
 }

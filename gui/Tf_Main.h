@@ -137,7 +137,6 @@ public:
     bool joinCards();
     const QTextDocument* joinedCards() const { return m_joined; }
 
-
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

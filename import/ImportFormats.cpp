@@ -9,11 +9,9 @@ namespace {
 // One row per extension; a new reader only adds its row (and its case in
 // the import run).
 const ImportFormat kFormats[] = {
-    {"crd", ImportKind::Cardfile},         {"vcf", ImportKind::VCard},
-    {"txt", ImportKind::DelimitedText},    {"csv", ImportKind::DelimitedText},
-    {"qvmdb", ImportKind::CardFile},       {"qvmdbs", ImportKind::CardFile},
-    {"qvmx", ImportKind::Version4Xml},     {"qvm", ImportKind::OldVersions},
-    {"xml", ImportKind::XmlDataset},
+    {"crd", ImportKind::Cardfile},      {"vcf", ImportKind::VCard},       {"txt", ImportKind::DelimitedText},
+    {"csv", ImportKind::DelimitedText}, {"qvmdb", ImportKind::CardFile},  {"qvmdbs", ImportKind::CardFile},
+    {"qvmx", ImportKind::Version4Xml},  {"qvm", ImportKind::OldVersions}, {"xml", ImportKind::XmlDataset},
 };
 
 }  // namespace

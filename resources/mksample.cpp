@@ -88,7 +88,8 @@ QByteArray samplePicture()
             p.drawLine(card.topLeft() + QPointF(10, 28), card.topRight() + QPointF(-10, 28));
             p.setPen(QPen(QColor(0xa9, 0xc4, 0xe8), 1));
             for (int line = 1; line <= 4; ++line)
-                p.drawLine(card.topLeft() + QPointF(10, 28 + line * 18), card.topRight() + QPointF(-10, 28 + line * 18));
+                p.drawLine(card.topLeft() + QPointF(10, 28 + line * 18),
+                           card.topRight() + QPointF(-10, 28 + line * 18));
             QFont font = p.font();
             font.setPixelSize(18);
             font.setBold(true);
@@ -203,8 +204,8 @@ int main(int argc, char** argv)
             if (card.locked)
                 row.locked = 1;
             if (card.color)
-                row.settings = setCommaTextValue(QString(), QStringLiteral("color"),
-                                                 QString::number(colorToWindows(*card.color)));
+                row.settings =
+                    setCommaTextValue(QString(), QStringLiteral("color"), QString::number(colorToWindows(*card.color)));
             file.storeCard(row);
             for (const QString& group : card.groups)
                 file.insertMembership(groupUids.value(group), row.uid);

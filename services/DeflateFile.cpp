@@ -13,7 +13,9 @@ constexpr size_t kMaxWaitingChunks = 4;
 
 }  // namespace
 
-DeflateFile::DeflateFile(const QString& path, int level) : m_path(path), m_level(level), m_file(path) {}
+DeflateFile::DeflateFile(const QString& path, int level) : m_path(path), m_level(level), m_file(path)
+{
+}
 
 DeflateFile::~DeflateFile()
 {

@@ -25,7 +25,7 @@ bool isReadOnlyFile(const QString& path)
     if (path.isEmpty())
         return false;
     const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st { };
     if (::stat(native.constData(), &st) != 0)
         return false;
     return (st.st_mode & S_IWUSR) == 0 || ::access(native.constData(), W_OK) != 0;
@@ -34,7 +34,7 @@ bool isReadOnlyFile(const QString& path)
 void clearReadOnly(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st { };
     if (::stat(native.constData(), &st) == 0)
         ::chmod(native.constData(), (st.st_mode & 07777) | S_IWUSR);
 }
@@ -42,12 +42,14 @@ void clearReadOnly(const QString& path)
 void setReadOnly(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st { };
     if (::stat(native.constData(), &st) == 0)
         ::chmod(native.constData(), (st.st_mode & 07777) & ~(S_IWUSR | S_IWGRP | S_IWOTH));
 }
 
-void setHidden(const QString&) {}
+void setHidden(const QString&)
+{
+}
 
 bool deleteFileIfExists(const QString& path)
 {
@@ -59,10 +61,10 @@ bool deleteFileIfExists(const QString& path)
 
 bool isSameFile(const QString& a, const QString& b)
 {
-    struct stat sa {};
-    struct stat sb {};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    struct stat sa { };
+    struct stat sb { };
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+        && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 qint64 fileSize(const QString& path)
@@ -168,8 +170,8 @@ bool writeFileReplacing(const QString& path, const QByteArray& bytes, QString* r
 {
     QSaveFile out(path);
     out.setDirectWriteFallback(false);
-    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered)
-              && writeAll(out, bytes.constData(), bytes.size()) && out.commit();
+    bool ok = out.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && writeAll(out, bytes.constData(), bytes.size())
+        && out.commit();
     if (!ok) {
         if (reason)
             *reason = out.errorString();
@@ -227,7 +229,7 @@ bool copyReplacing(QFile& in, const QString& src, const QString& dst, bool overw
     auto fail = [&](const QString& reason) {
         if (error)
             *error = QStringLiteral("Can not copy file \"") + src + QStringLiteral("\" to \"") + dst
-                     + QStringLiteral("\":\r\n") + reason;
+                + QStringLiteral("\":\r\n") + reason;
         return false;
     };
     if (!in.isOpen())
@@ -258,7 +260,7 @@ bool copyFileReplacing(const QString& src, const QString& dst, bool overwrite, Q
     if (QFileInfo(src).isDir()) {
         if (error)
             *error = QStringLiteral("Can not copy file \"") + src + QStringLiteral("\" to \"") + dst
-                     + QStringLiteral("\":\r\nIs a directory");
+                + QStringLiteral("\":\r\nIs a directory");
         return false;
     }
     QFile in(src);

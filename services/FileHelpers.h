@@ -87,7 +87,10 @@ bool copyFileReplacing(int srcHandle, const QString& src, const QString& dst, bo
 // (out's errorString() then holds "No space left on device", not the
 // "Unknown error" of a short count). For files opened Unbuffered.
 bool writeAll(QIODevice& out, const char* data, qint64 size);
-inline bool writeAll(QIODevice& out, const QByteArray& bytes) { return writeAll(out, bytes.constData(), bytes.size()); }
+inline bool writeAll(QIODevice& out, const QByteArray& bytes)
+{
+    return writeAll(out, bytes.constData(), bytes.size());
+}
 
 // Copies what is left of in (opened for reading) into out, after what out
 // holds; false with the system's reason on failure.

@@ -11,8 +11,7 @@ constexpr qint64 kBlockSize = 256 * 1024;
 
 }  // namespace
 
-FileSink::FileSink(QFileDevice& file)
-    : m_file(file)
+FileSink::FileSink(QFileDevice& file) : m_file(file)
 {
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }

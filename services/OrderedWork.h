@@ -17,10 +17,9 @@ namespace brevann {
 // the one before. At most depth() jobs wait or run at once, so what is held
 // stays small however many cards there are. A job's exception comes back
 // from takeFirst(). Jobs must not touch anything the caller uses meanwhile.
-template <typename T>
-class OrderedWork {
+template <typename T> class OrderedWork {
 public:
-    OrderedWork() : m_depth(2 * std::max(1, QThread::idealThreadCount())) {}
+    OrderedWork() : m_depth(2 * std::max(1, QThread::idealThreadCount())) { }
     ~OrderedWork()
     {
         // A job may still refer to what its submitter owns.
@@ -59,8 +58,7 @@ private:
 // take on this thread in the order the items came: one job per item costs
 // more in waking threads than a small item takes. job runs on the pool and
 // must touch only its item and what stays fixed meanwhile.
-template <typename In, typename Out>
-class OrderedBatches {
+template <typename In, typename Out> class OrderedBatches {
 public:
     using Job = std::function<Out(In&)>;
     using Take = std::function<void(Out&)>;

@@ -12,13 +12,13 @@
 #include <csignal>
 #include <cstring>
 
+#include <cstddef>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
-#include <cstddef>
 
 #include "services/FileHelpers.h"
 
@@ -116,7 +116,7 @@ void removeAllAndEnd(int signal)
         ::unlink(slot.names + std::strlen(slot.names) + 1);
     }
     // The program then ends as the signal would have ended it.
-    struct sigaction fallback {};
+    struct sigaction fallback { };
     fallback.sa_handler = SIG_DFL;
     ::sigemptyset(&fallback.sa_mask);
     ::sigaction(signal, &fallback, nullptr);
@@ -160,15 +160,17 @@ QString resolvedTarget(const QString& target)
 
 }  // namespace
 
-PartialFile::PartialFile(const QString& target, const char* tag) : PartialFile(target, tag, Kind::File) {}
+PartialFile::PartialFile(const QString& target, const char* tag) : PartialFile(target, tag, Kind::File)
+{
+}
 
 PartialFile::PartialFile(const QString& target, const char* tag, Kind kind)
     : m_target(resolvedTarget(target)), m_kind(kind)
 {
     removeLeftovers(m_target);
     const QFileInfo info(m_target);
-    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
-                         QLatin1String(tag) + QLatin1Char('-');
+    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.')
+        + QLatin1String(tag) + QLatin1Char('-');
     static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         QString name = stem;
@@ -253,7 +255,7 @@ bool PartialFile::commit(QString* reason, Mode mode)
     // Whoever wrote the file through another handle, this waits for it.
     if (::fsync(m_fd) != 0)
         return fail();
-    struct stat existing {};
+    struct stat existing { };
     const QByteArray target = QFile::encodeName(m_target);
     mode_t bits = 0600;
     if (mode == Mode::OfTarget)
@@ -283,9 +285,9 @@ int PartialFile::removeLeftovers(const QString& target)
     // decrypted in its own place) is named after it and goes too, as does
     // the zip library's own file beside a package it was writing.
     const QRegularExpression ours(QRegularExpression::anchoredPattern(
-        QStringLiteral("\\.+") + QRegularExpression::escape(name) +
-        QStringLiteral("(?:\\.(?:(?:partial|body|media|package|text)-[A-Za-z0-9]{6}|rewrite-[0-9a-f]{1,16}))+"
-                       "(?:\\.[A-Za-z0-9]{6})?(?:-journal)?")));
+        QStringLiteral("\\.+") + QRegularExpression::escape(name)
+        + QStringLiteral("(?:\\.(?:(?:partial|body|media|package|text)-[A-Za-z0-9]{6}|rewrite-[0-9a-f]{1,16}))+"
+                         "(?:\\.[A-Za-z0-9]{6})?(?:-journal)?")));
     const QDir folder(info.absolutePath());
     const QStringList found =
         folder.entryList({QStringLiteral(".*") + name + QStringLiteral(".*")},
@@ -297,10 +299,9 @@ int PartialFile::removeLeftovers(const QString& target)
             continue;
         const QString path = folder.filePath(entry);
         const QByteArray bytes = QFile::encodeName(path);
-        struct stat st {};
+        struct stat st { };
         // A link is never followed: what it points to is not ours to remove.
-        if (::lstat(bytes.constData(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) ||
-            st.st_uid != me)
+        if (::lstat(bytes.constData(), &st) != 0 || !(S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) || st.st_uid != me)
             continue;
         if (entry.endsWith(kJournal)) {
             // A journal goes with its file; alone, it is left over.
@@ -311,11 +312,11 @@ int PartialFile::removeLeftovers(const QString& target)
         const int fd = ::open(bytes.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0)
             continue;
-        struct stat held {};
+        struct stat held { };
         // The lock is free only when no run writes the file; the same file
         // must still stand under the name when it is removed.
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && held.st_ino == st.st_ino &&
-            held.st_dev == st.st_dev) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && held.st_ino == st.st_ino
+            && held.st_dev == st.st_dev) {
             if (S_ISDIR(st.st_mode)) {
                 removeFolderNow(bytes.constData());
                 removed += QFileInfo::exists(path) ? 0 : 1;
@@ -341,7 +342,7 @@ void PartialFile::endWritingRunOnSignal(int signal)
 
 void PartialFile::installSignalCleanup()
 {
-    struct sigaction action {};
+    struct sigaction action { };
     action.sa_handler = removeAllAndEnd;
     ::sigemptyset(&action.sa_mask);
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})

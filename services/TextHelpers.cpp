@@ -165,8 +165,7 @@ std::array<quint32, 256> makeCrcTable()
 
 bool tryParseFloatAnySeparator(const QString& text)
 {
-    return parsesWithSeparator(text, QLatin1Char('.'))
-           || parsesWithSeparator(text, QLatin1Char(','));
+    return parsesWithSeparator(text, QLatin1Char('.')) || parsesWithSeparator(text, QLatin1Char(','));
 }
 
 QString pathHash(const QString& text)
@@ -196,11 +195,10 @@ QString platformSuffix()
 
 QString decodeWindows1252(QByteArrayView bytes)
 {
-    static const char16_t high[32] = {
-        0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
-        0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
+    static const char16_t high[32] = {0x20AC, 0xFFFD, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0xFFFD, 0x017D, 0xFFFD,
+                                      0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0xFFFD, 0x017E, 0x0178};
     QString text;
     text.reserve(bytes.size());
     for (const char c : bytes) {

@@ -42,8 +42,8 @@ QString twoDigits(int v)
 QString datePart(const QDateTime& dt)
 {
     const QDate d = dt.date();
-    return QString::number(d.year()).rightJustified(4, QLatin1Char('0')) + QLatin1Char('.')
-           + twoDigits(d.month()) + QLatin1Char('.') + twoDigits(d.day());
+    return QString::number(d.year()).rightJustified(4, QLatin1Char('0')) + QLatin1Char('.') + twoDigits(d.month())
+        + QLatin1Char('.') + twoDigits(d.day());
 }
 
 }  // namespace
@@ -53,9 +53,9 @@ QString formatTimestamp(const QDateTime& dt)
     if (!dt.isValid())
         return {};
     const QTime t = dt.time();
-    return datePart(dt) + QLatin1Char(' ') + twoDigits(t.hour()) + QLatin1Char(':')
-           + twoDigits(t.minute()) + QLatin1Char(':') + twoDigits(t.second()) + QLatin1Char(':')
-           + QString::number(t.msec()).rightJustified(3, QLatin1Char('0'));
+    return datePart(dt) + QLatin1Char(' ') + twoDigits(t.hour()) + QLatin1Char(':') + twoDigits(t.minute())
+        + QLatin1Char(':') + twoDigits(t.second()) + QLatin1Char(':')
+        + QString::number(t.msec()).rightJustified(3, QLatin1Char('0'));
 }
 
 QDateTime parseTimestamp(const QString& input, const QDateTime& fallback)
@@ -63,9 +63,8 @@ QDateTime parseTimestamp(const QString& input, const QDateTime& fallback)
     const QString text = input.trimmed();
     qsizetype pos = 0;
     int year = 0, month = 0, day = 0;
-    if (!readField(text, pos, 4, 4, year) || !expect(text, pos, '.')
-        || !readField(text, pos, 1, 2, month) || !expect(text, pos, '.')
-        || !readField(text, pos, 1, 2, day))
+    if (!readField(text, pos, 4, 4, year) || !expect(text, pos, '.') || !readField(text, pos, 1, 2, month)
+        || !expect(text, pos, '.') || !readField(text, pos, 1, 2, day))
         return fallback;
     const QDate date(year, month, day);
     if (!date.isValid())
@@ -77,8 +76,7 @@ QDateTime parseTimestamp(const QString& input, const QDateTime& fallback)
             return fallback;
         while (pos < text.size() && text.at(pos) == QLatin1Char(' '))
             ++pos;
-        if (!readField(text, pos, 1, 2, hour) || !expect(text, pos, ':')
-            || !readField(text, pos, 1, 2, minute))
+        if (!readField(text, pos, 1, 2, hour) || !expect(text, pos, ':') || !readField(text, pos, 1, 2, minute))
             return fallback;
         if (expect(text, pos, ':')) {
             if (!readField(text, pos, 1, 2, second))
@@ -106,7 +104,7 @@ QString displayTimestamp(const QString& text)
         return {};
     const QDateTime dt = parseTimestampOrNow(text);
     return datePart(dt) + QLatin1Char(' ') + twoDigits(dt.time().hour()) + QLatin1Char(':')
-           + twoDigits(dt.time().minute());
+        + twoDigits(dt.time().minute());
 }
 
 QString nowTimestamp()

@@ -10,7 +10,7 @@ namespace brevann {
 // once; the kinds below say where it came from.
 class UserError : public std::runtime_error {
 public:
-    explicit UserError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    explicit UserError(const QString& text) : std::runtime_error(text.toStdString()), m_text(text) { }
     const QString& text() const { return m_text; }
 
 private:

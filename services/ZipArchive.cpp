@@ -101,7 +101,7 @@ qint64 ZipArchive::declaredSize(qint64 index) const
         return -1;
     // A size beyond what a signed count holds passes every limit.
     return stat.size > zip_uint64_t(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
-                                                                         : qint64(stat.size);
+                                                                        : qint64(stat.size);
 }
 
 void ZipArchive::setPassword(const std::optional<QByteArray>& password)

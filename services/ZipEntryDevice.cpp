@@ -4,9 +4,7 @@
 
 namespace brevann {
 
-ZipEntryDevice::ZipEntryDevice(const ZipArchive& zip, qint64 index)
-    : m_zip(zip)
-    , m_index(index)
+ZipEntryDevice::ZipEntryDevice(const ZipArchive& zip, qint64 index) : m_zip(zip), m_index(index)
 {
 }
 

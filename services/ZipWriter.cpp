@@ -97,8 +97,8 @@ bool ZipWriter::addFile(const QString& name, const QString& path, qint64 start, 
     // libzip reads a length of 0 as "to the end of the file".
     if (length == 0)
         return addBytes(name, QByteArray(), packing, error);
-    zip_source* source = zip_source_file(m_zip, QFile::encodeName(path).constData(),
-                                         static_cast<zip_uint64_t>(start), length);
+    zip_source* source =
+        zip_source_file(m_zip, QFile::encodeName(path).constData(), static_cast<zip_uint64_t>(start), length);
     return addSource(name, source, packing, error);
 }
 
@@ -142,8 +142,8 @@ zip_int64_t deflatedSource(void* state, void* data, zip_uint64_t length, zip_sou
         stat->comp_method = ZIP_CM_DEFLATE;
         stat->crc = source->crc;
         stat->encryption_method = ZIP_EM_NONE;
-        stat->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC
-                      | ZIP_STAT_ENCRYPTION_METHOD;
+        stat->valid =
+            ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC | ZIP_STAT_ENCRYPTION_METHOD;
         return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR:

@@ -42,8 +42,7 @@ public:
     // An entry whose data the file at path already holds compressed (raw
     // deflate, as DeflateFile writes it): size and crc are the uncompressed
     // data's. Read as it is at commit().
-    bool addDeflated(const QString& name, const QString& path, quint64 size, quint32 crc,
-                     QString* error = nullptr);
+    bool addDeflated(const QString& name, const QString& path, quint64 size, quint32 crc, QString* error = nullptr);
 
     // Writes the archive and closes it.
     bool commit(QString* error = nullptr);

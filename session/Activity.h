@@ -59,10 +59,7 @@ private:
 // operations nest; after the closing step the code stays Closing.
 class ActivityGuard {
 public:
-    ActivityGuard(ActivityState& state, Activity code) : m_state(state), m_saved(state.m_code)
-    {
-        state.m_code = code;
-    }
+    ActivityGuard(ActivityState& state, Activity code) : m_state(state), m_saved(state.m_code) { state.m_code = code; }
     ~ActivityGuard()
     {
         if (m_state.m_code != Activity::Closing)

@@ -76,8 +76,8 @@ QStringList AdvancedSearch::evaluateView(const AdvancedSearchRequest& request)
             ++seen;
             if (seen % 64 == 0 || seen == count)
                 m_ctx.prompts.progressSetPosition(seen);
-            if (!withinDates(card.created, bounds.createdAfter, bounds.createdBefore) ||
-                !withinDates(card.modified, bounds.modifiedAfter, bounds.modifiedBefore))
+            if (!withinDates(card.created, bounds.createdAfter, bounds.createdBefore)
+                || !withinDates(card.modified, bounds.modifiedAfter, bounds.modifiedBefore))
                 return;
             const QString body = bodyText(card.cardB, card.cardT);
             if (withinSize(body.size(), bounds) && words.matches(card.title, body))
@@ -123,8 +123,8 @@ bool AdvancedSearch::doAdvancedSearch(const AdvancedSearchRequest& request)
     m_ctx.front.postPendingEdit();
     emit m_ctx.front.busyChanged(true);
     bool replaced = false;
-    const bool ok = m_ctx.reportDbError([&] { m_found = evaluateView(request); }) &&
-                    m_ctx.reportDbError([&] { replaced = replaceResultsGroup(request, m_found); }) && replaced;
+    const bool ok = m_ctx.reportDbError([&] { m_found = evaluateView(request); })
+        && m_ctx.reportDbError([&] { replaced = replaceResultsGroup(request, m_found); }) && replaced;
     emit m_ctx.front.busyChanged(false);
     return ok;
 }

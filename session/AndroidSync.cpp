@@ -35,7 +35,6 @@ bool phoneTextDiffers(const QString& phoneText, const QByteArray& desktopBody)
     return normal(phoneText) != normal(renderCardText(desktopBody));
 }
 
-
 // Android synchronisation mode for the length of a run, also when it fails.
 class SynchModeGuard {
 public:

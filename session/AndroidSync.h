@@ -14,7 +14,7 @@ struct CardRow;
 // throughout: the copy is made through a connection of its own.
 class AndroidSync {
 public:
-    explicit AndroidSync(CardFileSession& session) : m_session(session) {}
+    explicit AndroidSync(CardFileSession& session) : m_session(session) { }
 
     // The Android folder + the open file's name with ".qvmdbs".
     QString androidFileName() const;

@@ -17,7 +17,7 @@ struct SessionContext;
 // backup.
 class Backups {
 public:
-    explicit Backups(SessionContext& ctx) : m_ctx(ctx) {}
+    explicit Backups(SessionContext& ctx) : m_ctx(ctx) { }
 
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     QDateTime now() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }

@@ -18,8 +18,8 @@ namespace brevann {
 
 bool CardCommands::CanEditCard() const
 {
-    return m_view.currentRow() >= 0 && m_ctx.isOpen() && !m_ctx.isReadOnly() &&
-           (!m_view.current().isLocked() || m_view.temporaryUnlocked());
+    return m_view.currentRow() >= 0 && m_ctx.isOpen() && !m_ctx.isReadOnly()
+        && (!m_view.current().isLocked() || m_view.temporaryUnlocked());
 }
 
 bool CardCommands::IscardLocked() const

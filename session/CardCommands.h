@@ -17,7 +17,7 @@ struct SessionContext;
 // the selected cards.
 class CardCommands {
 public:
-    CardCommands(SessionContext& ctx, CardViewState& view) : m_ctx(ctx), m_view(view) {}
+    CardCommands(SessionContext& ctx, CardViewState& view) : m_ctx(ctx), m_view(view) { }
 
     bool CanEditCard() const;
     bool IscardLocked() const;

@@ -308,10 +308,7 @@ public:
     QStringList currentCardGroups() { return m_groups.currentCardGroups(); }
     // Checks or unchecks a membership of the current card; unchecking the
     // shown group keeps the card in sight under "all".
-    void setCurrentCardMember(const QString& groupUid, bool member)
-    {
-        m_groups.setCurrentCardMember(groupUid, member);
-    }
+    void setCurrentCardMember(const QString& groupUid, bool member) { m_groups.setCurrentCardMember(groupUid, member); }
     // Opens the start-up group of the file when it still exists.
     bool GoToStartupGroup() { return m_groups.GoToStartupGroup(); }
 

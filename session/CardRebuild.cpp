@@ -18,8 +18,8 @@ constexpr int kTitlesShown = 10;
 
 bool CardRebuild::isNeeded(const Options& before, const Options& after)
 {
-    return before.chb_KeepHTML != after.chb_KeepHTML || before.chb_RemovePictures != after.chb_RemovePictures ||
-           before.se_MaxStringSize != after.se_MaxStringSize;
+    return before.chb_KeepHTML != after.chb_KeepHTML || before.chb_RemovePictures != after.chb_RemovePictures
+        || before.se_MaxStringSize != after.se_MaxStringSize;
 }
 
 bool CardRebuild::runIfNeeded(const Options& before)
@@ -51,8 +51,8 @@ bool CardRebuild::run()
             StoreOptions options;
             options.keepModified = true;
             for (qint64 after = 0; file.readRowAfter(after, last, row); after = row.rowid) {
-                if (file.maxCopyLength() > 0 &&
-                    (row.cardT.size() > file.maxCopyLength() || row.cardX.size() > file.maxCopyLength()))
+                if (file.maxCopyLength() > 0
+                    && (row.cardT.size() > file.maxCopyLength() || row.cardX.size() > file.maxCopyLength()))
                     m_refused.append(row.title);
                 else
                     file.storeCard(row, options);
@@ -74,9 +74,10 @@ bool CardRebuild::run()
         QString titles = m_refused.mid(0, kTitlesShown).join("\r\n");
         if (m_refused.size() > kTitlesShown)
             titles += "\r\n... and " + QString::number(m_refused.size() - kTitlesShown) + " more";
-        prompts.showWarning(QString::number(m_refused.size()) +
-                            " cards hold a text copy longer than \"Max String Size (KB)\" allows and were left "
-                            "as they were:\r\n" + titles);
+        prompts.showWarning(QString::number(m_refused.size())
+                            + " cards hold a text copy longer than \"Max String Size (KB)\" allows and were left "
+                              "as they were:\r\n"
+                            + titles);
     }
     if (written)
         m_session.compactFile();

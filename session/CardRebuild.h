@@ -13,7 +13,7 @@ class Options;
 // transaction under a progress window, then the file is compacted.
 class CardRebuild {
 public:
-    explicit CardRebuild(CardFileSession& session) : m_session(session) {}
+    explicit CardRebuild(CardFileSession& session) : m_session(session) { }
 
     // Only these three options change what a store writes; every other
     // option leaves the stored cards as they are.

@@ -11,7 +11,7 @@ struct SessionContext;
 // in the settings folder.
 class CardTransfer {
 public:
-    CardTransfer(SessionContext& ctx, CardViewState& view) : m_ctx(ctx), m_view(view) {}
+    CardTransfer(SessionContext& ctx, CardViewState& view) : m_ctx(ctx), m_view(view) { }
 
     // Settings folder + "clipboard.qvmdb".
     QString transferFile() const;

@@ -203,9 +203,8 @@ void CardView::insertSorted(CardEntry entry)
     size_t at = 0;
     switch (key) {
     case Key::None:
-        at = size_t(std::partition_point(m_all.begin(), m_all.end(),
-                                         [&](const CardEntry& e) { return !afterBySeq(e); }) -
-                    m_all.begin());
+        at = size_t(std::partition_point(m_all.begin(), m_all.end(), [&](const CardEntry& e) { return !afterBySeq(e); })
+                    - m_all.begin());
         break;
     case Key::Created:
     case Key::Modified:
@@ -214,8 +213,8 @@ void CardView::insertSorted(CardEntry entry)
                                              if (e.stamp != entry.stamp)
                                                  return desc ? entry.stamp < e.stamp : e.stamp < entry.stamp;
                                              return !afterBySeq(e);
-                                         }) -
-                    m_all.begin());
+                                         })
+                    - m_all.begin());
         break;
     case Key::Icon:
         at = size_t(std::partition_point(m_all.begin(), m_all.end(),
@@ -223,8 +222,8 @@ void CardView::insertSorted(CardEntry entry)
                                              if (e.iconID != entry.iconID)
                                                  return desc ? entry.iconID < e.iconID : e.iconID < entry.iconID;
                                              return !afterBySeq(e);
-                                         }) -
-                    m_all.begin());
+                                         })
+                    - m_all.begin());
         break;
     case Key::Title: {
         const TitleCollator collator;
@@ -235,8 +234,8 @@ void CardView::insertSorted(CardEntry entry)
                                              if (c != 0)
                                                  return desc ? c > 0 : c < 0;
                                              return !afterBySeq(e);
-                                         }) -
-                    m_all.begin());
+                                         })
+                    - m_all.begin());
         break;
     }
     }

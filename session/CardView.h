@@ -18,11 +18,11 @@ struct CardEntry {
     // than the rest of a single-card change.
     size_t uidHash = 0;
     QString uid;
-    QString title;    // as stored (a number title keeps its U+00A0)
-    QString stamp;    // created or modified, when the sort needs it
-    QString folded;   // title case-folded for the filter, made on first use
+    QString title;   // as stored (a number title keeps its U+00A0)
+    QString stamp;   // created or modified, when the sort needs it
+    QString folded;  // title case-folded for the filter, made on first use
     int iconID = -1;
-    int seq = 0;      // position in the engine's order
+    int seq = 0;  // position in the engine's order
 };
 
 // The cards in view (all cards or one group's), with the title filter and

@@ -16,7 +16,7 @@ struct SessionContext;
 // aside while many cards change.
 class CardViewState {
 public:
-    explicit CardViewState(SessionContext& ctx) : m_ctx(ctx) {}
+    explicit CardViewState(SessionContext& ctx) : m_ctx(ctx) { }
 
     const CardView& view() const { return m_view; }
     int cardCount() const { return m_view.count(); }

@@ -64,9 +64,8 @@ DefaultStyle DefaultStyleSheet::fromStyleSheet(const StyleSheet& sheet, DefaultS
     base.textStyleName = normal.name;
     base.font.name = normal.fontFamily;
     base.font.size = std::max(1, int(std::lround(normal.pointSize)));
-    base.font.style = (normal.bold ? StoredFont::Bold : 0) | (normal.italic ? StoredFont::Italic : 0) |
-                      (normal.underline ? StoredFont::Underline : 0) |
-                      (normal.strikeOut ? StoredFont::StrikeOut : 0);
+    base.font.style = (normal.bold ? StoredFont::Bold : 0) | (normal.italic ? StoredFont::Italic : 0)
+        | (normal.underline ? StoredFont::Underline : 0) | (normal.strikeOut ? StoredFont::StrikeOut : 0);
     base.font.color = storedColor(normal.textColor);
     base.alignment = normal.alignment;
     base.leftIndent = int(std::lround(normal.leftIndent));

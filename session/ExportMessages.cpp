@@ -3,9 +3,9 @@
 #include <QDir>
 
 #include "services/TextHelpers.h"
+#include "services/UserError.h"
 #include "session/CardFileSession.h"
 #include "session/Prompts.h"
-#include "services/UserError.h"
 
 namespace brevann {
 
@@ -24,7 +24,7 @@ QString errorOf(const std::function<void()>& step)
 QString damagedBodiesText(const QStringList& titles)
 {
     return QStringLiteral("The body of these cards could not be read; they were exported without it:\r\n")
-           + titles.join(QStringLiteral("\r\n"));
+        + titles.join(QStringLiteral("\r\n"));
 }
 
 void reportDamagedBodies(Prompts& prompts, const QStringList& titles)

@@ -17,7 +17,7 @@ namespace {
 // Closes the progress window also when the writer throws.
 class ProgressGuard {
 public:
-    explicit ProgressGuard(Prompts& prompts) : m_prompts(prompts) {}
+    explicit ProgressGuard(Prompts& prompts) : m_prompts(prompts) { }
     ~ProgressGuard() { m_prompts.progressClose(); }
     ProgressGuard(const ProgressGuard&) = delete;
     ProgressGuard& operator=(const ProgressGuard&) = delete;
@@ -29,7 +29,8 @@ private:
 // Busy mode under an activity code, left also when the work throws.
 class BusyGuard {
 public:
-    BusyGuard(CardFileSession& session, Activity activity) : m_session(session), m_activity(session.activity(), activity)
+    BusyGuard(CardFileSession& session, Activity activity)
+        : m_session(session), m_activity(session.activity(), activity)
     {
         emit m_session.busyChanged(true);
     }

@@ -27,7 +27,7 @@ struct ExportFormat;
 // card view to the "all" tab, and the list selection is the same afterwards.
 class ExportRun {
 public:
-    explicit ExportRun(CardFileSession& session) : m_session(session) {}
+    explicit ExportRun(CardFileSession& session) : m_session(session) { }
 
     // The header of each joined card (the window gives the look of the
     // header above the card); without one, a plain bold title.

@@ -68,8 +68,8 @@ bool FileLifecycle::Init_qvmdb(const QString& path)
         m_ctx.prompts.showError(failure);
     if (!m_sampleFallback)
         return false;
-    m_ctx.prompts.showWarning("Can not open file " + QFileInfo(path).fileName() + "\r\n" +
-                              "Sample file will be opened.");
+    m_ctx.prompts.showWarning("Can not open file " + QFileInfo(path).fileName() + "\r\n"
+                              + "Sample file will be opened.");
     QString why;
     const QString sample = getSampleFile(&why);
     if (sample.isEmpty()) {

@@ -18,7 +18,7 @@ struct SessionContext;
 // before a file is left, shutdown, and the per-file settings.
 class FileLifecycle {
 public:
-    FileLifecycle(SessionContext& ctx, CardViewState& view) : m_ctx(ctx), m_view(view) {}
+    FileLifecycle(SessionContext& ctx, CardViewState& view) : m_ctx(ctx), m_view(view) { }
 
     void setFileOpenElsewhereCheck(std::function<bool(const QString&, bool)> check)
     {
@@ -58,10 +58,10 @@ public:
 private:
     // What the options and the command line ask start-up to open.
     struct StartupChoice {
-        QString file;            // the card file; empty with none
-        bool none = false;       // a new file instead
-        QString importPath;      // a file of another format, imported after
-        QString missingArgument; // a named file that does not exist
+        QString file;             // the card file; empty with none
+        bool none = false;        // a new file instead
+        QString importPath;       // a file of another format, imported after
+        QString missingArgument;  // a named file that does not exist
     };
     static StartupChoice chooseStartupFile(const Options& options, const QString& argument,
                                            const QString& lastUsedFile);

@@ -72,8 +72,8 @@ bool FileProtection::askPasswordIfEncrypted(const QString& path, bool trySession
         if (trySessionPassword && !held.isEmpty() && connectWithPassword(path, held, false))
             result = true;
         else if (const std::optional<QString> typed = m_ctx.prompts.password("Password Dialog", "Enter password:"))
-            result = connectWithPassword(path, *typed, false) ||
-                     connectWithPassword(path, FileCipher::kFastModePrefix + *typed, true);
+            result = connectWithPassword(path, *typed, false)
+                || connectWithPassword(path, FileCipher::kFastModePrefix + *typed, true);
         else
             result = false;
     }

@@ -149,9 +149,9 @@ bool FindReplace::replaceOne(const QString& text, const QString& replacement, Fi
     if (m_editor.cursor && m_editor.select) {
         QTextCursor selection = m_editor.cursor();
         // The editor gives paragraph breaks as U+2029; a match never spans one.
-        if (!selection.isNull() && selection.hasSelection() && !text.isEmpty() &&
-            TextFinder(text, {}).indexIn(selection.selectedText()) == 0 &&
-            selection.selectedText().size() == text.size() && replaceSelection(selection, replacement))
+        if (!selection.isNull() && selection.hasSelection() && !text.isEmpty()
+            && TextFinder(text, {}).indexIn(selection.selectedText()) == 0
+            && selection.selectedText().size() == text.size() && replaceSelection(selection, replacement))
             ++m_replaced;
     }
     return replaceFindNext(text, options);

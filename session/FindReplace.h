@@ -30,7 +30,7 @@ public:
     static inline const QString kNotFoundInCard = QStringLiteral("Not found in card. Search in other cards?");
     static inline const QString kSearchComplete = QStringLiteral("Search complete. Go to first card?");
 
-    explicit FindReplace(CardFileSession& session) : m_session(session) {}
+    explicit FindReplace(CardFileSession& session) : m_session(session) { }
 
     void setEditor(Editor editor) { m_editor = std::move(editor); }
     // Called with true before and false after the search through the other

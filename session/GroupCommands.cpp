@@ -164,8 +164,7 @@ bool GroupCommands::setGroupNotes(const QString& groupUid, const QString& notes)
 int GroupCommands::addSelectedCardsToGroup(const QString& groupUid)
 {
     CardFile::Group group;
-    if (!m_ctx.isOpen() || !m_ctx.reportDbError([&] { m_ctx.file.readGroup(groupUid, group); }) ||
-        group.uid.isEmpty())
+    if (!m_ctx.isOpen() || !m_ctx.reportDbError([&] { m_ctx.file.readGroup(groupUid, group); }) || group.uid.isEmpty())
         return 0;
     const QStringList uids = m_view.selectedUids();
     int added = 0;

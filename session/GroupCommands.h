@@ -15,7 +15,7 @@ struct SessionContext;
 // deleting groups, and the memberships of the selected and current cards.
 class GroupCommands {
 public:
-    GroupCommands(SessionContext& ctx, CardViewState& view) : m_ctx(ctx), m_view(view) {}
+    GroupCommands(SessionContext& ctx, CardViewState& view) : m_ctx(ctx), m_view(view) { }
 
     QList<CardFile::Group> groups();
     void setSortGroupsByTitle(bool byTitle);

@@ -56,8 +56,7 @@ QString keptText(qsizetype count)
 
 }  // namespace
 
-ImportReaders::ImportReaders(CardFileSession& session, MergeTarget& target)
-    : m_session(session), m_target(target)
+ImportReaders::ImportReaders(CardFileSession& session, MergeTarget& target) : m_session(session), m_target(target)
 {
 }
 
@@ -262,8 +261,8 @@ bool ImportReaders::importV4(const QString& path, const std::function<std::uniqu
             throw FileError(error);
         if (!reader.read(*device, &error))
             throw FileError(reader.deviceFailed()
-                              ? QStringLiteral("Can not read file \"%1\":\r\n%2").arg(path, error)
-                              : QStringLiteral("File \"%1\" is not a valid card file:\r\n%2").arg(path, error));
+                                ? QStringLiteral("Can not read file \"%1\":\r\n%2").arg(path, error)
+                                : QStringLiteral("File \"%1\" is not a valid card file:\r\n%2").arg(path, error));
     };
     V4CardReader counting;
     readAll(counting);
@@ -300,7 +299,8 @@ bool ImportReaders::importV4(const QString& path, const std::function<std::uniqu
         m_target.countAdded();
         if (keepUids && row.uid != card.uid())
             renewed.insert(card.uid(), row.uid);
-        m_target.noteWritten(row.uid, row.title, m_target.indexGroup().isEmpty() || m_target.indexGroup() == m_session.stored_gUID());
+        m_target.noteWritten(row.uid, row.title,
+                             m_target.indexGroup().isEmpty() || m_target.indexGroup() == m_session.stored_gUID());
         m_target.placeInGroup(m_session.stored_gUID(), row.uid);
         if (duplicate)
             m_target.afterDuplicate(row.uid);
@@ -346,9 +346,7 @@ bool ImportReaders::Import_qvm_v1_3(const QString& path)
     LegacyQvmReader::Hooks hooks;
     hooks.password = [&prompts] { return prompts.password("Password Dialog", "Enter password:"); };
     hooks.notice = [&prompts](const QString& text) { prompts.showPlain(text); };
-    hooks.progressOpen = [&prompts](const QString& caption, int maximum) {
-        prompts.progressOpen(caption, maximum, 1);
-    };
+    hooks.progressOpen = [&prompts](const QString& caption, int maximum) { prompts.progressOpen(caption, maximum, 1); };
     hooks.progressPosition = [&prompts](int position) { prompts.progressSetPosition(position, false); };
     hooks.progressClose = [&prompts] { prompts.progressClose(); };
     hooks.now = [this] { return m_session.now(); };

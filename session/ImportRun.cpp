@@ -7,8 +7,7 @@
 
 namespace brevann {
 
-ImportRun::ImportRun(CardFileSession& session)
-    : m_session(session), m_target(session)
+ImportRun::ImportRun(CardFileSession& session) : m_session(session), m_target(session)
 {
 }
 

@@ -167,8 +167,8 @@ std::optional<Maintenance::CleanupResult> Maintenance::cleanup(bool tell)
     const QString documents = getDocumentsFolder();
     if (!documents.isEmpty())
         shown.replace(documents, QStringLiteral("Documents/"));
-    result.message = "File " + shown + " cleanedup. Was " + formatThousands(result.sizeBefore) + ", now " +
-                     formatThousands(result.sizeAfter);
+    result.message = "File " + shown + " cleanedup. Was " + formatThousands(result.sizeBefore) + ", now "
+        + formatThousands(result.sizeAfter);
     if (tell)
         m_session.prompts().showInfo(result.message);
     return result;
@@ -314,9 +314,9 @@ bool Maintenance::repairAllCards()
     prompts.showStatus(QStringLiteral("Repair: %1 cards checked, %2 damaged")
                            .arg(formatThousands(qint64(cards.size())), formatThousands(m_unreadable.size())));
     if (!m_unreadable.isEmpty())
-        prompts.showWarning(QString::number(m_unreadable.size()) +
-                            " cards hold a body that cannot be read and were left as they were:\r\n" +
-                            titleList(m_unreadable));
+        prompts.showWarning(QString::number(m_unreadable.size())
+                            + " cards hold a body that cannot be read and were left as they were:\r\n"
+                            + titleList(m_unreadable));
     return true;
 }
 

@@ -16,7 +16,7 @@ struct PictureOptions;
 // under a progress window and says whether it ran to the end.
 class Maintenance {
 public:
-    explicit Maintenance(CardFileSession& session) : m_session(session) {}
+    explicit Maintenance(CardFileSession& session) : m_session(session) { }
 
     // The picture options of the user's settings.
     static PictureOptions pictureOptionsOf(const Options& options);

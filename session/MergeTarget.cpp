@@ -9,8 +9,7 @@
 
 namespace brevann {
 
-MergeTarget::MergeTarget(CardFileSession& session)
-    : m_session(session)
+MergeTarget::MergeTarget(CardFileSession& session) : m_session(session)
 {
 }
 

@@ -36,8 +36,8 @@ void Navigation::goToHistoryEntry(int number)
 void Navigation::historyBack()
 {
     // At the end, on a card that was not recorded: back to the last entry.
-    if (m_history.current() == m_history.count() && m_history.count() > 0 &&
-        m_history.currentUid() != m_view.currentUid()) {
+    if (m_history.current() == m_history.count() && m_history.count() > 0
+        && m_history.currentUid() != m_view.currentUid()) {
         m_view.goToCardByUid(m_history.currentUid());
         emit m_ctx.front.historyChanged();
         return;

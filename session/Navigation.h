@@ -18,7 +18,7 @@ struct SessionContext;
 // bookmarks with their position markers.
 class Navigation {
 public:
-    Navigation(SessionContext& ctx, CardViewState& view) : m_ctx(ctx), m_view(view) {}
+    Navigation(SessionContext& ctx, CardViewState& view) : m_ctx(ctx), m_view(view) { }
 
     const History& history() const { return m_history; }
     void recordVisit();

@@ -75,13 +75,13 @@ public:
                     QStringLiteral("Add as new card")};
         }
 
-        QString title;          // the clashing title
-        bool rename = false;    // "Rename to"
-        QString renameTo;       // the proposed (or edited) new title
+        QString title;        // the clashing title
+        bool rename = false;  // "Rename to"
+        QString renameTo;     // the proposed (or edited) new title
         int choice = KeepMostRecent;
         bool addToGroup = false;  // "Add to Group"
         QString addToGroupTitle = QStringLiteral("Duplicated");
-        bool doTheSame = false;   // "Do the same with other duplicated cards"
+        bool doTheSame = false;  // "Do the same with other duplicated cards"
 
         // The enabling rules: the choices give way to "Rename to", and
         // "Add to Group" is offered only with a rename or "Add as new card".
@@ -172,11 +172,19 @@ public:
 protected:
     // What the progress window shows; the bookkeeping above decides when.
     // A null caption in progressUpdate leaves the window's caption as it is.
-    virtual void progressShow(const QString& caption, int maximum) { Q_UNUSED(caption); Q_UNUSED(maximum); }
-    virtual void progressUpdate(int value, const QString& caption) { Q_UNUSED(value); Q_UNUSED(caption); }
-    virtual void progressProcessEvents() {}
-    virtual void progressPaintOnly() {}
-    virtual void progressHide() {}
+    virtual void progressShow(const QString& caption, int maximum)
+    {
+        Q_UNUSED(caption);
+        Q_UNUSED(maximum);
+    }
+    virtual void progressUpdate(int value, const QString& caption)
+    {
+        Q_UNUSED(value);
+        Q_UNUSED(caption);
+    }
+    virtual void progressProcessEvents() { }
+    virtual void progressPaintOnly() { }
+    virtual void progressHide() { }
 
     // Presents a show-once notice; returns true when it was closed with OK,
     // with dontShowAgain set to the state of the check box then.

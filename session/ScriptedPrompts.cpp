@@ -9,14 +9,22 @@ namespace brevann {
 QString ScriptedPrompts::kindName(Kind kind)
 {
     switch (kind) {
-    case Kind::Info: return "info";
-    case Kind::Warning: return "warning";
-    case Kind::Error: return "error";
-    case Kind::Plain: return "plain";
-    case Kind::ConfirmWarning: return "confirmWarning";
-    case Kind::ConfirmInfo: return "confirmInfo";
-    case Kind::ConfirmOkCancel: return "confirmOkCancel";
-    case Kind::ConfirmYesNo: return "confirmYesNo";
+    case Kind::Info:
+        return "info";
+    case Kind::Warning:
+        return "warning";
+    case Kind::Error:
+        return "error";
+    case Kind::Plain:
+        return "plain";
+    case Kind::ConfirmWarning:
+        return "confirmWarning";
+    case Kind::ConfirmInfo:
+        return "confirmInfo";
+    case Kind::ConfirmOkCancel:
+        return "confirmOkCancel";
+    case Kind::ConfirmYesNo:
+        return "confirmYesNo";
     }
     return {};
 }
@@ -149,8 +157,7 @@ namespace {
 
 // Takes the next answer of a dialog's queue: OK with the queued choices,
 // Cancel for nullopt, OK as opened when none is queued.
-template <typename Options>
-bool takeDialogAnswer(std::deque<std::optional<Options>>& answers, Options& options)
+template <typename Options> bool takeDialogAnswer(std::deque<std::optional<Options>>& answers, Options& options)
 {
     if (answers.empty())
         return true;

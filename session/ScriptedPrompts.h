@@ -94,7 +94,10 @@ public:
         dialog.openFolder = m_androidOpenFolder;
         return m_androidExportOk;
     }
-    void openFolder(const QString& folder) override { m_shown.append({QStringLiteral("openFolder"), QString(), folder}); }
+    void openFolder(const QString& folder) override
+    {
+        m_shown.append({QStringLiteral("openFolder"), QString(), folder});
+    }
     // Status texts are kept apart from the messages: nothing answers them.
     void showStatus(const QString& text) override { m_statuses.append(text); }
     const QStringList& statuses() const { return m_statuses; }

@@ -14,8 +14,7 @@ namespace {
 
 // The next place of the matcher's pattern at or after from; with whole words
 // only one that neither a letter nor a digit touches.
-qsizetype findWith(const QStringMatcher& matcher, qsizetype length, QStringView text, qsizetype from,
-                   bool wholeWords)
+qsizetype findWith(const QStringMatcher& matcher, qsizetype length, QStringView text, qsizetype from, bool wholeWords)
 {
     for (qsizetype at = matcher.indexIn(text, from); at >= 0; at = matcher.indexIn(text, at + 1)) {
         if (!wholeWords)
@@ -44,8 +43,7 @@ SearchWords::SearchWords(const QStringList& words, const WordRules& rules) : m_w
         m_bodyMatchers.emplace_back(word.startsWith(u'-') ? QStringView(word).mid(1) : QStringView(word), cs);
 }
 
-qsizetype SearchWords::findInText(QStringView text, QStringView word, qsizetype from, bool matchCase,
-                                  bool wholeWords)
+qsizetype SearchWords::findInText(QStringView text, QStringView word, qsizetype from, bool matchCase, bool wholeWords)
 {
     if (word.isEmpty())
         return -1;
@@ -68,7 +66,7 @@ bool SearchWords::titleHas(QStringView title, QStringView word, bool matchCase, 
 }
 
 QList<std::pair<qsizetype, qsizetype>> SearchWords::occurrences(QStringView text, const QStringList& words,
-                                                               bool matchCase, bool wholeWords)
+                                                                bool matchCase, bool wholeWords)
 {
     QList<std::pair<qsizetype, qsizetype>> found;
     for (const QString& word : words) {

@@ -46,7 +46,7 @@ public:
     // Every occurrence of every word in text, as (start, length) pairs: what
     // the editor marks.
     static QList<std::pair<qsizetype, qsizetype>> occurrences(QStringView text, const QStringList& words,
-                                                             bool matchCase, bool wholeWords);
+                                                              bool matchCase, bool wholeWords);
 
 private:
     bool wordMatches(int index, QStringView title, QStringView body) const;

@@ -24,8 +24,8 @@ TextFinder::TextFinder(const QString& text, FindOptions options)
 bool TextFinder::isWholeWordAt(QStringView text, qsizetype index) const
 {
     const qsizetype end = index + m_text.size();
-    return (index == 0 || !text.at(index - 1).isLetterOrNumber()) &&
-           (end >= text.size() || !text.at(end).isLetterOrNumber());
+    return (index == 0 || !text.at(index - 1).isLetterOrNumber())
+        && (end >= text.size() || !text.at(end).isLetterOrNumber());
 }
 
 qsizetype TextFinder::indexIn(QStringView text, qsizetype from) const

@@ -15,8 +15,7 @@ qsizetype charLength(QStringView s, qsizetype pos)
 
 }  // namespace
 
-TitleMatcher::TitleMatcher(const QString& filterText, bool fromStart)
-    : m_text(fold(filterText)), m_fromStart(fromStart)
+TitleMatcher::TitleMatcher(const QString& filterText, bool fromStart) : m_text(fold(filterText)), m_fromStart(fromStart)
 {
     m_hasWildcards = m_text.contains(u'%') || m_text.contains(u'_');
     if (!m_text.isEmpty())

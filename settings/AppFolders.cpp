@@ -49,7 +49,7 @@ bool isOnRemovableDrive(const QString& folder)
         return false;
     const QString root = storage.rootPath();
     return isUnder(root, QStringLiteral("/media")) || isUnder(root, QStringLiteral("/run/media"))
-           || isUnder(root, QStringLiteral("/mnt"));
+        || isUnder(root, QStringLiteral("/mnt"));
 }
 
 QString getSettingsFolder()
@@ -57,8 +57,8 @@ QString getSettingsFolder()
     const QString program = programFolder();
     if (isOnRemovableDrive(program))
         return program;
-    return withSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-           + programBaseName() + QLatin1Char('/');
+    return withSeparator(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) + programBaseName()
+        + QLatin1Char('/');
 }
 
 QString getDocumentsFolder()

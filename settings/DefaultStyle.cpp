@@ -22,8 +22,7 @@ void readInt(const IniFile::Pairs& pairs, const QString& key, int& target, int m
 {
     QString text;
     int value = 0;
-    if (findValue(pairs, key, &text) && IniFile::parseInteger(text, value) && value >= min
-        && value <= max)
+    if (findValue(pairs, key, &text) && IniFile::parseInteger(text, value) && value >= min && value <= max)
         target = value;
 }
 

@@ -39,7 +39,6 @@ bool keyLine(const QString& line, QString* key, QString* rawValue)
     return true;
 }
 
-
 bool sameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -56,7 +55,9 @@ QString oneLine(const QString& value)
 
 }  // namespace
 
-IniFile::IniFile(QString path) : path_(std::move(path)) {}
+IniFile::IniFile(QString path) : path_(std::move(path))
+{
+}
 
 bool IniFile::exists() const
 {
@@ -104,12 +105,11 @@ void IniFile::store(const Content& content) const
     }
     QString reason;
     if (!writeFileReplacing(path_, bytes, &reason))
-        throw SettingsError(QStringLiteral("Can not write settings file \"") + path_
-                            + QStringLiteral("\":\r\n") + reason);
+        throw SettingsError(QStringLiteral("Can not write settings file \"") + path_ + QStringLiteral("\":\r\n")
+                            + reason);
 }
 
-bool IniFile::findValue(const Content& content, const QString& section, const QString& key,
-                        QString* value) const
+bool IniFile::findValue(const Content& content, const QString& section, const QString& key, QString* value) const
 {
     bool inSection = false;
     QString name, k, raw;
@@ -125,8 +125,7 @@ bool IniFile::findValue(const Content& content, const QString& section, const QS
     return false;
 }
 
-void IniFile::setValue(Content& content, const QString& section, const QString& key,
-                       const QString& value)
+void IniFile::setValue(Content& content, const QString& section, const QString& key, const QString& value)
 {
     if (key.trimmed().isEmpty())
         return;
@@ -226,8 +225,7 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
     return readInteger(section, key, def ? 1 : 0) != 0;
 }
 
-QDateTime IniFile::readDateTime(const QString& section, const QString& key,
-                                const QDateTime& def) const
+QDateTime IniFile::readDateTime(const QString& section, const QString& key, const QDateTime& def) const
 {
     QString text;
     if (!findValue(load(), section, key, &text))
@@ -259,8 +257,8 @@ IniFile::Pairs IniFile::readSection(const QString& section) const
         if (sectionHeader(line, &name)) {
             inSection = sameName(name, section);
         } else if (inSection && keyLine(line, &k, &raw)) {
-            const bool seen = std::any_of(pairs.cbegin(), pairs.cend(),
-                                          [&](const auto& p) { return sameName(p.first, k); });
+            const bool seen =
+                std::any_of(pairs.cbegin(), pairs.cend(), [&](const auto& p) { return sameName(p.first, k); });
             if (!seen)
                 pairs.append({k, IniFile::cleanValue(raw)});
         }
@@ -320,8 +318,7 @@ void IniFile::deleteKey(const QString& section, const QString& key)
 QString IniFile::cleanValue(const QString& raw)
 {
     QString v = raw.trimmed();
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''))
-        && v.back() == v.front())
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
         v = v.mid(1, v.size() - 2);
     return v;
 }

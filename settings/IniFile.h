@@ -71,10 +71,8 @@ private:
 
     Content load() const;
     void store(const Content& content) const;
-    bool findValue(const Content& content, const QString& section, const QString& key,
-                   QString* value) const;
-    static void setValue(Content& content, const QString& section, const QString& key,
-                         const QString& value);
+    bool findValue(const Content& content, const QString& section, const QString& key, QString* value) const;
+    static void setValue(Content& content, const QString& section, const QString& key, const QString& value);
 
     QString path_;
 };

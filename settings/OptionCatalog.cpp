@@ -115,8 +115,11 @@ QList<OptionCatalog::Entry> build()
         rows.append(e);
     };
     for (const auto& c : OptionFields::checkBoxes()) {
-        Entry e{.control = c.name, .section = section("CheckBoxes"), .key = QString(c.name) + ".checked",
-                .kind = Kind::Check, .max = 1};
+        Entry e{.control = c.name,
+                .section = section("CheckBoxes"),
+                .key = QString(c.name) + ".checked",
+                .kind = Kind::Check,
+                .max = 1};
         for (auto it = defaultBoxes().begin(); it != defaultBoxes().end(); ++it)
             if (it.value() == e.control)
                 e.beside = captions().value(it.key());
@@ -124,21 +127,32 @@ QList<OptionCatalog::Entry> build()
     }
     auto addChoices = [&](const char* kind, const auto& table) {
         for (const auto& c : table) {
-            add({.control = c.name, .section = section(kind), .key = QString(c.name) + ".index", .kind = Kind::Choice,
-                 .max = c.count - 1, .items = choiceItems(c.name)},
+            add({.control = c.name,
+                 .section = section(kind),
+                 .key = QString(c.name) + ".index",
+                 .kind = Kind::Choice,
+                 .max = c.count - 1,
+                 .items = choiceItems(c.name)},
                 {.number = c.member});
         }
     };
     addChoices("ComboBoxes", OptionFields::comboBoxes());
     addChoices("RadioGroups", OptionFields::radioGroups());
     for (const auto& s : OptionFields::spinEdits()) {
-        add({.control = s.name, .section = section("SpinEdits"), .key = s.name, .kind = Kind::Number, .min = s.min,
-             .max = s.max, .readOnly = s.min == s.max},
+        add({.control = s.name,
+             .section = section("SpinEdits"),
+             .key = s.name,
+             .kind = Kind::Number,
+             .min = s.min,
+             .max = s.max,
+             .readOnly = s.min == s.max},
             {.number = s.member});
     }
     for (const auto& t : OptionFields::editBoxes()) {
         const bool folder = defaultBoxes().contains(t.name);
-        add({.control = t.name, .section = section("EditBoxes"), .key = QString(t.name) + ".text",
+        add({.control = t.name,
+             .section = section("EditBoxes"),
+             .key = QString(t.name) + ".text",
              .kind = folder ? Kind::Folder : Kind::Text},
             {.text = t.member});
     }

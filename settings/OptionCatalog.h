@@ -26,7 +26,7 @@ public:
         QString caption{};  // as the dialog shows it, with its '&'
         QString beside{};   // the field a "Default" box belongs to; else empty
         Kind kind = Kind::Text;
-        int min = 0;        // Number: the range; Choice: 0 .. items - 1
+        int min = 0;  // Number: the range; Choice: 0 .. items - 1
         int max = 0;
         QStringList items{};  // Choice
         QString defaultValue{};

@@ -32,10 +32,8 @@ const OptionFields::CheckBox kCheckBoxes[] = {
 };
 
 const OptionFields::Choice kComboBoxes[] = {
-    {"cb_SortCards", &Options::cb_SortCards, 4},
-    {"cb_bidi", &Options::cb_bidi, 4},
-    {"cb_openAtStartup", &Options::cb_openAtStartup, 3},
-    {"cb_groups_position", &Options::cb_groups_position, 4},
+    {"cb_SortCards", &Options::cb_SortCards, 4},         {"cb_bidi", &Options::cb_bidi, 4},
+    {"cb_openAtStartup", &Options::cb_openAtStartup, 3}, {"cb_groups_position", &Options::cb_groups_position, 4},
     {"cb_RulerUnits", &Options::cb_RulerUnits, 6},
 };
 
@@ -56,10 +54,8 @@ const OptionFields::Spin kSpinEdits[] = {
 };
 
 const OptionFields::Text kEditBoxes[] = {
-    {"e_dbdir", &Options::e_dbdir},
-    {"e_backupDir", &Options::e_backupDir},
-    {"e_exportDir", &Options::e_exportDir},
-    {"e_androiddir", &Options::e_androiddir},
+    {"e_dbdir", &Options::e_dbdir},         {"e_backupDir", &Options::e_backupDir},
+    {"e_exportDir", &Options::e_exportDir}, {"e_androiddir", &Options::e_androiddir},
     {"e_customdt", &Options::e_customdt},
 };
 

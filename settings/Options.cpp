@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "services/FileHelpers.h"
-#include "settings/OptionFields.h"
 #include "settings/AppFolders.h"
+#include "settings/OptionFields.h"
 #include "settings/UserSettings.h"
 
 namespace brevann {
@@ -26,7 +26,7 @@ using Text = OptionFields::Text;
 // One section's pairs, read once, looked up without regard to case.
 class SectionValues {
 public:
-    SectionValues(const IniFile& ini, const QString& section) : pairs_(ini.readSection(section)) {}
+    SectionValues(const IniFile& ini, const QString& section) : pairs_(ini.readSection(section)) { }
 
     const IniFile::Pairs& pairs() const { return pairs_; }
 
@@ -62,8 +62,8 @@ int readBiDi(const SectionValues& values, const QString& prefix, int current)
     if (!values.findInteger(prefix + QStringLiteral(".biDiMode"), &mode))
         return current;
     return mode >= ControlLook::LeftToRight && mode <= ControlLook::RightToLeftReadingOnly
-               ? mode
-               : int(ControlLook::LeftToRight);
+        ? mode
+        : int(ControlLook::LeftToRight);
 }
 
 void readColor(const SectionValues& values, const QString& key, int& color)
@@ -80,8 +80,7 @@ QString folderOrDefault(const QString& field, const QString& fallback)
 
 QStringList Options::sortCardsItems()
 {
-    return {QStringLiteral("Title"), QStringLiteral("Created"), QStringLiteral("Modified"),
-            QStringLiteral("iconID")};
+    return {QStringLiteral("Title"), QStringLiteral("Created"), QStringLiteral("Modified"), QStringLiteral("iconID")};
 }
 
 QStringList Options::bidiItems()
@@ -92,14 +91,12 @@ QStringList Options::bidiItems()
 
 QStringList Options::openAtStartupItems()
 {
-    return {QStringLiteral("Sample file"), QStringLiteral("New file"),
-            QStringLiteral("Last used file")};
+    return {QStringLiteral("Sample file"), QStringLiteral("New file"), QStringLiteral("Last used file")};
 }
 
 QStringList Options::groupsPositionItems()
 {
-    return {QStringLiteral("left"), QStringLiteral("top"), QStringLiteral("bottom"),
-            QStringLiteral("right")};
+    return {QStringLiteral("left"), QStringLiteral("top"), QStringLiteral("bottom"), QStringLiteral("right")};
 }
 
 QStringList Options::rulerUnitsItems()

@@ -27,13 +27,13 @@ public:
     enum OpenAtStartup { OpenSampleFile = 0, OpenNewFile = 1, OpenLastUsedFile = 2 };
 
     // Item texts of the choice controls, in index order.
-    static QStringList sortCardsItems();      // cb_SortCards
-    static QStringList bidiItems();           // cb_bidi
-    static QStringList openAtStartupItems();  // cb_openAtStartup
-    static QStringList groupsPositionItems(); // cb_groups_position
-    static QStringList rulerUnitsItems();     // cb_RulerUnits
-    static QStringList viewPageItems();       // lb_view
-    static QStringList listAlignItems();      // rg_list_align
+    static QStringList sortCardsItems();       // cb_SortCards
+    static QStringList bidiItems();            // cb_bidi
+    static QStringList openAtStartupItems();   // cb_openAtStartup
+    static QStringList groupsPositionItems();  // cb_groups_position
+    static QStringList rulerUnitsItems();      // cb_RulerUnits
+    static QStringList viewPageItems();        // lb_view
+    static QStringList listAlignItems();       // rg_list_align
     static constexpr int notebookPageCount = 7;
 
     // Page "General".
@@ -80,14 +80,14 @@ public:
     bool chb_groups_sort = false;
     int cb_groups_position = 0;  // left
     bool chb_groups_rectangleTabs = false;
-    int cb_RulerUnits = 1;       // centimetres
+    int cb_RulerUnits = 1;  // centimetres
     bool chb_defaultCard_transparent = true;
 
     // Page "Pictures".
     bool chb_maxPicWidth = true;
     int se_maxPicWidth = 800;  // 10..5000
     bool chb_compressPic = true;
-    int se_compressPic = 60;   // 1..100
+    int se_compressPic = 60;  // 1..100
 
     // Page "Advanced".
     QString e_customdt;
@@ -96,7 +96,7 @@ public:
     bool chb_RemovePictures = false;
     int se_MaxStringSize = 500;  // 30..1000, thousands of characters
     bool chb_KeepHTML = false;
-    int se_largefilesize = 60;   // shown disabled, read by nothing
+    int se_largefilesize = 60;  // shown disabled, read by nothing
 
     // Reads the options from ini; a missing key keeps the current value,
     // spin values are clamped into their ranges and an index outside its

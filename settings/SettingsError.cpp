@@ -2,8 +2,7 @@
 
 namespace brevann {
 
-SettingsError::SettingsError(const QString& text)
-    : std::runtime_error(text.toStdString()), text_(text)
+SettingsError::SettingsError(const QString& text) : std::runtime_error(text.toStdString()), text_(text)
 {
 }
 

@@ -22,13 +22,12 @@ void StoredFont::load(const IniFile::Pairs& pairs, const QString& prefix)
     int number = 0;
     if (find(QStringLiteral(".Font.Name"), &text) && !text.isEmpty())
         name = text;
-    if (find(QStringLiteral(".Font.CharSet"), &text) && IniFile::parseInteger(text, number)
-        && number >= 0 && number <= 255)
+    if (find(QStringLiteral(".Font.CharSet"), &text) && IniFile::parseInteger(text, number) && number >= 0
+        && number <= 255)
         charSet = number;
     if (find(QStringLiteral(".Font.Color"), &text) && IniFile::parseInteger(text, number))
         color = number;
-    if (find(QStringLiteral(".Font.Size"), &text) && IniFile::parseInteger(text, number)
-        && number > 0)
+    if (find(QStringLiteral(".Font.Size"), &text) && IniFile::parseInteger(text, number) && number > 0)
         size = number;
     if (find(QStringLiteral(".Font.Style"), &text) && IniFile::parseInteger(text, number))
         style = number & (Bold | Italic | Underline | StrikeOut);

@@ -12,7 +12,7 @@ namespace brevann {
 // reads the file front to back instead of seeking card by card.
 class CardBodies {
 public:
-    explicit CardBodies(Database& db) : m_db(db) {}
+    explicit CardBodies(Database& db) : m_db(db) { }
 
     // Calls body for every card that wanted accepts by its row id; the blob
     // of a card not wanted is never copied. Throws DbError.

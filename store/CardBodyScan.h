@@ -29,7 +29,7 @@ struct CardBodyRow {
 // every card, or the members of group groupUid.
 class CardBodyScan {
 public:
-    explicit CardBodyScan(Database& db) : m_db(db) {}
+    explicit CardBodyScan(Database& db) : m_db(db) { }
     void forEach(const std::function<void(const CardBodyRow&)>& callback, const QString& groupUid = {});
 
 private:

@@ -131,8 +131,8 @@ void CardFile::createIndexes()
 
 void CardFile::ensureBookmarks()
 {
-    Statement check = m_db.prepare(
-        "SELECT count(*), count(DISTINCT CASE WHEN acNr BETWEEN 0 AND 9 THEN acNr END) FROM bookmarks");
+    Statement check =
+        m_db.prepare("SELECT count(*), count(DISTINCT CASE WHEN acNr BETWEEN 0 AND 9 THEN acNr END) FROM bookmarks");
     check.step();
     if (check.int64(0) == 10 && check.int64(1) == 10)
         return;
@@ -183,9 +183,9 @@ void CardFile::storeCard(CardRow& row, const StoreOptions& options)
         row.rowid = rowidOfUid(row.uid);
     Statement st = row.rowid == 0
         ? m_db.prepareCached("INSERT INTO cards (uid, title, cardB, cardT, cardX, created, modified, phoneNr, "
-                       "iconID, locked, location, settings) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
+                             "iconID, locked, location, settings) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)")
         : m_db.prepareCached("UPDATE cards SET uid=?, title=?, cardB=?, cardT=?, cardX=?, created=?, modified=?, "
-                       "phoneNr=?, iconID=?, locked=?, location=?, settings=? WHERE rowid=?");
+                             "phoneNr=?, iconID=?, locked=?, location=?, settings=? WHERE rowid=?");
     st.bind(1, row.uid).bind(2, row.title).bind(3, row.cardB).bind(4, row.cardT).bind(5, row.cardX);
     st.bind(6, row.created).bind(7, row.modified).bind(8, row.phoneNr);
     st.bind(9, row.iconID).bind(10, row.locked).bind(11, row.location).bind(12, row.settings);
@@ -197,8 +197,8 @@ void CardFile::storeCard(CardRow& row, const StoreOptions& options)
     // Keep the computed values in step with what was written.
     row.c_color = cardColorOf(row.settings);
     qint64 size = row.cardB.size();
-    for (const QString* text : {&row.uid, &row.title, &row.cardT, &row.cardX, &row.created, &row.modified,
-                                &row.phoneNr, &row.location, &row.settings})
+    for (const QString* text : {&row.uid, &row.title, &row.cardT, &row.cardX, &row.created, &row.modified, &row.phoneNr,
+                                &row.location, &row.settings})
         size += text->size();
     size += QString::number(*row.iconID).size() + QString::number(*row.locked).size();
     row.c_size = size;
@@ -211,9 +211,9 @@ void CardFile::requireCopiesWithinLimit(const CardRow& row) const
     for (const auto& [text, what] : {std::pair{&row.cardT, "plain-text copy"}, std::pair{&row.cardX, "HTML copy"}}) {
         if (text->size() <= m_maxCopyLength)
             continue;
-        throw DbError("Card \"" + row.title + "\" was not stored: its " + QLatin1String(what) + " has " +
-                      QString::number(text->size()) + " characters, more than the " + QString::number(m_maxCopyLength) +
-                      " that \"Max String Size (KB)\" in Options allows.");
+        throw DbError("Card \"" + row.title + "\" was not stored: its " + QLatin1String(what) + " has "
+                      + QString::number(text->size()) + " characters, more than the " + QString::number(m_maxCopyLength)
+                      + " that \"Max String Size (KB)\" in Options allows.");
     }
 }
 
@@ -501,8 +501,8 @@ void CardFile::forEachRow(const std::function<void(CardRow&)>& callback)
 
 bool CardFile::readRowAfter(qint64 after, qint64 last, CardRow& row)
 {
-    Statement st = m_db.prepareCached("SELECT " + kCardColumns +
-                                      " FROM cards WHERE rowid > ? AND rowid <= ? ORDER BY rowid LIMIT 1");
+    Statement st = m_db.prepareCached("SELECT " + kCardColumns
+                                      + " FROM cards WHERE rowid > ? AND rowid <= ? ORDER BY rowid LIMIT 1");
     st.bind(1, after).bind(2, last);
     if (!st.step())
         return false;

@@ -47,7 +47,7 @@ struct CardListRow {
 // the bookmarks.
 class CardFile {
 public:
-    explicit CardFile(Database& db) : m_db(db) {}
+    explicit CardFile(Database& db) : m_db(db) { }
 
     Database& db() { return m_db; }
     bool isReadOnly() const { return m_readOnly; }

@@ -6,9 +6,9 @@
 
 #include "store/FileCipher.h"
 
-#include <fcntl.h>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,7 +34,7 @@ QString engineText(sqlite3* db, int rc)
 bool folderRefusesWrites(const QString& path)
 {
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    struct stat st {};
+    struct stat st { };
     if (::stat(folder.constData(), &st) != 0)
         return false;
     return (st.st_mode & S_IWUSR) == 0 || ::access(folder.constData(), W_OK) != 0;
@@ -87,8 +87,7 @@ Statement& Statement::bind(int index, const QString& text)
 {
     if (text.isNull())
         return bindNull(index);
-    check(sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * sizeof(char16_t)),
-                              SQLITE_TRANSIENT));
+    check(sqlite3_bind_text16(m_stmt, index, text.utf16(), int(text.size() * sizeof(char16_t)), SQLITE_TRANSIENT));
     return *this;
 }
 
@@ -96,8 +95,7 @@ Statement& Statement::bind(int index, const QByteArray& blob)
 {
     if (blob.isNull())
         return bindNull(index);
-    check(sqlite3_bind_blob64(m_stmt, index, blob.constData(), sqlite3_uint64(blob.size()),
-                              SQLITE_TRANSIENT));
+    check(sqlite3_bind_blob64(m_stmt, index, blob.constData(), sqlite3_uint64(blob.size()), SQLITE_TRANSIENT));
     return *this;
 }
 
@@ -136,8 +134,7 @@ bool Statement::step()
 
 void Statement::run()
 {
-    while (step()) {
-    }
+    while (step()) { }
     reset();
 }
 
@@ -265,7 +262,7 @@ int Database::fileHandle()
 
 std::optional<Database::FileId> Database::fileIdOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return std::nullopt;
     return FileId{quint64(st.st_dev), quint64(st.st_ino)};
@@ -425,8 +422,7 @@ sqlite3_stmt* Database::compile(const QString& sql)
     if (!m_db)
         throw DbError("No card file is open.");
     sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare16_v2(m_db, sql.utf16(), int(sql.size() * sizeof(char16_t)), &stmt,
-                                        nullptr);
+    const int rc = sqlite3_prepare16_v2(m_db, sql.utf16(), int(sql.size() * sizeof(char16_t)), &stmt, nullptr);
     if (rc != SQLITE_OK)
         fail(rc, sql);
     return stmt;

@@ -57,7 +57,7 @@ public:
 
 private:
     friend class Database;
-    Statement(Database* db, sqlite3_stmt* stmt, bool cached = false) : m_db(db), m_stmt(stmt), m_cached(cached) {}
+    Statement(Database* db, sqlite3_stmt* stmt, bool cached = false) : m_db(db), m_stmt(stmt), m_cached(cached) { }
     void check(int rc) const;
     // Finalises the statement, or hands a cached one back to its connection.
     void drop();
@@ -71,7 +71,7 @@ private:
 class Database {
 public:
     struct OpenOptions {
-        bool create = true;      // create a missing file (in UTF-16)
+        bool create = true;  // create a missing file (in UTF-16)
         bool readOnly = false;
         int busyTimeoutMs = 5000;
     };

@@ -10,7 +10,7 @@ namespace brevann {
 // text() is meant for the user: it names the file and what failed.
 class DbError : public UserError {
 public:
-    explicit DbError(const QString& text, int code = 0) : UserError(text), m_code(code) {}
+    explicit DbError(const QString& text, int code = 0) : UserError(text), m_code(code) { }
     // The engine's result code (SQLITE_BUSY, SQLITE_NOTADB, ...), 0 when none.
     int code() const { return m_code; }
     // Another connection holds the file (SQLITE_BUSY or SQLITE_LOCKED): the

@@ -25,7 +25,7 @@ constexpr char kPlainHeader[] = "SQLite format 3";  // 16 bytes with its NUL
 bool refusesWrites(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat st {};
+    struct stat st { };
     if (::stat(name.constData(), &st) != 0)
         return true;
     return (st.st_mode & S_IWUSR) == 0 || ::access(name.constData(), W_OK) != 0;

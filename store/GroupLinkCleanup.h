@@ -12,7 +12,7 @@ class Database;
 // deleted it, or an old version left the row behind) are removed here.
 class GroupLinkCleanup {
 public:
-    explicit GroupLinkCleanup(Database& db) : m_db(db) {}
+    explicit GroupLinkCleanup(Database& db) : m_db(db) { }
 
     // The number of membership rows, dangling ones included.
     qint64 membershipCount();

@@ -48,8 +48,8 @@ public:
         if (sqlite3_step(m_select) == SQLITE_ROW) {
             const auto* data = static_cast<const char16_t*>(sqlite3_column_text16(m_select, 0));
             const int bytes = sqlite3_column_bytes16(m_select, 0);
-            changed = sqlite3_column_type(m_select, 0) != SQLITE_TEXT ||
-                      QStringView(data, bytes / 2) != QStringView(text);
+            changed =
+                sqlite3_column_type(m_select, 0) != SQLITE_TEXT || QStringView(data, bytes / 2) != QStringView(text);
         }
         sqlite3_reset(m_select);
         return changed;
@@ -110,8 +110,7 @@ QString rewriteLocation(const QString& location, const QLocale& locale)
     const qsizetype comma = location.indexOf(QLatin1Char(','));
     if (comma < 0)
         return location;
-    if (readsAsLocaleNumber(location.left(comma), locale) &&
-        readsAsLocaleNumber(location.mid(comma + 1), locale))
+    if (readsAsLocaleNumber(location.left(comma), locale) && readsAsLocaleNumber(location.mid(comma + 1), locale))
         return QStringLiteral("lat/lng: (") + location + QLatin1Char(')');
     return location;
 }

@@ -40,8 +40,10 @@ protected:
     QString openSmallFile()
     {
         const QString path = newFile()
-                                 .cards({{.title = "Anna", .body = "first line\nsecond line",
-                                          .modified = "2001-02-03 04:05:06", .phone = "555 1234"},
+                                 .cards({{.title = "Anna",
+                                          .body = "first line\nsecond line",
+                                          .modified = "2001-02-03 04:05:06",
+                                          .phone = "555 1234"},
                                          {.title = "Bert", .modified = "2002-03-04 05:06:07"}})
                                  .groups({"Friends"})
                                  .member("Bert", "Friends")
@@ -232,7 +234,8 @@ TEST_F(AndroidExportTest, ATargetThatCannotBeWrittenIsNamedAndNothingChanges)
         EXPECT_TRUE(errors[0].startsWith("Could not write " + c.target + ": ")) << errors[0].toStdString();
         EXPECT_FALSE(prompts.progressActive());
     }
-    QFile::setPermissions(dir.path() + "/locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(dir.path() + "/locked",
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_EQ(QDir(dir.path() + "/locked").entryList(QDir::Files), QStringList());
     EXPECT_EQ(test::readAll(path), before);
     EXPECT_EQ(session.dbFile(), path);

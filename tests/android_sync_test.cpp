@@ -11,8 +11,8 @@
 #include "document/CardDocument.h"
 #include "session/AndroidSync.h"
 #include "session/ImportRun.h"
-#include "support/SessionFixture.h"
 #include "store/StoredText.h"
+#include "support/SessionFixture.h"
 #include "support/StoredFile.h"
 
 void PrintTo(const QString& s, std::ostream* os)
@@ -125,7 +125,7 @@ protected:
         for (qint64 after = 0; file.readRowAfter(after, file.lastRowid(), row); after = row.rowid) {
             const QString text = row.cardB.isNull() ? row.cardT : CardDocument::plainTextOf(row.cardB);
             list << QStringList{row.uid, row.title, shownText(row.phoneNr), text, row.modified}.join('|') + " in "
-                        + groupsOfUid(row.uid).join(',');
+                    + groupsOfUid(row.uid).join(',');
         }
         return list;
     }
@@ -160,9 +160,10 @@ TEST_F(AndroidSyncTest, ANewerPhoneCardBringsItsNumberAndLocationAndANewCardCome
 
     ASSERT_EQ(showOnceTexts().size(), 2);
     EXPECT_EQ(showOnceTexts()[0], kNewCardText);
-    EXPECT_EQ(showOnceTexts()[1], "Brevann Adroid data file has been created/updated:\r\n\r\n" + android +
-                                      "\r\n\r\nCopy this file to Android accessible location (e.g. Cloud).\r\n"
-                                      "Import this file in Brevann Android app.\r\n");
+    EXPECT_EQ(showOnceTexts()[1],
+              "Brevann Adroid data file has been created/updated:\r\n\r\n" + android
+                  + "\r\n\r\nCopy this file to Android accessible location (e.g. Cloud).\r\n"
+                    "Import this file in Brevann Android app.\r\n");
     for (const auto& s : prompts.shown()) {
         if (s.kind == "showOnce") {
             EXPECT_EQ(s.caption, "Synchronize with Android");
@@ -220,8 +221,7 @@ TEST_F(AndroidSyncTest, TheOfferAfterOpeningAsksOnlyWhenThePhoneFileIsNewer)
     prompts.answer(false);
     const AndroidSync::SyncResult declined = AndroidSync(session).offerAfterOpen();
     EXPECT_FALSE(declined.imported || declined.exported);
-    EXPECT_EQ(prompts.messages(),
-              QStringList({"confirmYesNo: Android file has been updated. Synchronize cards?"}));
+    EXPECT_EQ(prompts.messages(), QStringList({"confirmYesNo: Android file has been updated. Synchronize cards?"}));
     EXPECT_EQ(test::StoredFile(path).cardCount(), 2);
 
     prompts.clear();
@@ -263,15 +263,19 @@ TEST_F(AndroidSyncTest, APhoneEditReachesTheCardOfItsUidWhateverItsTitle)
 {
     struct Case {
         const char* name;
-        QString title;            // the phone's title, text and number of the newer "Dup"
+        QString title;  // the phone's title, text and number of the newer "Dup"
         QString text;
         QString phone;
-        QStringList newerDupIs;   // title|number|text of the desktop's newer "Dup" after the run
-        QStringList besideIt;     // title|number|text of a card added beside it; empty: none
+        QStringList newerDupIs;  // title|number|text of the desktop's newer "Dup" after the run
+        QStringList besideIt;    // title|number|text of a card added beside it; empty: none
     };
     const Case cases[] = {
         {"number changed", "Dup", "newer dup", "2 new", {"Dup", "2 new", "newer dup"}, {}},
-        {"text changed", "Dup", "newer dup, edited", "2", {"Dup", "2", "newer dup"},
+        {"text changed",
+         "Dup",
+         "newer dup, edited",
+         "2",
+         {"Dup", "2", "newer dup"},
          {"Dup*", "2", "newer dup, edited"}},
         {"title changed", "Twin", "newer dup", "2", {"Dup", "2", "newer dup"}, {"Twin", "2", "newer dup"}},
     };
@@ -301,9 +305,9 @@ TEST_F(AndroidSyncTest, APhoneEditReachesTheCardOfItsUidWhateverItsTitle)
         EXPECT_EQ(QStringList({newer.title, shownText(newer.phoneNr), CardDocument::plainTextOf(newer.cardB)}),
                   c.newerDupIs);
         const CardRow stillOlder = test::StoredFile(path).cardByUid(older.uid);
-        EXPECT_EQ(QStringList({stillOlder.title, shownText(stillOlder.phoneNr),
-                               CardDocument::plainTextOf(stillOlder.cardB)}),
-                  QStringList({"Dup", "1", "older dup"}));
+        EXPECT_EQ(
+            QStringList({stillOlder.title, shownText(stillOlder.phoneNr), CardDocument::plainTextOf(stillOlder.cardB)}),
+            QStringList({"Dup", "1", "older dup"}));
         const qint64 expected = c.besideIt.isEmpty() ? 3 : 4;
         EXPECT_EQ(test::StoredFile(path).cardCount(), expected);
         if (!c.besideIt.isEmpty()) {

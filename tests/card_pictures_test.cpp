@@ -47,8 +47,8 @@ CardDocument bodyNaming(const QString& name, const QString& sheet = {})
     CardDocument body;
     body.html = "<p>find me <img src=\"" + name.toHtmlEscaped() + "\" /> and <img src=\"kept.png\" /></p>";
     if (!sheet.isEmpty())
-        body.html = "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + sheet +
-                    "\" /></head><body>" + body.html + "</body></html>";
+        body.html = "<html><head><link rel=\"stylesheet\" type=\"text/css\" href=\"" + sheet + "\" /></head><body>"
+            + body.html + "</body></html>";
     body.plainText = "find me  and ";
     body.pictures = {{"kept.png", "png", keptPicture()}};
     return body;

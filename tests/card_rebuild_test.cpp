@@ -2,8 +2,8 @@
 // and the limit on the cards' text copies.
 
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "session/CardFileSession.h"
 #include "session/CardRebuild.h"

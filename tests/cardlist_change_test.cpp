@@ -90,35 +90,96 @@ TEST_F(CardListChangeTest, ChangesKeepTheListSortedAndFilteredAsAFullReadWould)
         int sort;  // -1 none, 0 title, 1 created, 2 modified, 3 icon
         bool descending;
         QString filter;
-        QString group;   // shown group, empty for "all"
+        QString group;  // shown group, empty for "all"
         Op op;
-        QString card;    // the card renamed or deleted
-        QString title;   // new title, or the title of the added card
+        QString card;   // the card renamed or deleted
+        QString title;  // new title, or the title of the added card
         QStringList shown;
     };
     const Case cases[] = {
-        {"rename moves down", 0, false, "", "", Op::Rename, "bravo", "zulu",
+        {"rename moves down",
+         0,
+         false,
+         "",
+         "",
+         Op::Rename,
+         "bravo",
+         "zulu",
          {"alpha", "charlie", "delta", "echo", "zulu"}},
-        {"rename moves up, descending", 0, true, "", "", Op::Rename, "bravo", "zulu",
+        {"rename moves up, descending",
+         0,
+         true,
+         "",
+         "",
+         Op::Rename,
+         "bravo",
+         "zulu",
          {"zulu", "echo", "delta", "charlie", "alpha"}},
-        {"rename keeps its place unsorted", -1, false, "", "", Op::Rename, "bravo", "zulu",
+        {"rename keeps its place unsorted",
+         -1,
+         false,
+         "",
+         "",
+         Op::Rename,
+         "bravo",
+         "zulu",
          {"delta", "alpha", "echo", "charlie", "zulu"}},
-        {"rename leaves the filter", 0, false, "a", "", Op::Rename, "delta", "echo two",
-         {"alpha", "bravo", "charlie"}},
-        {"rename moves within the filter", 0, false, "e", "", Op::Rename, "echo", "beetle",
+        {"rename leaves the filter", 0, false, "a", "", Op::Rename, "delta", "echo two", {"alpha", "bravo", "charlie"}},
+        {"rename moves within the filter",
+         0,
+         false,
+         "e",
+         "",
+         Op::Rename,
+         "echo",
+         "beetle",
          {"beetle", "charlie", "delta"}},
-        {"stored card goes last by modified", 2, false, "", "", Op::Relock, "alpha", "",
+        {"stored card goes last by modified",
+         2,
+         false,
+         "",
+         "",
+         Op::Relock,
+         "alpha",
+         "",
          {"delta", "echo", "charlie", "bravo", "alpha"}},
-        {"stored card goes first by modified, descending", 2, true, "", "", Op::Relock, "echo", "",
+        {"stored card goes first by modified, descending",
+         2,
+         true,
+         "",
+         "",
+         Op::Relock,
+         "echo",
+         "",
          {"echo", "bravo", "charlie", "alpha", "delta"}},
-        {"added card in title order", 0, false, "", "", Op::Add, "", "caesar",
+        {"added card in title order",
+         0,
+         false,
+         "",
+         "",
+         Op::Add,
+         "",
+         "caesar",
          {"alpha", "bravo", "caesar", "charlie", "delta", "echo"}},
-        {"added card last unsorted", -1, false, "", "", Op::Add, "", "aaa",
+        {"added card last unsorted",
+         -1,
+         false,
+         "",
+         "",
+         Op::Add,
+         "",
+         "aaa",
          {"delta", "alpha", "echo", "charlie", "bravo", "aaa"}},
-        {"added card by created", 1, true, "", "", Op::Add, "", "new",
+        {"added card by created",
+         1,
+         true,
+         "",
+         "",
+         Op::Add,
+         "",
+         "new",
          {"new", "bravo", "charlie", "echo", "alpha", "delta"}},
-        {"added card joins the shown group", 0, false, "", "Work", Op::Add, "", "beta",
-         {"alpha", "beta", "delta"}},
+        {"added card joins the shown group", 0, false, "", "Work", Op::Add, "", "beta", {"alpha", "beta", "delta"}},
         {"renamed in a group", 0, false, "", "Work", Op::Rename, "alpha", "omega", {"delta", "omega"}},
         {"deleted", 0, false, "", "", Op::Delete, "charlie", "", {"alpha", "bravo", "delta", "echo"}},
         {"deleted under a filter", 0, false, "e", "", Op::Delete, "delta", "", {"charlie", "echo"}},
@@ -195,12 +256,8 @@ TEST_F(CardListChangeTest, ChangesKeepTheListSortedAndFilteredAsAFullReadWould)
 
 TEST_F(CardListChangeTest, DeletingByRowIdNeverTakesAnotherCard)
 {
-    const QString file = newFile()
-                             .titles({"one", "two", "three"})
-                             .groups({"G"})
-                             .member("one", "G")
-                             .member("two", "G")
-                             .write();
+    const QString file =
+        newFile().titles({"one", "two", "three"}).groups({"G"}).member("one", "G").member("two", "G").write();
     Database db;
     db.open(file);
     CardFile cards(db);

@@ -51,7 +51,7 @@ const QList<Case> kCases{
      "Its folder can not be written: the file's protection can not be changed."},
 };
 
-class CipherReadOnlyTest : public test::SessionFixture {};
+class CipherReadOnlyTest : public test::SessionFixture { };
 
 TEST_F(CipherReadOnlyTest, TheEncryptCommandRefusesBeforeAskingAndKeepsTheFileOpen)
 {
@@ -98,8 +98,8 @@ TEST(CliCipherReadOnly, EncryptAndDecryptRefuseBeforeAsking)
         c.prepare(path);
         const QByteArray before = test::readAll(path);
 
-        const test::CliResult r = cli.run(
-            {c.key.isEmpty() ? "encrypt" : "decrypt", path, "--password-file", files.filePath("pw.txt")});
+        const test::CliResult r =
+            cli.run({c.key.isEmpty() ? "encrypt" : "decrypt", path, "--password-file", files.filePath("pw.txt")});
         EXPECT_EQ(r.code, 1) << r;
         EXPECT_EQ(r.err.count(c.reason), 1) << r;
         EXPECT_EQ(test::readAll(path), before);

@@ -58,9 +58,7 @@ protected:
     // A plain card file with two cards, one holding the secret text.
     QString plainFile(const QString& name = "cards.qvmdb")
     {
-        return newFile(name)
-            .cards({{.title = "Harbour", .body = kSecretText}, {.title = "Market"}})
-            .write();
+        return newFile(name).cards({{.title = "Harbour", .body = kSecretText}, {.title = "Market"}}).write();
     }
     QString encryptedFile(const QString& key, const QString& name = "cards.qvmdb")
     {
@@ -246,10 +244,10 @@ TEST_F(CipherTest, OpeningAProtectedFileAsksForItsPassword)
 {
     struct Case {
         const char* name;
-        QString key;                // the file's password text
-        QVariant typed;             // the answer to the password dialog
+        QString key;     // the file's password text
+        QVariant typed;  // the answer to the password dialog
         bool opens;
-        QStringList messages;       // every message shown
+        QStringList messages;  // every message shown
     };
     const QList<Case> cases{
         {"default mode, right password", "pw", "pw", true, {}},
@@ -293,8 +291,7 @@ TEST_F(CipherTest, TheEncryptCommandProtectsAndUnprotectsTheOpenFile)
     prompts.clear();
     prompts.answer(newPassword("pw", true));
     EXPECT_TRUE(session.FileEncrypt());
-    EXPECT_EQ(shown(), QStringList({"info: File protected with password"}))
-        << shown().join(" | ").toStdString();
+    EXPECT_EQ(shown(), QStringList({"info: File protected with password"})) << shown().join(" | ").toStdString();
     EXPECT_TRUE(FileCipher::isEncrypted(path));
     EXPECT_FALSE(showsText(test::readAll(path), kSecretText));
     ASSERT_FALSE(states.isEmpty());
@@ -403,7 +400,8 @@ TEST_F(CipherTest, MergingAProtectedFileAsksForItsPassword)
         EXPECT_EQ(session.view().count(), c.merged ? 3 : 2);
         if (!c.merged) {
             EXPECT_EQ(prompts.texts("error").size(), 1);
-            EXPECT_TRUE(prompts.texts("error").value(0).contains("Invalid password")) << prompts.texts().join('|').toStdString();
+            EXPECT_TRUE(prompts.texts("error").value(0).contains("Invalid password"))
+                << prompts.texts().join('|').toStdString();
         }
         session.closeFile();
     }

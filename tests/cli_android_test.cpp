@@ -63,7 +63,8 @@ TEST_F(CliAndroidTest, ADamagedBodyIsNamedOnStderrAndTheCopyIsWrittenAllTheSame)
         QFile::remove(androidFile("notes"));
         const test::CliResult run = cli({command, file});
         EXPECT_EQ(run.code, 0) << run;
-        EXPECT_TRUE(run.err.contains("The body of these cards could not be read; they were exported without it:\nAnna\n"))
+        EXPECT_TRUE(
+            run.err.contains("The body of these cards could not be read; they were exported without it:\nAnna\n"))
             << run;
         test::StoredFile android(androidFile("notes"));
         EXPECT_TRUE(android.cardByTitle("Anna").cardX.isEmpty());

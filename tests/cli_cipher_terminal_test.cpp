@@ -23,30 +23,64 @@ TEST(CliCipherTerminal, PasswordsTypedOnATerminal)
 {
     struct Case {
         const char* name;
-        QString key;                // the file's password text before the run; empty: plain
-        QStringList args;           // after the command word and FILE
+        QString key;                               // the file's password text before the run; empty: plain
+        QStringList args;                          // after the command word and FILE
         QList<QPair<QString, QByteArray>> typing;  // each prompt, and the line typed after it shows
         int code;
-        QString out;                // the whole of stdout; null: not asked
-        QString message;            // on stderr exactly once; empty: not asked
+        QString out;                      // the whole of stdout; null: not asked
+        QString message;                  // on stderr exactly once; empty: not asked
         std::optional<QString> keyAfter;  // opens with this afterwards (empty: plain); unset: unchanged bytes
     };
     const QString fast = QString(FileCipher::kFastModePrefix) + kPassword;
     const QByteArray line = kPassword + "\n";
     const QList<Case> cases{
-        {"encrypt, typed and confirmed", "", {"encrypt"},
-         {{"Enter password:", line}, {"Confirm password:", line}}, 0, {}, "File protected with password",
+        {"encrypt, typed and confirmed",
+         "",
+         {"encrypt"},
+         {{"Enter password:", line}, {"Confirm password:", line}},
+         0,
+         {},
+         "File protected with password",
          QString(kPassword)},
-        {"encrypt in the fast mode", "", {"encrypt", "--fast"},
-         {{"Enter password:", line}, {"Confirm password:", line}}, 0, {}, "File protected with password", fast},
-        {"encrypt, confirmation differs", "", {"encrypt"},
-         {{"Enter password:", line}, {"Confirm password:", "tide Pool\n"}}, 1, {},
-         "The passwords you typed do not match. Please type and confirm password again.", std::nullopt},
-        {"list, typed once", kPassword, {"list"}, {{"Enter password: ", line}}, 0, "Harbour\nMarket\n", "",
+        {"encrypt in the fast mode",
+         "",
+         {"encrypt", "--fast"},
+         {{"Enter password:", line}, {"Confirm password:", line}},
+         0,
+         {},
+         "File protected with password",
+         fast},
+        {"encrypt, confirmation differs",
+         "",
+         {"encrypt"},
+         {{"Enter password:", line}, {"Confirm password:", "tide Pool\n"}},
+         1,
+         {},
+         "The passwords you typed do not match. Please type and confirm password again.",
+         std::nullopt},
+        {"list, typed once",
+         kPassword,
+         {"list"},
+         {{"Enter password: ", line}},
+         0,
+         "Harbour\nMarket\n",
+         "",
          QString(kPassword)},
-        {"list a fast-mode file with the password alone", fast, {"list"}, {{"Enter password: ", line}}, 0,
-         "Harbour\nMarket\n", "", fast},
-        {"list, wrong password", kPassword, {"list"}, {{"Enter password: ", "tide\n"}}, 1, "", "Invalid password",
+        {"list a fast-mode file with the password alone",
+         fast,
+         {"list"},
+         {{"Enter password: ", line}},
+         0,
+         "Harbour\nMarket\n",
+         "",
+         fast},
+        {"list, wrong password",
+         kPassword,
+         {"list"},
+         {{"Enter password: ", "tide\n"}},
+         1,
+         "",
+         "Invalid password",
          std::nullopt},
         // The open and the decrypt both need it: typed once serves both.
         {"decrypt", kPassword, {"decrypt"}, {{"Enter password: ", line}}, 0, {}, "Password removed", QString()},

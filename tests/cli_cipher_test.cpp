@@ -62,46 +62,122 @@ TEST_F(CliCipherTest, CommandsOnProtectedFiles)
 {
     struct Case {
         const char* name;
-        QString key;                // the file's password text before the run; empty: plain
-        QStringList args;           // after the command word and FILE
-        QByteArray passwordFile;    // written to pw.txt when not null
+        QString key;              // the file's password text before the run; empty: plain
+        QStringList args;         // after the command word and FILE
+        QByteArray passwordFile;  // written to pw.txt when not null
         int code = 0;
-        QString out;                // the whole of stdout
-        QString message;            // on stderr exactly once; empty: not asked
+        QString out;                      // the whole of stdout
+        QString message;                  // on stderr exactly once; empty: not asked
         std::optional<QString> keyAfter;  // opens with this afterwards (empty: plain); unset: unchanged bytes
     };
     const QString fast = QString(FileCipher::kFastModePrefix) + kPassword;
     const QList<Case> cases{
-        {"encrypt", "", {"encrypt", "--password-file", "{pw}"}, kPassword + "\n", 0, "",
-         "File protected with password", QString(kPassword)},
-        {"encrypt in the fast mode", "", {"encrypt", "--password-file", "{pw}", "--fast"}, kPassword, 0, "",
-         "File protected with password", fast},
-        {"encrypt with an empty password", "", {"encrypt", "--password-file", "{pw}"}, "\n", 1, "",
-         "The password can not be empty. Please type and confirm password again.", std::nullopt},
-        {"encrypt with an 81-character password", "", {"encrypt", "--password-file", "{pw}"},
-         QByteArray(81, 'x'), 1, "", "cannot be longer than 80 characters", std::nullopt},
-        {"encrypt without a password and no terminal", "", {"encrypt"}, {}, 1, "",
-         "A password is needed: give --password-file F, or run on a terminal.", std::nullopt},
-        {"encrypt a protected file", kPassword, {"encrypt", "--password-file", "{pw}"}, "other", 1, "",
-         "is protected with a password already", std::nullopt},
-        {"decrypt", kPassword, {"decrypt", "--password-file", "{pw}"}, kPassword, 0, "", "Password removed",
-         QString()},
-        {"decrypt a fast-mode file with the password alone", fast, {"decrypt", "--password-file", "{pw}"},
-         kPassword, 0, "", "Password removed", QString()},
-        {"decrypt with a wrong password", kPassword, {"decrypt", "--password-file", "{pw}"}, "harbour Light", 1,
-         "", "Invalid password", std::nullopt},
-        {"decrypt a plain file", "", {"decrypt", "--password-file", "{pw}"}, kPassword, 1, "",
-         "is not protected with a password", std::nullopt},
-        {"list with the password", kPassword, {"list", "--password-file", "{pw}"}, kPassword, 0,
-         "Harbour\nMarket\n", "", QString(kPassword)},
-        {"list a fast-mode file", fast, {"list", "--password-file", "{pw}"}, kPassword, 0, "Harbour\nMarket\n", "",
+        {"encrypt",
+         "",
+         {"encrypt", "--password-file", "{pw}"},
+         kPassword + "\n",
+         0,
+         "",
+         "File protected with password",
+         QString(kPassword)},
+        {"encrypt in the fast mode",
+         "",
+         {"encrypt", "--password-file", "{pw}", "--fast"},
+         kPassword,
+         0,
+         "",
+         "File protected with password",
          fast},
-        {"list without a password", kPassword, {"list"}, {}, 1, "", "Need valid password for this file",
+        {"encrypt with an empty password",
+         "",
+         {"encrypt", "--password-file", "{pw}"},
+         "\n",
+         1,
+         "",
+         "The password can not be empty. Please type and confirm password again.",
          std::nullopt},
-        {"list with a wrong password", kPassword, {"list", "--password-file", "{pw}"}, "wrong", 1, "",
-         "Invalid password", std::nullopt},
-        {"a card added to a protected file", kPassword, {"add", "--password-file", "{pw}", "Bazaar"}, kPassword, 0,
-         {}, "", QString(kPassword)},
+        {"encrypt with an 81-character password",
+         "",
+         {"encrypt", "--password-file", "{pw}"},
+         QByteArray(81, 'x'),
+         1,
+         "",
+         "cannot be longer than 80 characters",
+         std::nullopt},
+        {"encrypt without a password and no terminal",
+         "",
+         {"encrypt"},
+         {},
+         1,
+         "",
+         "A password is needed: give --password-file F, or run on a terminal.",
+         std::nullopt},
+        {"encrypt a protected file",
+         kPassword,
+         {"encrypt", "--password-file", "{pw}"},
+         "other",
+         1,
+         "",
+         "is protected with a password already",
+         std::nullopt},
+        {"decrypt", kPassword, {"decrypt", "--password-file", "{pw}"}, kPassword, 0, "", "Password removed", QString()},
+        {"decrypt a fast-mode file with the password alone",
+         fast,
+         {"decrypt", "--password-file", "{pw}"},
+         kPassword,
+         0,
+         "",
+         "Password removed",
+         QString()},
+        {"decrypt with a wrong password",
+         kPassword,
+         {"decrypt", "--password-file", "{pw}"},
+         "harbour Light",
+         1,
+         "",
+         "Invalid password",
+         std::nullopt},
+        {"decrypt a plain file",
+         "",
+         {"decrypt", "--password-file", "{pw}"},
+         kPassword,
+         1,
+         "",
+         "is not protected with a password",
+         std::nullopt},
+        {"list with the password",
+         kPassword,
+         {"list", "--password-file", "{pw}"},
+         kPassword,
+         0,
+         "Harbour\nMarket\n",
+         "",
+         QString(kPassword)},
+        {"list a fast-mode file",
+         fast,
+         {"list", "--password-file", "{pw}"},
+         kPassword,
+         0,
+         "Harbour\nMarket\n",
+         "",
+         fast},
+        {"list without a password", kPassword, {"list"}, {}, 1, "", "Need valid password for this file", std::nullopt},
+        {"list with a wrong password",
+         kPassword,
+         {"list", "--password-file", "{pw}"},
+         "wrong",
+         1,
+         "",
+         "Invalid password",
+         std::nullopt},
+        {"a card added to a protected file",
+         kPassword,
+         {"add", "--password-file", "{pw}", "Bazaar"},
+         kPassword,
+         0,
+         {},
+         "",
+         QString(kPassword)},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -130,8 +206,8 @@ TEST_F(CliCipherTest, CommandsOnProtectedFiles)
             if (!c.keyAfter->isEmpty()) {
                 const QByteArray bytes = test::readAll(file);
                 EXPECT_FALSE(bytes.contains(kCardText.toUtf8()));
-                EXPECT_FALSE(bytes.contains(QByteArray(reinterpret_cast<const char*>(kCardText.utf16()),
-                                                       kCardText.size() * 2)));
+                EXPECT_FALSE(
+                    bytes.contains(QByteArray(reinterpret_cast<const char*>(kCardText.utf16()), kCardText.size() * 2)));
             }
             EXPECT_TRUE(FileCipher::opensWith(file, *c.keyAfter));
         } else {
@@ -161,7 +237,8 @@ TEST_F(CliCipherTest, TheSqlcipherShellOpensAProtectedFile)
     };
     const QList<Case> cases{
         {"default", {}, "PRAGMA cipher_page_size=4096;\n"},
-        {"fast", {"--fast"},
+        {"fast",
+         {"--fast"},
          "PRAGMA cipher_page_size=4096;\nPRAGMA cipher='aes-128-cbc';\nPRAGMA cipher_use_hmac=OFF;\n"},
     };
     // A quote in the password is doubled in the shell's string literal.
@@ -179,8 +256,8 @@ TEST_F(CliCipherTest, TheSqlcipherShellOpensAProtectedFile)
         process.closeWriteChannel();
         ASSERT_TRUE(process.waitForFinished(30000));
         const QString out = QString::fromUtf8(process.readAllStandardOutput());
-        EXPECT_TRUE(out.endsWith("Harbour\nMarket\n")) << out.toStdString()
-                                                       << process.readAllStandardError().toStdString();
+        EXPECT_TRUE(out.endsWith("Harbour\nMarket\n"))
+            << out.toStdString() << process.readAllStandardError().toStdString();
     }
 }
 

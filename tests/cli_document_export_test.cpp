@@ -156,8 +156,9 @@ TEST_F(CliDocumentExportTest, AllCardsWithPageBreaksOpenInOfficeWholeAndInOrder)
         EXPECT_EQ(r.out, "3 cards exported\n");
 
         const QString text = officeText(target);
-        expectInOrder(text, {"Zebra rich", "greenserif words", "firstitem", "seconditem", "picture:", "cellone",
-                             "celltwo", "\f", "Äpfel", "Ελληνικά und Grüße", "\f", "Mango", "mangobody", "\f"});
+        expectInOrder(text,
+                      {"Zebra rich", "greenserif words", "firstitem", "seconditem", "picture:", "cellone", "celltwo",
+                       "\f", "Äpfel", "Ελληνικά und Grüße", "\f", "Mango", "mangobody", "\f"});
         EXPECT_EQ(text.count(QLatin1Char('\f')), 3) << "a page per card\n" << text.toStdString();
         QString error;
         const QStringList images = test::pdfImages(lastPdf, &error);
@@ -178,8 +179,9 @@ TEST_F(CliDocumentExportTest, APdfHasEveryCardUnderNumberedPageHeaders)
     ASSERT_FALSE(text.isEmpty()) << error.toStdString();
     // pdftotext drops the blanks of a short centred line ("- 1 -" reads "-1-").
     text.remove(QLatin1Char(' '));
-    expectInOrder(text, {"-1-", "Zebrarich", "greenserifwords", "cellone", "\f", "-2-", "Äpfel",
-                         "ΕλληνικάundGrüße", "\f", "-3-", "Mango", "mangobody"});
+    expectInOrder(text,
+                  {"-1-", "Zebrarich", "greenserifwords", "cellone", "\f", "-2-", "Äpfel", "ΕλληνικάundGrüße", "\f",
+                   "-3-", "Mango", "mangobody"});
     EXPECT_EQ(test::pdfImages(target, &error).size(), 1) << error.toStdString();
 }
 
@@ -193,11 +195,17 @@ TEST_F(CliDocumentExportTest, TitlesOnlyAndASingleCardShapeTheDocument)
         int breaks;
     };
     const Case cases[] = {
-        {"titles only, with breaks", {"--titles-only", "--page-breaks"}, {"Zebra rich", "Äpfel", "Mango"},
-         {"greenserif", "firstitem", "Grüße", "mangobody"}, 2},
+        {"titles only, with breaks",
+         {"--titles-only", "--page-breaks"},
+         {"Zebra rich", "Äpfel", "Mango"},
+         {"greenserif", "firstitem", "Grüße", "mangobody"},
+         2},
         {"titles only, no breaks", {"--titles-only"}, {"Zebra rich", "Äpfel", "Mango"}, {"mangobody"}, 0},
-        {"current card with page breaks", {"--cards", "current", "--uid", mangoUid, "--page-breaks"},
-         {"Mango", "mangobody"}, {"Zebra rich", "greenserif"}, 0},
+        {"current card with page breaks",
+         {"--cards", "current", "--uid", mangoUid, "--page-breaks"},
+         {"Mango", "mangobody"},
+         {"Zebra rich", "greenserif"},
+         0},
     };
     for (const char* format : kFormats) {
         for (const Case& c : cases) {

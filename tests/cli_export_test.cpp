@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QFile>
 
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "store/CardFile.h"
 #include "store/CardRow.h"
@@ -67,7 +67,9 @@ TEST_F(CliExportTest, WritesTheAskedCardsAsPlainText)
          {"--group", "Fruit", "--filter", "p", "--fields", "phone", "--separator", "=="},
          "1",
          "Plum\r\nPhone Nr: 555 \r\nplum text\r\n==\r\n"},
-        {"selected uids in list order", {"--cards", "selected", "--uid", kiwi, "--uid", apple}, "2",
+        {"selected uids in list order",
+         {"--cards", "selected", "--uid", kiwi, "--uid", apple},
+         "2",
          "Apple\r\napple text\r\nKiwi\r\nkiwi text\r\n"},
         {"current card", {"--cards", "current", "--uid", kiwi}, "1", "Kiwi\r\nkiwi text\r\n"},
     };

@@ -55,14 +55,10 @@ TEST_F(CliFullDiskTest, EveryExportTellsTheDiskIsFull)
 {
     const QString target = disk + "/out";
     const QList<QStringList> commands = {
-        {"export", file, target + ".txt"},
-        {"export", file, target + ".rtf"},
-        {"export", file, target + ".html"},
-        {"export", file, target + ".docx"},
-        {"export", file, target + ".pdf"},
-        {"export-xml", file, target + ".xml"},
-        {"export-qvmx", file, target + ".qvmx"},
-        {"android-export", file, "--to", target + ".qvmdbs"},
+        {"export", file, target + ".txt"},       {"export", file, target + ".rtf"},
+        {"export", file, target + ".html"},      {"export", file, target + ".docx"},
+        {"export", file, target + ".pdf"},       {"export-xml", file, target + ".xml"},
+        {"export-qvmx", file, target + ".qvmx"}, {"android-export", file, "--to", target + ".qvmdbs"},
     };
     for (const QStringList& command : commands) {
         SCOPED_TRACE(command.join(' ').toStdString());

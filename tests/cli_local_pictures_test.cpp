@@ -117,10 +117,7 @@ protected:
         return all;
     }
 
-    CardDocument storedBody()
-    {
-        return CardDocument::decode(test::StoredFile(file).cardByTitle("Picture").cardB);
-    }
+    CardDocument storedBody() { return CardDocument::decode(test::StoredFile(file).cardByTitle("Picture").cardB); }
 
     QString outside;
     QString file;
@@ -162,8 +159,9 @@ TEST_F(CliLocalPicturesTest, NoExportHoldsTheFile)
         bool showsPictures;   // the card's own picture is in the output
     };
     const Case cases[] = {
-        {"cards.txt", {"export"}, false},   {"cards.html", {"export"}, true}, {"cards.rtf", {"export"}, true},
-        {"cards.docx", {"export"}, true},   {"cards.pdf", {"export"}, true},  {"cards.qvmx", {"export-qvmx"}, false},
+        {"cards.txt", {"export"}, false},     {"cards.html", {"export"}, true},
+        {"cards.rtf", {"export"}, true},      {"cards.docx", {"export"}, true},
+        {"cards.pdf", {"export"}, true},      {"cards.qvmx", {"export-qvmx"}, false},
         {"cards.xml", {"export-xml"}, false}, {"phone.qvmdbs", {"android-export", "--to"}, true},
     };
     for (const Case& c : cases) {
@@ -197,17 +195,17 @@ TEST_F(CliLocalPicturesTest, PicturesAndEmbeddedFilesNeedNoWindowToBeRewritten)
     // file: Qt's text engine would make screen pixmaps of them, which
     // brevann-cli's plain commands have no means for.
     CardDocument body;
-    const CardPicture attachment{"attachment:0b7f0e1c-5a2d-4c8e-9f3b-6d1a2b3c4d5e/notes.txt",
-                                 CardAttachment::kFormat, "a note"};
+    const CardPicture attachment{"attachment:0b7f0e1c-5a2d-4c8e-9f3b-6d1a2b3c4d5e/notes.txt", CardAttachment::kFormat,
+                                 "a note"};
     body.html = "<table background=\"kept.png\"><tr><td style=\"background-image:url(kept.png)\">find me "
-                "<img src=\"kept.png\" /><img src=\"" + attachment.name + "\" /></td></tr></table>";
+                "<img src=\"kept.png\" /><img src=\""
+        + attachment.name + "\" /></td></tr></table>";
     body.plainText = "find me ";
     body.pictures = {{"kept.png", "png", keptPicture()}, attachment};
-    const QString rich = test::CardFileBuilder(path("rich.qvmdb"))
-                             .cards({{.title = "Rich", .cardB = body.encode()}})
-                             .write();
-    for (const QStringList& args : {QStringList{"replace", rich, "find me", "found you"},
-                                    QStringList{"repair", rich, "--yes"}}) {
+    const QString rich =
+        test::CardFileBuilder(path("rich.qvmdb")).cards({{.title = "Rich", .cardB = body.encode()}}).write();
+    for (const QStringList& args :
+         {QStringList{"replace", rich, "find me", "found you"}, QStringList{"repair", rich, "--yes"}}) {
         SCOPED_TRACE(args.first().toStdString());
         const test::CliResult r = cli(args);
         EXPECT_EQ(r.code, 0) << r;

@@ -19,8 +19,8 @@
 #include "settings/Options.h"
 #include "store/CardFile.h"
 #include "support/CardFileBuilder.h"
-#include "support/StoredFile.h"
 #include "support/CliFixture.h"
+#include "support/StoredFile.h"
 #include "support/TestSupport.h"
 
 using namespace brevann;
@@ -94,9 +94,7 @@ TEST_F(CliMaintenanceTest, TheFourCommandsAnswerTheirQuestionsOnlyWithYes)
     const auto counted = [](qint64 cards) {
         return [cards](const QString& file) { EXPECT_EQ(test::StoredFile(file).cardCount(), cards); };
     };
-    const auto photo = [](int width) {
-        return [width](const QString& file) { EXPECT_EQ(photoWidth(file), width); };
-    };
+    const auto photo = [](int width) { return [width](const QString& file) { EXPECT_EQ(photoWidth(file), width); }; };
     const auto stamped = [](bool renewed) {
         return [renewed](const QString& file) {
             test::StoredFile stored(file);
@@ -109,7 +107,11 @@ TEST_F(CliMaintenanceTest, TheFourCommandsAnswerTheirQuestionsOnlyWithYes)
         {"clear a group", {"clear", "--group", "Work", "--yes"}, 0, "", "", counted(2)},
         {"clear a filter", {"clear", "--filter", "Al", "--yes"}, 0, "", "", counted(2)},
         {"clear the file", {"clear", "--yes"}, 0, "", "", counted(0)},
-        {"clear a missing group", {"clear", "--group", "Nope", "--yes"}, 1, "", "group \"Nope\" not found.",
+        {"clear a missing group",
+         {"clear", "--group", "Nope", "--yes"},
+         1,
+         "",
+         "group \"Nope\" not found.",
          counted(3)},
         {"cleanup", {"cleanup"}, 0, cleanedUp, "", counted(3)},
         {"compress, no answer", {"compress-pictures"}, 1, "", "give --yes", photo(1600)},
@@ -126,8 +128,7 @@ TEST_F(CliMaintenanceTest, TheFourCommandsAnswerTheirQuestionsOnlyWithYes)
         args.insert(1, file);
         const Result r = cli(args);
         EXPECT_EQ(r.code, c.code) << r;
-        EXPECT_TRUE(QRegularExpression("^" + (c.out.isEmpty() ? QString() : c.out) + "$").match(r.out).hasMatch())
-            << r;
+        EXPECT_TRUE(QRegularExpression("^" + (c.out.isEmpty() ? QString() : c.out) + "$").match(r.out).hasMatch()) << r;
         EXPECT_TRUE(r.err.contains(c.errPart)) << r;
         c.check(file);
     }

@@ -162,9 +162,7 @@ TEST_F(CliTest, ListTsvGivesTheStoredColumns)
     EXPECT_EQ(first[1], QString("2023") + kNbsp);  // the title as stored
     EXPECT_EQ(first[2], stored.created);
     EXPECT_EQ(first[3], stored.modified);
-    EXPECT_TRUE(QRegularExpression("^\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3}$")
-                    .match(first[2])
-                    .hasMatch())
+    EXPECT_TRUE(QRegularExpression("^\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d:\\d\\d:\\d{3}$").match(first[2]).hasMatch())
         << str(first[2]);
     EXPECT_EQ(first[4], "-1");
     EXPECT_EQ(first[5], "0");
@@ -220,8 +218,7 @@ TEST_F(CliTest, ShowOfADamagedCardTellsWhyAndExitsOne)
     };
     const Case cases[] = {
         {"cut short", [](QByteArray b) { return b.left(30); }, "The card body is incomplete: it ends too early."},
-        {"a flipped bit in its text",
-         [](QByteArray b) { return b.replace("Flour", "Flous"); },
+        {"a flipped bit in its text", [](QByteArray b) { return b.replace("Flour", "Flous"); },
          "The card body is damaged: its checksum does not match."},
         // The text reads, but the card the window would show does not (a
         // body of plain lines keeps no formatting apart from its text).
@@ -363,8 +360,7 @@ TEST_F(CliTest, DuplicateCopiesTheCardUnderANewTitle)
     const QString f = path("cards.qvmdb");
     newFile(f);
     const QString source = add(f, "Source", "body text");
-    ASSERT_EQ(cli({"set", f, "--uid", source, "--phone", "12 34", "--color", "255", "--icon", "4", "--lock"}).code,
-              0);
+    ASSERT_EQ(cli({"set", f, "--uid", source, "--phone", "12 34", "--color", "255", "--icon", "4", "--lock"}).code, 0);
 
     const QStringList printed = ok({"duplicate", f, "--uid", source, "Copy"});
     ASSERT_EQ(printed.size(), 1);
@@ -559,8 +555,7 @@ TEST_F(CliTest, ListOfAGroupFiltersAndSorts)
     for (const QString& title : QStringList{"Banana", "ANNA", "plan", "Apple", "anchor"})
         add(f, title);
     ok({"group", "add", f, "Work"});
-    ok({"group", "assign", f, "Work", "--title", "Banana", "--title", "plan", "--title", "Apple", "--title",
-        "anchor"});
+    ok({"group", "assign", f, "Work", "--title", "Banana", "--title", "plan", "--title", "Apple", "--title", "anchor"});
     // The start-up group does not narrow a list without --group.
     {
         Database db;
@@ -581,7 +576,8 @@ TEST_F(CliTest, ListOfAGroupFiltersAndSorts)
         {{"--group", "Work", "--filter", "an"}, {"Banana", "plan", "anchor"}},
         {{"--group", "Work", "--filter", "an", "--from-start"}, {"anchor"}},
         {{"--group", "Work", "--sort", "Title"}, {"anchor", "Apple", "Banana", "plan"}},
-        {{"--group", "Work", "--sort", "Title", "--descending", "--filter", "a"}, {"plan", "Banana", "Apple", "anchor"}},
+        {{"--group", "Work", "--sort", "Title", "--descending", "--filter", "a"},
+         {"plan", "Banana", "Apple", "anchor"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(str(c.options.join(' ')));
@@ -683,16 +679,20 @@ TEST_F(CliImportTest, DuplicateTitlesFollowTheChosenAnswer)
         QStringList options;
         QString added;
         QStringList titles;
-        QString anna;       // the text of the first card titled Anna
-        QString annaStar;   // the text of Anna*, when there is one
-        QString answer;     // as the dialog line shows it
+        QString anna;      // the text of the first card titled Anna
+        QString annaStar;  // the text of Anna*, when there is one
+        QString answer;    // as the dialog line shows it
     };
     const Case cases[] = {
         {{}, "1", {"Anna", "Bob", "Zed"}, "old Anna", {}, "[Skip]"},
         {{"--on-duplicate", "skip"}, "1", {"Anna", "Bob", "Zed"}, "old Anna", {}, "[Skip]"},
         {{"--on-duplicate", "overwrite"}, "1", {"Anna", "Bob", "Zed"}, "new Anna", {}, "[Overwrite]"},
         {{"--on-duplicate", "keep-recent"}, "1", {"Anna", "Bob", "Zed"}, "new Anna", {}, "[Keep most recent]"},
-        {{"--on-duplicate", "rename"}, "3", {"Anna", "Anna*", "Bob", "Bob*", "Zed"}, "old Anna", "new Anna",
+        {{"--on-duplicate", "rename"},
+         "3",
+         {"Anna", "Anna*", "Bob", "Bob*", "Zed"},
+         "old Anna",
+         "new Anna",
          "[Rename to Anna*]"},
         {{"--on-duplicate", "add"}, "3", {"Anna", "Anna", "Bob", "Bob", "Zed"}, {}, {}, "[Add as new card]"},
     };
@@ -1060,8 +1060,9 @@ TEST_F(CliHostileTest, AFolderThatCannotBeWrittenMakesTheFileReadOnly)
         cardFile(dir + "/ro/cards.qvmdb", {"Apple"});
         test::writeAll(dir + "/a.csv", "Title\r\nPear\r\n");
         test::writeAll(dir + "/b.csv", "Title\r\nPlum\r\n");
-        ASSERT_TRUE(QFile::setPermissions(dir + "/ro", QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        ASSERT_TRUE(QFile::setPermissions(dir + "/ro",
+                                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                                              | QFile::ReadOther | QFile::ExeOther));
     };
     const QString file = "{dir}/ro/cards.qvmdb";
     run({
@@ -1205,8 +1206,7 @@ TEST_F(CliHostileTest, AReaderAtTheEndOfAnImportCostsOnlyTheCompaction)
          .check =
              [this](const QString& dir) {
                  EXPECT_EQ(test::StoredFile(dir + "/cards.qvmdb").cardCount(), 41);
-                 EXPECT_EQ(ok({"show", dir + "/cards.qvmdb", "--title", "Card 07"}),
-                           QStringList({"Card 07", "small"}));
+                 EXPECT_EQ(ok({"show", dir + "/cards.qvmdb", "--title", "Card 07"}), QStringList({"Card 07", "small"}));
              }},
     });
 }
@@ -1241,9 +1241,10 @@ TEST_F(CliHostileTest, HostileSourcesSayWhatIsWrongAndExitOne)
     };
     // A version 4 entry of far more than a hundred times its archive.
     const QByteArray flood(4 * 1024 * 1024, 'a');
-    const QByteArray v4Bomb = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<brevann version=\"4\" subversion=\"02\">\r\n"
-                              "<cards>\r\n<card title=\"Early\" />\r\n<card title=\"Flood\">"
-                              + flood + "</card>\r\n</cards>\r\n</brevann>";
+    const QByteArray v4Bomb =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<brevann version=\"4\" subversion=\"02\">\r\n"
+        "<cards>\r\n<card title=\"Early\" />\r\n<card title=\"Flood\">"
+        + flood + "</card>\r\n</cards>\r\n</brevann>";
     run({
         {.name = "a zip bomb",
          .prepare = zipped("bomb.qvm", {{"qvmfile4.xml", v4Bomb, {}}}),
@@ -1311,8 +1312,8 @@ TEST_F(CliHostileTest, HostileSourcesSayWhatIsWrongAndExitOne)
         // A NUL or another control character in a title becomes a blank, and
         // the title is printed whole.
         {.name = "control characters in titles",
-         .prepare = withSource("nul.csv", QByteArray("Title,Body\r\nBefore") + '\0' + "After,x\r\nDel" + '\x7f'
-                                                 + "Mark,y\r\n"),
+         .prepare = withSource("nul.csv",
+                               QByteArray("Title,Body\r\nBefore") + '\0' + "After,x\r\nDel" + '\x7f' + "Mark,y\r\n"),
          .args = import("nul.csv"),
          .code = 0,
          .out = "2 cards added\n",
@@ -1597,25 +1598,50 @@ TEST_F(CliTextImportTest, OptionsAnswerTheWizard)
         QStringList body;
     };
     const QList<Case> cases = {
-        {"the file's guesses: semicolon, no qualifier", kPeopleText, {}, {"Ann", "Bob"}, "Ann",
+        {"the file's guesses: semicolon, no qualifier",
+         kPeopleText,
+         {},
+         {"Ann", "Bob"},
+         "Ann",
          {"Ann", "555", "\"ann@x"}},
-        {"title by name, left out of the body", kPeopleText,
-         {"--qualifier", "double", "--title-field", "Mail", "--no-title-field"}, {"ann@x; home", "bob.mail"},
-         "bob.mail", {"Bob"}},
-        {"title by number", kPeopleText, {"--qualifier", "double", "--title-field", "3"},
-         {"ann@x; home", "bob.mail"}, "ann@x; home", {"Ann", "555", "ann@x; home"}},
-        {"chosen fields with their names", kPeopleText,
-         {"--qualifier", "double", "--fields", "Name,Mail", "--include-field-names"}, {"Ann", "Bob"}, "Ann",
+        {"title by name, left out of the body",
+         kPeopleText,
+         {"--qualifier", "double", "--title-field", "Mail", "--no-title-field"},
+         {"ann@x; home", "bob.mail"},
+         "bob.mail",
+         {"Bob"}},
+        {"title by number",
+         kPeopleText,
+         {"--qualifier", "double", "--title-field", "3"},
+         {"ann@x; home", "bob.mail"},
+         "ann@x; home",
+         {"Ann", "555", "ann@x; home"}},
+        {"chosen fields with their names",
+         kPeopleText,
+         {"--qualifier", "double", "--fields", "Name,Mail", "--include-field-names"},
+         {"Ann", "Bob"},
+         "Ann",
          {"Name:   Ann", "Mail:   ann@x; home"}},
         {"empty fields kept", kPeopleText, {"--keep-empty"}, {"Ann", "Bob"}, "Bob", {"Bob", "", "bob.mail"}},
-        {"no field names: the first line is a card", kPeopleText, {"--no-header", "--delimiter", "semicolon"},
-         {"Ann", "Bob", "Name"}, "Name", {"Name", "Phone", "Mail"}},
-        {"tab by word over a guessed comma", "Name\tNote, more\r\nAnn\tsome, text\r\n", {"--delimiter", "tab"},
-         {"Ann"}, "Ann", {"Ann", "some, text"}},
-        {"any other character", "Name|Phone\r\nAnn|555\r\n", {"--delimiter", "|"}, {"Ann"}, "Ann",
-         {"Ann", "555"}},
-        {"single quote qualifier", "'Name','Phone'\r\n'Ann, A.','5'\r\n", {"--qualifier", "single"}, {"Ann, A."},
-         "Ann, A.", {"Ann, A.", "5"}},
+        {"no field names: the first line is a card",
+         kPeopleText,
+         {"--no-header", "--delimiter", "semicolon"},
+         {"Ann", "Bob", "Name"},
+         "Name",
+         {"Name", "Phone", "Mail"}},
+        {"tab by word over a guessed comma",
+         "Name\tNote, more\r\nAnn\tsome, text\r\n",
+         {"--delimiter", "tab"},
+         {"Ann"},
+         "Ann",
+         {"Ann", "some, text"}},
+        {"any other character", "Name|Phone\r\nAnn|555\r\n", {"--delimiter", "|"}, {"Ann"}, "Ann", {"Ann", "555"}},
+        {"single quote qualifier",
+         "'Name','Phone'\r\n'Ann, A.','5'\r\n",
+         {"--qualifier", "single"},
+         {"Ann, A."},
+         "Ann, A.",
+         {"Ann, A.", "5"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1765,18 +1791,20 @@ TEST_F(CliTest, MessagesBreakTheirLinesWithLfAlone)
         settings = ini.next();
     ASSERT_FALSE(settings.isEmpty());
     // A protected index and heap: without the password the index cannot be read.
-    test::writeZip(path("locked.qvm"), {{"OLD.~i", "<~BREVANN QVM FILE VERSION~>3\r\n", "pw"},
-                                        {"OLD.~h", "body\r\n", "pw"},
-                                        {"OLD.~p", "x", "pw"}});
+    test::writeZip(
+        path("locked.qvm"),
+        {{"OLD.~i", "<~BREVANN QVM FILE VERSION~>3\r\n", "pw"}, {"OLD.~h", "body\r\n", "pw"}, {"OLD.~p", "x", "pw"}});
     struct Case {
         const char* name;
         QStringList args;
         QString lines;  // on stderr, broken as the terminal wants them
     };
     const Case cases[] = {
-        {"a message of the import, with a lone CR", {"import", f, path("locked.qvm")},
+        {"a message of the import, with a lone CR",
+         {"import", f, path("locked.qvm")},
          "Index not found.\nIf file was protected, probably, you entered wrong password\n"},
-        {"an error of the settings file, with CR LF", {"options", "set", "se_MRUcount", "5"},
+        {"an error of the settings file, with CR LF",
+         {"options", "set", "se_MRUcount", "5"},
          settings + " is read-only.\nChange file properties.\n"},
     };
     ASSERT_TRUE(QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::ReadGroup));

@@ -70,10 +70,7 @@ protected:
         return list;
     }
 
-    QString uidOf(const QString& title)
-    {
-        return test::cardByTitle(session.file(), title).uid;
-    }
+    QString uidOf(const QString& title) { return test::cardByTitle(session.file(), title).uid; }
 
     CardRow stored(const QString& uid)
     {
@@ -311,8 +308,8 @@ TEST_F(CommandsTest, DeleteSkipsLockedCardsAndMovesToTheNextCard)
         session.DeleteSelectedCards();
         EXPECT_EQ(titles(), c.left);
         EXPECT_EQ(currentTitle(), c.current);
-        EXPECT_EQ(prompts.texts("info"), c.locked.isEmpty() ? QStringList()
-                                                            : QStringList({"locked cards will not be deleted"}));
+        EXPECT_EQ(prompts.texts("info"),
+                  c.locked.isEmpty() ? QStringList() : QStringList({"locked cards will not be deleted"}));
         EXPECT_EQ(session.file().cardCount(), c.left.size());
         for (const QString& uid : selectedUids) {
             const bool kept = session.file().cardExists(uid);

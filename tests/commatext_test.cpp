@@ -42,9 +42,9 @@ TEST(CommaText, Parses)
         {"\"\"", {""}},
         {"\"a b\",c", {"a b", "c"}},
         {"\"say \"\"hi\"\"\"", {"say \"hi\""}},
-        {"\"a\"b", {"a", "b"}},             // a closing quote ends the item
-        {"a\"b", {"a\"b"}},                 // a quote inside an item is an ordinary character
-        {"x=\"1,2\"", {"x=\"1", "2\""}},    // so only a whole item can be quoted
+        {"\"a\"b", {"a", "b"}},           // a closing quote ends the item
+        {"a\"b", {"a\"b"}},               // a quote inside an item is an ordinary character
+        {"x=\"1,2\"", {"x=\"1", "2\""}},  // so only a whole item can be quoted
         {"\"x=1,2\"", {"x=1,2"}},
         {"\"unterminated, item", {"unterminated, item"}},
         {"color=255,\"note=two words\"", {"color=255", "note=two words"}},
@@ -82,7 +82,7 @@ TEST(CommaText, FormatsAndReadsBack)
 TEST(CommaText, ReadsValues)
 {
     const QString settings = "a=b=c,Color=255,color=1,note=,\"say=a b\",plain,colorx=7";
-    EXPECT_EQ(commaTextValue(settings, "a"), "b=c");  // split at the first "="
+    EXPECT_EQ(commaTextValue(settings, "a"), "b=c");      // split at the first "="
     EXPECT_EQ(commaTextValue(settings, "color"), "255");  // first one, any case
     EXPECT_EQ(commaTextValue(settings, "say"), "a b");
     EXPECT_TRUE(commaTextValue(settings, "note").isEmpty());

@@ -121,17 +121,16 @@ QStringList texts(const CrdResult& r)
 TEST(CrdReader, MgcCardsKeepTitlesLinesAndAnsiCharacters)
 {
     const QByteArray longTitle(40, 'T');
-    const QByteArray bytes = layoutCrdFile(
-        "MGC", {{"Caf\xE9", mgcBlock("Line one\r\nLine two\r\n\x80 5")},
-                {longTitle, mgcBlock("")},
-                {"Zero", mgcBlock(QByteArray("kept\0dropped", 12))}});
+    const QByteArray bytes = layoutCrdFile("MGC",
+                                           {{"Caf\xE9", mgcBlock("Line one\r\nLine two\r\n\x80 5")},
+                                            {longTitle, mgcBlock("")},
+                                            {"Zero", mgcBlock(QByteArray("kept\0dropped", 12))}});
     QTemporaryDir dir;
     const CrdResult r = readCrdFile(writeFile(dir, "three.crd", bytes));
     EXPECT_TRUE(r.ok);
     EXPECT_TRUE(r.error.isEmpty());
     EXPECT_EQ(titles(r), QStringList({QStringLiteral("Café"), QString(longTitle), "Zero"}));
-    EXPECT_EQ(texts(r),
-              QStringList({QStringLiteral("Line one\nLine two\n€ 5"), QStringLiteral(" "), "kept"}));
+    EXPECT_EQ(texts(r), QStringList({QStringLiteral("Line one\nLine two\n€ 5"), QStringLiteral(" "), "kept"}));
     for (const ImportedCard& c : r.cards)
         EXPECT_TRUE(c.cardB.isEmpty());
 }
@@ -142,8 +141,8 @@ TEST(CrdReader, CodePageIsAParameter)
     // A code page iconv does not know falls back to the built-in Windows-1252.
     for (const QByteArray& codepage : {QByteArray("WINDOWS-1252"), QByteArray("NO-SUCH-CODEPAGE")}) {
         SCOPED_TRACE(codepage.constData());
-        const CrdResult western = readCrdBytes(
-            layoutCrdFile("MGC", {{"\xC0\xE1", mgcBlock("\x80\x81\x9F\xFF")}}), codepage);
+        const CrdResult western =
+            readCrdBytes(layoutCrdFile("MGC", {{"\xC0\xE1", mgcBlock("\x80\x81\x9F\xFF")}}), codepage);
         ASSERT_EQ(western.cards.size(), 1);
         EXPECT_EQ(western.cards[0].title, QStringLiteral("Àá"));
         EXPECT_EQ(western.cards[0].plainText, QStringLiteral("€\uFFFDŸÿ"));
@@ -158,7 +157,10 @@ TEST(CrdReader, CodePageIsAParameter)
 // only its leftmost pixel white.
 QByteArray pictureBits()
 {
-    return QByteArray("\xFF\xFF\xFF\x00" "\x00\x00\x00\x00" "\x80\x00\x00\x00", 12);
+    return QByteArray("\xFF\xFF\xFF\x00"
+                      "\x00\x00\x00\x00"
+                      "\x80\x00\x00\x00",
+                      12);
 }
 
 TEST(CrdReader, MgcPictureBecomesAPngAndTheTextAfterItIsRead)
@@ -176,10 +178,10 @@ TEST(CrdReader, MgcPictureBecomesAPngAndTheTextAfterItIsRead)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.y);
-        const QByteArray bytes =
-            layoutCrdFile("MGC", {{"Plain", mgcBlock("one")},
-                            {"Picture", mgcBlock("first\r\nsecond", pictureBits(), 20, 3, c.y)},
-                            {"After", mgcBlock("three")}});
+        const QByteArray bytes = layoutCrdFile("MGC",
+                                               {{"Plain", mgcBlock("one")},
+                                                {"Picture", mgcBlock("first\r\nsecond", pictureBits(), 20, 3, c.y)},
+                                                {"After", mgcBlock("three")}});
         const CrdResult r = readCrdBytes(bytes);
         EXPECT_TRUE(r.ok);
         ASSERT_EQ(r.cards.size(), 3);
@@ -201,10 +203,10 @@ TEST(CrdReader, MgcPictureBecomesAPngAndTheTextAfterItIsRead)
 
 TEST(CrdReader, MgcPictureOnlyCardAndPictureThatDoesNotFitItsSize)
 {
-    const QByteArray bytes =
-        layoutCrdFile("MGC", {{"Only picture", mgcBlock("", pictureBits(), 20, 3)},
-                        // 20 x 4 would need 16 bytes: the picture is dropped, the text kept
-                        {"Odd size", mgcBlock("text", pictureBits(), 20, 4)}});
+    const QByteArray bytes = layoutCrdFile("MGC",
+                                           {{"Only picture", mgcBlock("", pictureBits(), 20, 3)},
+                                            // 20 x 4 would need 16 bytes: the picture is dropped, the text kept
+                                            {"Odd size", mgcBlock("text", pictureBits(), 20, 4)}});
     const CrdResult r = readCrdBytes(bytes);
     EXPECT_TRUE(r.ok);
     ASSERT_EQ(r.cards.size(), 2);
@@ -241,8 +243,7 @@ TEST(CrdReader, RrgTextsAreReadPastEveryKindOfObject)
         QByteArray object;
     };
     const Case cases[] = {
-        {"embedded, metafile",
-         embeddedObject(standardPresentation("METAFILEPICT", QByteArray(20, '\x11')))},
+        {"embedded, metafile", embeddedObject(standardPresentation("METAFILEPICT", QByteArray(20, '\x11')))},
         {"embedded, no presentation", embeddedObject(noPresentation())},
         {"linked, registered clipboard format", linked},
         {"static", staticDib},
@@ -272,29 +273,31 @@ TEST(CrdReader, DamagedCardKeepsItsTitleAndTheOthersAreRead)
         QStringList titles;
     };
     const QByteArray runsPast = layoutCrdFile("MGC", {{"A", good1}, {"B", mgcBlock("second card")}});
-    const QByteArray pictureRunsPast =
-        layoutCrdFile("MGC", {{"A", good1}, {"B", mgcBlock("x", pictureBits(), 20, 3)}});
+    const QByteArray pictureRunsPast = layoutCrdFile("MGC", {{"A", good1}, {"B", mgcBlock("x", pictureBits(), 20, 3)}});
     const Case cases[] = {
         {"last text runs past the end", runsPast.left(runsPast.size() - 3), {"first", " "}, {"A", "B"}},
-        {"picture runs past the end", pictureRunsPast.left(pictureRunsPast.size() - 6),
-         {"first", " "}, {"A", "B"}},
+        {"picture runs past the end", pictureRunsPast.left(pictureRunsPast.size() - 6), {"first", " "}, {"A", "B"}},
         {"middle card points outside",
          layoutCrdFile("MGC", {{"A", good1}, {"B", mgcBlock("lost"), 0x7FFFFFF0u}, {"C", good3}}),
-         {"first", " ", "third"}, {"A", "B", "C"}},
+         {"first", " ", "third"},
+         {"A", "B", "C"}},
         {"middle card at the largest offset",
          layoutCrdFile("MGC", {{"A", good1}, {"B", mgcBlock("lost"), 0xFFFFFFFFu}, {"C", good3}}),
-         {"first", " ", "third"}, {"A", "B", "C"}},
+         {"first", " ", "third"},
+         {"A", "B", "C"}},
         {"RRG object that cannot be walked",
-         layoutCrdFile("RRG", {{"A", rrgBlock("first")}, {"B", rrgBlock("hidden", unknownObject)},
-                         {"C", rrgBlock("third")}}),
-         {"first", " ", "third"}, {"A", "B", "C"}},
+         layoutCrdFile("RRG",
+                       {{"A", rrgBlock("first")}, {"B", rrgBlock("hidden", unknownObject)}, {"C", rrgBlock("third")}}),
+         {"first", " ", "third"},
+         {"A", "B", "C"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const CrdResult r = readCrdBytes(c.bytes);
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, kCorrupted + "\r\n" + QString::number(c.titles.size())
-                               + " cards kept; the text of 1 of them could not be read.");
+        EXPECT_EQ(r.error,
+                  kCorrupted + "\r\n" + QString::number(c.titles.size())
+                      + " cards kept; the text of 1 of them could not be read.");
         EXPECT_EQ(texts(r), c.texts);
         EXPECT_EQ(titles(r), c.titles);
     }
@@ -325,8 +328,9 @@ TEST(CrdReader, ShortHeaderOrIndexIsCorrupted)
         SCOPED_TRACE(c.name);
         const CrdResult r = readCrdBytes(c.bytes, "WINDOWS-1252", "x.crd");
         EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.error, kCorrupted + ": x.crd\r\n" + QString::number(c.cards)
-                               + (c.cards == 1 ? " card" : " cards") + " kept; the rest of the file could not be read.");
+        EXPECT_EQ(r.error,
+                  kCorrupted + ": x.crd\r\n" + QString::number(c.cards) + (c.cards == 1 ? " card" : " cards")
+                      + " kept; the rest of the file could not be read.");
         EXPECT_EQ(titles(r), QStringList({"A", "B"}).mid(0, c.cards));
     }
     EXPECT_EQ(texts(readCrdBytes(huge)), QStringList({"first", "second"}));
@@ -363,16 +367,14 @@ TEST(CrdReader, WrongSignatureNamesTheFile)
         EXPECT_EQ(r.error, "Wrong file signature. Probably " + path + " is not Microsoft CRD file.");
     }
     const QString missing = dir.filePath("missing.crd");
-    EXPECT_EQ(readCrdFile(missing).error,
-              "Wrong file signature. Probably " + missing + " is not Microsoft CRD file.");
+    EXPECT_EQ(readCrdFile(missing).error, "Wrong file signature. Probably " + missing + " is not Microsoft CRD file.");
 }
 
 TEST(CrdReader, RandomAndMutatedBytesNeverCrash)
 {
     QRandomGenerator random(20261213);
-    const QByteArray valid =
-        layoutCrdFile("RRG", {{"A", rrgBlock("text", embeddedObject(standardPresentation("DIB", "abcd")))},
-                        {"B", rrgBlock("more")}});
+    const QByteArray valid = layoutCrdFile(
+        "RRG", {{"A", rrgBlock("text", embeddedObject(standardPresentation("DIB", "abcd")))}, {"B", rrgBlock("more")}});
     const QByteArray validMgc =
         layoutCrdFile("MGC", {{"A", mgcBlock("a", pictureBits(), 20, 3)}, {"B", mgcBlock("b")}});
     for (int round = 0; round < 600; ++round) {

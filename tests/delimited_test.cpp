@@ -61,8 +61,11 @@ TEST(DelimitedFields, SplitsAsTheWizardDoes)
         QStringList fields;
     };
     const QList<Case> cases = {
-        {"quoted field keeps its delimiter and blanks", "Smith;John;\"Main Street 5; Flat 2\"",
-         ';', kDq, {"Smith", "John", "Main Street 5; Flat 2"}},
+        {"quoted field keeps its delimiter and blanks",
+         "Smith;John;\"Main Street 5; Flat 2\"",
+         ';',
+         kDq,
+         {"Smith", "John", "Main Street 5; Flat 2"}},
         {"two delimiters give an empty field", "a;;b", ';', kDq, {"a", "", "b"}},
         {"delimiter at the end gives an empty last field", "a;b;", ';', kNone, {"a", "b", ""}},
         {"leading delimiter gives an empty first field", ";a", ';', kNone, {"", "a"}},
@@ -75,11 +78,15 @@ TEST(DelimitedFields, SplitsAsTheWizardDoes)
         {"quote after a blank is text", "a, \"b,c\"", ',', kDq, {"a", " \"b", "c\""}},
         {"a TAB that is not the delimiter ends a field", "a\tb;c", ';', kNone, {"a", "b", "c"}},
         {"several TABs count as one", "a\t\t\tb", '\t', kNone, {"a", "b"}},
-        {"leading control characters are skipped", "\t\x01" "a;b", ';', kNone, {"a", "b"}},
+        {"leading control characters are skipped",
+         "\t\x01"
+         "a;b",
+         ';',
+         kNone,
+         {"a", "b"}},
         {"the blank mark comes out as a blank", "x^`~y;^`~", ';', kNone, {"x y", " "}},
         {"the blank mark inside quotes too", "\"x^`~y\"", ';', kDq, {"x y"}},
-        {"line break kept inside quotes", "\"Once upon \r\na time\",5", ',', kDq,
-         {"Once upon \r\na time", "5"}},
+        {"line break kept inside quotes", "\"Once upon \r\na time\",5", ',', kDq, {"Once upon \r\na time", "5"}},
         {"unterminated quote runs to the end", "a,\"b,c", ',', kDq, {"a", "b,c"}},
         {"text after a closing quote is its own field", "\"a\"b,c", ',', kDq, {"a", "b", "c"}},
         {"empty quoted fields", "\"\";\"\"", ';', kDq, {"", ""}},
@@ -137,13 +144,11 @@ TEST(DelimitedDecoding, ByteOrderMarksAndFallbacks)
 
 TEST(DelimitedFiles, ExpectedRecordsOfEveryFileWithAnAnswer)
 {
-    const QStringList jsons =
-        QDir(kCsvDir).entryList({QStringLiteral("*.expected.json")}, QDir::Files, QDir::Name);
+    const QStringList jsons = QDir(kCsvDir).entryList({QStringLiteral("*.expected.json")}, QDir::Files, QDir::Name);
     ASSERT_FALSE(jsons.isEmpty());
     for (const QString& jsonName : jsons) {
         SCOPED_TRACE(jsonName.toStdString());
-        const QString csvName = QString(jsonName).replace(QStringLiteral(".expected.json"),
-                                                          QStringLiteral(".csv"));
+        const QString csvName = QString(jsonName).replace(QStringLiteral(".expected.json"), QStringLiteral(".csv"));
         const QJsonArray expected =
             QJsonDocument::fromJson(test::readAll(kCsvDir + QLatin1Char('/') + jsonName)).array();
         ASSERT_FALSE(expected.isEmpty());
@@ -194,13 +199,11 @@ TEST(DelimitedFiles, SemicolonFileWithQuotedDelimitersAndLineBreaks)
     DelimitedText text = loadCsv(QStringLiteral("univocity_european_semicolon.csv"));
     text.SetDefaults();
     text.settings().qualifier = Qualifier::DoubleQuote;
-    EXPECT_EQ(text.fieldNames(),
-              QStringList({"Year", "Make", "Model", "Description", "Price"}));
+    EXPECT_EQ(text.fieldNames(), QStringList({"Year", "Make", "Model", "Description", "Price"}));
     ASSERT_EQ(text.recordCount(), 6);
     EXPECT_EQ(text.recordFields(1), QStringList({"1997", "Ford", "E350", "ac; abs; moon", "3000,00"}));
     EXPECT_EQ(text.recordFields(3),
-              QStringList({"1996", "Jeep", "Grand Cherokee", "MUST SELL!\nair; moon roof; loaded",
-                           "4799,00"}));
+              QStringList({"1996", "Jeep", "Grand Cherokee", "MUST SELL!\nair; moon roof; loaded", "4799,00"}));
     EXPECT_EQ(text.recordFields(5).mid(0, 2), QStringList({"", ""}));
 }
 
@@ -219,8 +222,7 @@ TEST(DelimitedFiles, TabFile)
     // Backslash escapes are not ours to resolve; a trailing TAB gives no
     // empty field because TABs are skipped as control characters.
     EXPECT_EQ(allFields(text),
-              QStringList({"1|abc|test line 1\\ntest line 2|\\N",
-                           "2|xyz|\\\\b:\\b \\\\t:\\t \\\\n:\\n \\\\r:\\r|a|b",
+              QStringList({"1|abc|test line 1\\ntest line 2|\\N", "2|xyz|\\\\b:\\b \\\\t:\\t \\\\n:\\n \\\\r:\\r|a|b",
                            "3|a|b,c,d|\"quoted\"|e"}));
 }
 
@@ -228,8 +230,7 @@ TEST(DelimitedFiles, ByteOrderMarkIsNotPartOfTheFirstFieldName)
 {
     DelimitedText text = loadCsv(QStringLiteral("commonscsv_bom.csv"));
     text.SetDefaults();
-    EXPECT_EQ(text.fieldNames(),
-              QStringList({"Date", " Open", " High", " Low", " Close", " Volume"}));
+    EXPECT_EQ(text.fieldNames(), QStringList({"Date", " Open", " High", " Low", " Close", " Volume"}));
     const QList<ImportedCard> cards = text.cards();
     ASSERT_FALSE(cards.isEmpty());
     EXPECT_EQ(cards.first().title, "14-Mar-14");
@@ -256,11 +257,9 @@ TEST(DelimitedFiles, CrOnlyFileReadsAsTheCrLfOne)
         text->settings().qualifier = Qualifier::DoubleQuote;
     }
     ASSERT_GT(mac.recordCount(), 10);
-    EXPECT_EQ(mac.recordFields(1),
-              QStringList({"Year", "Make", "Model", "Description", "Price"}));
+    EXPECT_EQ(mac.recordFields(1), QStringList({"Year", "Make", "Model", "Description", "Price"}));
     EXPECT_EQ(mac.recordFields(5),
-              QStringList({"1996", "Jeep", "Grand Cherokee", "MUST SELL!\rair, moon roof, loaded",
-                           "4799.00"}));
+              QStringList({"1996", "Jeep", "Grand Cherokee", "MUST SELL!\rair, moon roof, loaded", "4799.00"}));
     QStringList dosFields = allFields(dos);
     dosFields.replaceInStrings(QStringLiteral("\r\n"), QStringLiteral("\r"));
     EXPECT_EQ(allFields(mac), dosFields);
@@ -268,16 +267,15 @@ TEST(DelimitedFiles, CrOnlyFileReadsAsTheCrLfOne)
 
 TEST(DelimitedFiles, EveryFileReadsUnderEverySetting)
 {
-    const QStringList files = QDir(kCsvDir).entryList(
-        {QStringLiteral("*.csv"), QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
+    const QStringList files =
+        QDir(kCsvDir).entryList({QStringLiteral("*.csv"), QStringLiteral("*.tsv")}, QDir::Files, QDir::Name);
     ASSERT_GE(files.size(), 20);
     for (const QString& name : files) {
         for (const Qualifier q : {Qualifier::None, Qualifier::DoubleQuote, Qualifier::SingleQuote}) {
             DelimitedTextSettings settings;
             settings.qualifier = q;
             QString error;
-            const QList<ImportedCard> cards =
-                readDelimitedFile(kCsvDir + QLatin1Char('/') + name, settings, &error);
+            const QList<ImportedCard> cards = readDelimitedFile(kCsvDir + QLatin1Char('/') + name, settings, &error);
             EXPECT_TRUE(error.isEmpty()) << name.toStdString();
             EXPECT_FALSE(cards.isEmpty()) << name.toStdString();
             for (const ImportedCard& card : cards)
@@ -427,8 +425,7 @@ TEST_F(DelimitedCards, BlankMarkInAFieldComesOutAsABlank)
 TEST(DelimitedRead, MissingFileGivesAnError)
 {
     QString error;
-    const QList<ImportedCard> cards =
-        readDelimitedFile(QDir(test::homeDir()).filePath("nothing.csv"), {}, &error);
+    const QList<ImportedCard> cards = readDelimitedFile(QDir(test::homeDir()).filePath("nothing.csv"), {}, &error);
     EXPECT_TRUE(cards.isEmpty());
     EXPECT_TRUE(error.contains("nothing.csv")) << error.toStdString();
 }

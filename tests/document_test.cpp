@@ -107,7 +107,9 @@ QByteArray handStream(quint32 version, const QByteArray& text, const QByteArray&
         setU32(crc, 0, referenceCrc(block));
         payload += size + block + crc;
     }
-    QByteArray out("\x89" "BVC", 4);
+    QByteArray out("\x89"
+                   "BVC",
+                   4);
     out += QByteArray(16, '\0');
     setU32(out, 4, version);
     setU32(out, 8, quint32(payload.size()));
@@ -164,8 +166,7 @@ TEST(CardDocumentStream, LooksLikeStreamChecksTheMagicOnly)
 
 // ---- malformed streams ----------------------------------------------------
 
-template <typename F>
-QString errorOf(F&& f)
+template <typename F> QString errorOf(F&& f)
 {
     try {
         f();
@@ -214,7 +215,10 @@ TEST(CardDocumentStream, GarbageIsAnError)
         for (char& c : garbage)
             c = char(random.bounded(256));
         if (round % 2 == 0)  // half of them get past the magic check
-            garbage = QByteArray("\x89" "BVC\x01\0\0\0", 8) + garbage;
+            garbage = QByteArray("\x89"
+                                 "BVC\x01\0\0\0",
+                                 8)
+                + garbage;
         EXPECT_FALSE(errorOf([&] { CardDocument::decode(garbage); }).isEmpty()) << "round " << round;
         EXPECT_FALSE(errorOf([&] { CardDocument::plainTextOf(garbage); }).isEmpty()) << "round " << round;
     }
@@ -314,11 +318,23 @@ TEST(CardDocumentPlainText, PlainBodiesGiveTheDocumentTheHtmlReaderGives)
 {
     ASSERT_NE(CardDocument::plainParagraphFormat(), nullptr);
     const QStringList texts = {
-        "", "one line", "a\n", "\n", "a\n\n\nb", "a\r\nb\rc", "  lead", "trail  ", "   ", "x\ty  z",
-        "<b>&amp;</b> \"q\" 'a'", QStringLiteral("Žalia 𐐨 日本語"),
+        "",
+        "one line",
+        "a\n",
+        "\n",
+        "a\n\n\nb",
+        "a\r\nb\rc",
+        "  lead",
+        "trail  ",
+        "   ",
+        "x\ty  z",
+        "<b>&amp;</b> \"q\" 'a'",
+        QStringLiteral("Žalia 𐐨 日本語"),
         QStringLiteral("nb\u00A0sp soft\u00ADhy zw\u200Bsp bom\uFEFF"),
-        QStringLiteral("line\u2028sep para\u2029sep"), QStringLiteral("frame\uFDD0\uFDD1marks"),
-        QStringLiteral("object\uFFFC"), QString(QChar(0x07)) + "bell",
+        QStringLiteral("line\u2028sep para\u2029sep"),
+        QStringLiteral("frame\uFDD0\uFDD1marks"),
+        QStringLiteral("object\uFFFC"),
+        QString(QChar(0x07)) + "bell",
     };
     for (const QString& text : texts) {
         const CardDocument body = CardDocument::fromPlainText(text);
@@ -347,8 +363,12 @@ TEST(CardDocumentPlainText, OnlyTheExactPlainHtmlCountsAsPlain)
         {"a line fewer in the text", [](CardDocument& d) { d.plainText = "first"; }},
         {"an unescaped character", [](CardDocument& d) { d.html.replace("&amp;", "&#38;"); }},
         {"something after the end", [](CardDocument& d) { d.html += "<p>more</p>"; }},
-        {"a picture", [](CardDocument& d) { d.pictures.append({"p.png", "png", test::pngBytes()}); }},
-        {"Qt's own HTML", [](CardDocument& d) {
+        {"a picture",
+         [](CardDocument& d) {
+             d.pictures.append({"p.png", "png", test::pngBytes()});
+         }},
+        {"Qt's own HTML",
+         [](CardDocument& d) {
              QTextDocument document;
              d.toTextDocument(document);
              d.html = document.toHtml();
@@ -373,14 +393,27 @@ TEST(CardDocumentPlainText, OnlyTheExactPlainHtmlCountsAsPlain)
 // must be the one the reader would have made.
 TEST(CardDocumentRichText, EditorBodiesGiveTheDocumentTheHtmlReaderGives)
 {
-    const QStringList texts = {"plain", "  two  blanks ", "tab\there", "<&>\"'", QStringLiteral("Žalia 𐐨 日本語"),
+    const QStringList texts = {"plain",
+                               "  two  blanks ",
+                               "tab\there",
+                               "<&>\"'",
+                               QStringLiteral("Žalia 𐐨 日本語"),
                                QStringLiteral("nb\u00A0sp")};
     const std::vector<std::function<void(QTextCharFormat&)>> looks = {
         [](QTextCharFormat&) {},
         [](QTextCharFormat& f) { f.setFontWeight(QFont::Bold); },
-        [](QTextCharFormat& f) { f.setFontItalic(true); f.setFontUnderline(true); },
-        [](QTextCharFormat& f) { f.setFontStrikeOut(true); f.setForeground(QColor("#1a7f37")); },
-        [](QTextCharFormat& f) { f.setBackground(Qt::yellow); f.setFontPointSize(15); },
+        [](QTextCharFormat& f) {
+            f.setFontItalic(true);
+            f.setFontUnderline(true);
+        },
+        [](QTextCharFormat& f) {
+            f.setFontStrikeOut(true);
+            f.setForeground(QColor("#1a7f37"));
+        },
+        [](QTextCharFormat& f) {
+            f.setBackground(Qt::yellow);
+            f.setFontPointSize(15);
+        },
         [](QTextCharFormat& f) { f.setFontFamilies({QStringLiteral("DejaVu Serif")}); },
         [](QTextCharFormat& f) { f.setVerticalAlignment(QTextCharFormat::AlignSuperScript); },
     };
@@ -399,7 +432,9 @@ TEST(CardDocumentRichText, EditorBodiesGiveTheDocumentTheHtmlReaderGives)
                 QTextCharFormat look;
                 looks[size_t(rng.bounded(int(looks.size())))](look);
                 switch (rng.bounded(6)) {
-                case 0: cursor.insertText(QString(QChar::LineSeparator), look); break;
+                case 0:
+                    cursor.insertText(QString(QChar::LineSeparator), look);
+                    break;
                 case 1: {
                     QTextImageFormat image;
                     image.merge(look);
@@ -407,7 +442,8 @@ TEST(CardDocumentRichText, EditorBodiesGiveTheDocumentTheHtmlReaderGives)
                     cursor.insertImage(image);
                     break;
                 }
-                default: cursor.insertText(texts[rng.bounded(int(texts.size()))], look);
+                default:
+                    cursor.insertText(texts[rng.bounded(int(texts.size()))], look);
                 }
             }
         }
@@ -439,7 +475,10 @@ TEST(CardDocumentRichText, OtherShapesAreLeftToTheHtmlReader)
         QString html;
     };
     const QList<Case> cases = {
-        {"a list", editorHtml([](QTextCursor& c) { c.insertList(QTextListFormat::ListDisc); c.insertText("x"); })},
+        {"a list", editorHtml([](QTextCursor& c) {
+             c.insertList(QTextListFormat::ListDisc);
+             c.insertText("x");
+         })},
         {"a table", editorHtml([](QTextCursor& c) { c.insertTable(2, 2); })},
         {"a centred paragraph", editorHtml([](QTextCursor& c) {
              QTextBlockFormat centred;

@@ -20,12 +20,12 @@
 #include <memory>
 #include <vector>
 
-#include "services/FileError.h"
 #include "document/CardDocument.h"
 #include "export/ExportFile.h"
 #include "export/docx/DocxMedia.h"
-#include "services/ZipWriter.h"
+#include "services/FileError.h"
 #include "services/ZipArchive.h"
+#include "services/ZipWriter.h"
 #include "store/DbError.h"
 #include "support/OfficeConvert.h"
 #include "support/PartsAhead.h"
@@ -136,8 +136,8 @@ std::unique_ptr<QTextDocument> secondCard()
     QTextCursor cursor(doc.get());
     insertHeader(cursor, QStringLiteral("Card two: Ελληνικά"), true);
     cursor.insertBlock(QTextBlockFormat());
-    cursor.insertText(QStringLiteral("tab\tbreak") + QChar(QChar::LineSeparator) + QStringLiteral("after") +
-                      QChar(0x01) + QStringLiteral(" \U0001F600 end"));
+    cursor.insertText(QStringLiteral("tab\tbreak") + QChar(QChar::LineSeparator) + QStringLiteral("after") + QChar(0x01)
+                      + QStringLiteral(" \U0001F600 end"));
     cursor.insertBlock();
     QTextImageFormat image;
     image.setName(QStringLiteral("photo.jpg"));
@@ -277,8 +277,8 @@ void expectSchemaOrder(const Node& document)
          QStringList{"w:rStyle", "w:rFonts", "w:b", "w:bCs", "w:i", "w:iCs", "w:caps", "w:smallCaps", "w:strike",
                      "w:color", "w:sz", "w:szCs", "w:highlight", "w:u", "w:shd", "w:vertAlign"}},
         {QStringLiteral("w:pPr"),
-         QStringList{"w:pStyle", "w:keepNext", "w:pageBreakBefore", "w:numPr", "w:shd", "w:bidi", "w:spacing",
-                     "w:ind", "w:jc", "w:outlineLvl", "w:rPr"}},
+         QStringList{"w:pStyle", "w:keepNext", "w:pageBreakBefore", "w:numPr", "w:shd", "w:bidi", "w:spacing", "w:ind",
+                     "w:jc", "w:outlineLvl", "w:rPr"}},
         {QStringLiteral("w:tblPr"),
          QStringList{"w:tblStyle", "w:tblW", "w:jc", "w:tblBorders", "w:shd", "w:tblLayout", "w:tblCellMar"}},
         {QStringLiteral("w:tcPr"), QStringList{"w:tcW", "w:gridSpan", "w:vMerge", "w:shd", "w:vAlign"}},
@@ -325,9 +325,24 @@ TEST_F(DocxTest, PackageHoldsEveryPartAndTheDocumentsContent)
 
     // Every card's text, in order, the characters XML cannot hold left out.
     const QString text = document.allText();
-    const QStringList inOrder = {"Card one: Überschrift", "italic underlined struck green marked tinted",
-                                 "see the site", "first item", "second item", "A1", "B1", "C1", "A2", "B2", "C2",
-                                 "C3", "A3", "B3", "picture: ", "Card two: Ελληνικά", "tab", "break",
+    const QStringList inOrder = {"Card one: Überschrift",
+                                 "italic underlined struck green marked tinted",
+                                 "see the site",
+                                 "first item",
+                                 "second item",
+                                 "A1",
+                                 "B1",
+                                 "C1",
+                                 "A2",
+                                 "B2",
+                                 "C2",
+                                 "C3",
+                                 "A3",
+                                 "B3",
+                                 "picture: ",
+                                 "Card two: Ελληνικά",
+                                 "tab",
+                                 "break",
                                  "after \U0001F600 end"};
     qsizetype at = 0;
     for (const QString& piece : inOrder) {
@@ -392,14 +407,15 @@ TEST_F(DocxTest, PackageHoldsEveryPartAndTheDocumentsContent)
     ASSERT_TRUE(centred);
     EXPECT_EQ(centred->child(QStringLiteral("w:jc"))->attribute(QStringLiteral("w:val")), QStringLiteral("center"));
     EXPECT_EQ(centred->child(QStringLiteral("w:ind"))->attribute(QStringLiteral("w:left")), QStringLiteral("300"));
-    EXPECT_EQ(centred->child(QStringLiteral("w:spacing"))->attribute(QStringLiteral("w:before")),
-              QStringLiteral("90"));
+    EXPECT_EQ(centred->child(QStringLiteral("w:spacing"))->attribute(QStringLiteral("w:before")), QStringLiteral("90"));
     const Node* item = paragraphWith(QStringLiteral("second item"));
     ASSERT_TRUE(item && item->child(QStringLiteral("w:numPr")));
-    const QString numId = item->child(QStringLiteral("w:numPr"))->child(QStringLiteral("w:numId"))->attribute(
-        QStringLiteral("w:val"));
-    EXPECT_EQ(paragraphWith(QStringLiteral("first item"))->child(QStringLiteral("w:numPr"))->child(
-                  QStringLiteral("w:numId"))->attribute(QStringLiteral("w:val")),
+    const QString numId =
+        item->child(QStringLiteral("w:numPr"))->child(QStringLiteral("w:numId"))->attribute(QStringLiteral("w:val"));
+    EXPECT_EQ(paragraphWith(QStringLiteral("first item"))
+                  ->child(QStringLiteral("w:numPr"))
+                  ->child(QStringLiteral("w:numId"))
+                  ->attribute(QStringLiteral("w:val")),
               numId);
     bool numberingDefined = false;
     const Node numbering = package.xml(QStringLiteral("word/numbering.xml"));
@@ -426,8 +442,10 @@ TEST_F(DocxTest, PackageHoldsEveryPartAndTheDocumentsContent)
     EXPECT_EQ(a1->child(QStringLiteral("w:gridSpan"))->attribute(QStringLiteral("w:val")), QStringLiteral("2"));
     // Merging moves the covered cells' text into the merged cell.
     EXPECT_TRUE(cells[4]->allText().startsWith(QStringLiteral("C2")));
-    EXPECT_EQ(cells[4]->child(QStringLiteral("w:tcPr"))->child(QStringLiteral("w:vMerge"))->attribute(
-                  QStringLiteral("w:val")),
+    EXPECT_EQ(cells[4]
+                  ->child(QStringLiteral("w:tcPr"))
+                  ->child(QStringLiteral("w:vMerge"))
+                  ->attribute(QStringLiteral("w:val")),
               QStringLiteral("restart"));
     const Node* continued = cells[7]->child(QStringLiteral("w:tcPr"))->child(QStringLiteral("w:vMerge"));
     ASSERT_TRUE(continued);
@@ -490,7 +508,7 @@ TEST_F(DocxTest, PartsWrittenAheadGiveTheSameDocument)
     const auto plainBreak = test::plainPart("ends with a page break", true);
     const auto plainB = test::plainPart("after the break");
     const auto plainC = test::plainPart("after card two");
-    const std::vector<const QTextDocument*> parts = {plainA.get(), rich.get(),   plainBreak.get(),
+    const std::vector<const QTextDocument*> parts = {plainA.get(), rich.get(),  plainBreak.get(),
                                                      plainB.get(), other.get(), plainC.get()};
     struct Case {
         const char* what;
@@ -559,9 +577,18 @@ TEST_F(DocxTest, LibreOfficeOpensTheDocumentWithItsTextPagesAndPictures)
     // Every card's text in order; the second card starts a page of its own.
     const QString text = test::pdfText(pdf, &error, true);
     ASSERT_FALSE(text.isEmpty()) << error.toStdString();
-    const QStringList inOrder = {"Card one: Überschrift", "italic underlined struck green marked tinted",
-                                 "see the site", "first item", "second item", "A1", "B3", "picture:", "\f",
-                                 "Card two: Ελληνικά", "tab", "after"};
+    const QStringList inOrder = {"Card one: Überschrift",
+                                 "italic underlined struck green marked tinted",
+                                 "see the site",
+                                 "first item",
+                                 "second item",
+                                 "A1",
+                                 "B3",
+                                 "picture:",
+                                 "\f",
+                                 "Card two: Ελληνικά",
+                                 "tab",
+                                 "after"};
     qsizetype at = 0;
     for (const QString& piece : inOrder) {
         const qsizetype found = text.indexOf(piece, at);
@@ -584,8 +611,11 @@ TEST_F(DocxTest, BlanksAreKeptWhereAReaderWouldDropThem)
         QString text;
         bool kept;
     };
-    const QList<Case> cases = {{"plain words", false}, {"  leading", true}, {"trailing  ", true},
-                               {"two  inside", true},  {"nb\u00A0sp", false}};
+    const QList<Case> cases = {{"plain words", false},
+                               {"  leading", true},
+                               {"trailing  ", true},
+                               {"two  inside", true},
+                               {"nb\u00A0sp", false}};
     QStringList lines;
     for (const Case& c : cases)
         lines << c.text;

@@ -11,10 +11,10 @@
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
-#include "services/FileError.h"
 #include "document/CardDocument.h"
 #include "export/ExportFile.h"
 #include "export/html/HtmlWriter.h"
+#include "services/FileError.h"
 #include "store/DbError.h"
 #include "support/PartsAhead.h"
 #include "support/TestSupport.h"
@@ -205,7 +205,8 @@ TEST_F(HtmlWriterTest, PicturesAreFilesBesideThePageThatItsReferencesFind)
 TEST_F(HtmlWriterTest, APictureNameNeverChoosesWhereItIsWritten)
 {
     QTextDocument part;
-    makePart(part, "<p><img src=\"../../escape.png\" /></p>", {{"../../escape.png", "png", pictureBytes("PNG", Qt::red)}});
+    makePart(part, "<p><img src=\"../../escape.png\" /></p>",
+             {{"../../escape.png", "png", pictureBytes("PNG", Qt::red)}});
     const ParsedPage parsed = parsePage(exportParts("page.html", {&part}));
     ASSERT_EQ(parsed.imageSources, QStringList{"img_page_1.png"});
     EXPECT_TRUE(QFile::exists(dir.filePath("img_page_1.png")));

@@ -22,16 +22,15 @@
 #include "document/CardDocument.h"
 #include "document/HeaderDocument.h"
 #include "document/HeaderStyle.h"
-#include "formats/rtf/RtfReader.h"
-#include "export/ExportFile.h"
 #include "export/ExportFile.h"
 #include "export/document/DocumentWriter.h"
 #include "export/join/CardJoin.h"
+#include "formats/rtf/RtfReader.h"
+#include "services/ZipArchive.h"
 #include "session/ExportMessages.h"
 #include "session/ExportRun.h"
 #include "store/CardFile.h"
 #include "store/CardRow.h"
-#include "services/ZipArchive.h"
 #include "store/DbError.h"
 #include "support/SessionFixture.h"
 
@@ -179,8 +178,9 @@ TEST_F(JoinTest, EachCardIsOnePartWithHeaderAndBodyKeepingTablesAndPictures)
     RecordingWriter& writer = recording.writer;
     JoinOptions options;
     options.selection = JoinOptions::AllCards;
-    CardJoin join(session.file(), options,
-                  [](QTextDocument& header, const QString& title) { QTextCursor(&header).insertText("[" + title + "]"); });
+    CardJoin join(session.file(), options, [](QTextDocument& header, const QString& title) {
+        QTextCursor(&header).insertText("[" + title + "]");
+    });
     // A card gone from the file (stale uid) is left out.
     std::vector<ExportCard> cards = cardsOf({"Bravo", "Alpha"});
     cards.insert(cards.begin() + 1, ExportCard{cards[0].rowid, "gone"});
@@ -288,7 +288,9 @@ TEST_F(JoinTest, EachCardsFirstParagraphKeepsItsOwnFormat)
         {"space after", [](QTextBlockFormat& f) { f.setBottomMargin(11); },
          [](const QTextBlockFormat& f) { return f.bottomMargin() > 8; }},
         {"line height", [](QTextBlockFormat& f) { f.setLineHeight(150, QTextBlockFormat::ProportionalHeight); },
-         [](const QTextBlockFormat& f) { return f.lineHeightType() == QTextBlockFormat::ProportionalHeight && f.lineHeight() > 140; }},
+         [](const QTextBlockFormat& f) {
+             return f.lineHeightType() == QTextBlockFormat::ProportionalHeight && f.lineHeight() > 140;
+         }},
         {"right to left", [](QTextBlockFormat& f) { f.setLayoutDirection(Qt::RightToLeft); },
          [](const QTextBlockFormat& f) { return f.layoutDirection() == Qt::RightToLeft; }},
     };
@@ -470,7 +472,8 @@ TEST_F(JoinTest, JoinedDocumentKeepsPicturesAndTables)
     EXPECT_EQ(seen.tables, 1);
     EXPECT_EQ(seen.pictures, 1);
     EXPECT_EQ(seen.pageBreaks, 4);
-    EXPECT_TRUE(joined.toPlainText().startsWith("Delta\ntext of Delta\nAlpha\ntext of Alpha\nCharlie\ntext of Charlie\nBravo\nbold words\n"));
+    EXPECT_TRUE(joined.toPlainText().startsWith(
+        "Delta\ntext of Delta\nAlpha\ntext of Alpha\nCharlie\ntext of Charlie\nBravo\nbold words\n"));
 }
 
 TEST_F(JoinTest, AllCardsShowsTheAllTabAndKeepsTheSelection)

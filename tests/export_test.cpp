@@ -126,7 +126,8 @@ TEST_F(ExportTest, AWriterThatFailsLeavesAnExistingTargetAsItWas)
         EXPECT_THROW(format->write(job), DbError);
 
         EXPECT_EQ(test::readAll(path), "the file as it was");
-        EXPECT_EQ(QDir(dir.path() + "/out").entryList(QDir::Files | QDir::Hidden), QStringList{QString("old") + extension})
+        EXPECT_EQ(QDir(dir.path() + "/out").entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QString("old") + extension})
             << "a partial file was left beside the target";
         QFile::remove(path);
     }

@@ -182,7 +182,8 @@ TEST_F(TextExportTest, AnUnwritableTargetIsNamedAndTheOldTargetStaysWhole)
     const QString blocked = target("blocker") + "/cards.txt";
     EXPECT_EQ(exportWith({}, blocked), std::nullopt);
     ASSERT_EQ(prompts.texts("error").size(), 1);
-    EXPECT_TRUE(prompts.texts("error")[0].startsWith("Could not write " + blocked)) << prompts.texts("error")[0].toStdString();
+    EXPECT_TRUE(prompts.texts("error")[0].startsWith("Could not write " + blocked))
+        << prompts.texts("error")[0].toStdString();
     EXPECT_FALSE(prompts.progressActive());
 
     // A writer that fails half way leaves the old target byte for byte.

@@ -29,10 +29,7 @@ protected:
 
     QString currentTitle() const { return session.currentCard() ? session.currentCard()->title : QString(); }
     QString selection() const { return editor->caret().selectedText(); }
-    QString storedText(const QString& title)
-    {
-        return renderCardText(test::StoredFile(path).cardByTitle(title).cardB);
-    }
+    QString storedText(const QString& title) { return renderCardText(test::StoredFile(path).cardByTitle(title).cardB); }
 
     QString path;
     std::unique_ptr<OffscreenEditor> editor;
@@ -152,9 +149,9 @@ TEST_F(FindReplaceTest, SearchTextsAreLiteral)
         QString text;
         QString card;
     } cases[] = {
-        {"%", "c percent"},       {"_", "d underscore"},  {"\\", "e backslash"}, {"C:\\temp", "e backslash"},
-        {"a.b", "f regex"},       {"(x)", "f regex"},     {"[a-z]*", "f regex"}, {"^$", "f regex"},
-        {"a+b?", "f regex"},      {"\"double\"", "g quotes"}, {"'single''", "g quotes"},
+        {"%", "c percent"},  {"_", "d underscore"},      {"\\", "e backslash"},     {"C:\\temp", "e backslash"},
+        {"a.b", "f regex"},  {"(x)", "f regex"},         {"[a-z]*", "f regex"},     {"^$", "f regex"},
+        {"a+b?", "f regex"}, {"\"double\"", "g quotes"}, {"'single''", "g quotes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -251,7 +248,8 @@ TEST_F(FindReplaceTest, ALongSearchThroughTheCardsShowsItsProgress)
 {
     QList<test::NewCard> cards;
     for (int i = 0; i < 600; ++i)
-        cards << test::NewCard{.title = QString("card %1").arg(i, 3, 10, QChar('0')), .body = i == 590 ? "the needle" : "hay"};
+        cards << test::NewCard{.title = QString("card %1").arg(i, 3, 10, QChar('0')),
+                               .body = i == 590 ? "the needle" : "hay"};
     open(cards);
     for (const int after : {60'000, 0}) {
         SCOPED_TRACE(after);

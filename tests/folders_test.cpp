@@ -71,16 +71,11 @@ TEST(DisplayName, CardFileNameNeedsTheExactExtension)
         bool card;
     };
     const Case cases[] = {
-        {"/a/notes.qvmdb", true},
-        {"notes.qvmdb", true},
-        {"/a/.hidden.qvmdb", true},
-        {"/a/notes.QVMDB", false},
-        {"/a/notes.Qvmdb", false},
-        {"/a/notes.qvmdb.backup", false},
-        {"/a/notes.qvmdbx", false},
-        {"/a/notes", false},
-        {"/a/b.qvmdb/notes", false},
-        {"", false},
+        {"/a/notes.qvmdb", true},    {"notes.qvmdb", true},
+        {"/a/.hidden.qvmdb", true},  {"/a/notes.QVMDB", false},
+        {"/a/notes.Qvmdb", false},   {"/a/notes.qvmdb.backup", false},
+        {"/a/notes.qvmdbx", false},  {"/a/notes", false},
+        {"/a/b.qvmdb/notes", false}, {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(isCardFileName(c.path), c.card) << str(c.path);
@@ -93,9 +88,9 @@ TEST(AvailableFiles, ListsCardFilesOfDataFolderAndSubFolders)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString data = dir.path() + "/Brevann Files/";
-    for (const QString& name : QStringList{"notes.qvmdb", "Old/archive.qvmdb", "Old/Older/ancient.qvmdb", ".x.qvmdb",
-                                "notes.QVMDB", "notes.qvmdb.backup", "readme.txt", ".git/stray.qvmdb",
-                                "Brevann Backups/.hidden/y.qvmdb"})
+    for (const QString& name :
+         QStringList{"notes.qvmdb", "Old/archive.qvmdb", "Old/Older/ancient.qvmdb", ".x.qvmdb", "notes.QVMDB",
+                     "notes.qvmdb.backup", "readme.txt", ".git/stray.qvmdb", "Brevann Backups/.hidden/y.qvmdb"})
         test::writeAll(data + name, "x");
     // A folder named like a card file is searched, not listed.
     test::writeAll(data + "Folder.qvmdb/inner.qvmdb", "x");
@@ -258,9 +253,10 @@ TEST_F(RecentFilesTest, SaveAndLoadThroughTheSettingsFile)
 TEST_F(RecentFilesTest, LoadReadsTheStoredSlots)
 {
     const QString path = dir.path() + "/hand.ini";
-    test::writeAll(path, ("[f_Main.Actions]\nac_FMRU_00.caption=" + numbered(4) +
-                          "\nac_FMRU_00.checked=0\nac_FMRU_02.caption=" + numbered(6) + "\n")
-                             .toUtf8());
+    test::writeAll(path,
+                   ("[f_Main.Actions]\nac_FMRU_00.caption=" + numbered(4)
+                    + "\nac_FMRU_00.checked=0\nac_FMRU_02.caption=" + numbered(6) + "\n")
+                       .toUtf8());
     RecentFiles loaded;
     loaded.load(IniFile(path));
     EXPECT_EQ(loaded.slot(0), numbered(4));

@@ -68,8 +68,7 @@ protected:
     }
 
     AdvancedSearchPage* page() { return window->taskPanel()->advancedSearchPage(); }
-    template <typename T>
-    T* control(const char* name)
+    template <typename T> T* control(const char* name)
     {
         T* found = page()->findChild<T*>(QString::fromLatin1(name));
         EXPECT_TRUE(found) << name;

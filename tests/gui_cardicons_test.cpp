@@ -12,8 +12,8 @@
 #include <climits>
 #include <vector>
 
-#include "gui/widgets/CardIcons.h"
 #include "gui/taskpanel/CardIconsPage.h"
+#include "gui/widgets/CardIcons.h"
 
 using namespace brevann;
 
@@ -126,16 +126,14 @@ protected:
         resetButton = page.findChild<QPushButton*>("b_resetIcon");
         checkBox = page.findChild<QCheckBox*>("chb_showCardIcons");
         ASSERT_TRUE(list && setButton && resetButton && checkBox);
-        QObject::connect(&page, &CardIconsPage::setIconRequested,
-                         [this](int number) { requested.push_back(number); });
+        QObject::connect(&page, &CardIconsPage::setIconRequested, [this](int number) { requested.push_back(number); });
         QApplication::processEvents();
     }
 
     void mouse(QEvent::Type type, const QPoint& at)
     {
         QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                          Qt::NoModifier);
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(list->viewport(), &event);
     }
 

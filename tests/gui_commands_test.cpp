@@ -41,10 +41,10 @@ using namespace brevann;
 
 namespace {
 
-const QStringList kCategories = {"File",  "File_export", "File_import", "MRU",         "Cards",
-                                 "Groups", "Editing",    "Navigation",  "Goto Bookmarks", "Set Bookmarks",
-                                 "Links", "View",        "Insert",      "Styles",      "Tools",
-                                 "Tasks", "Spell Check", "Dial",        "Help",        "Miscellaneous"};
+const QStringList kCategories = {"File",    "File_export",  "File_import",    "MRU",           "Cards",       "Groups",
+                                 "Editing", "Navigation",   "Goto Bookmarks", "Set Bookmarks", "Links",       "View",
+                                 "Insert",  "Styles",       "Tools",          "Tasks",         "Spell Check", "Dial",
+                                 "Help",    "Miscellaneous"};
 
 TEST(CommandTableTest, RowsHaveOwnNamesOwnShortcutsAndKnownCategories)
 {
@@ -74,9 +74,8 @@ TEST(CommandTableTest, EveryMenuAndToolbarEntryNamesARow)
     const struct {
         const char* where;
         QList<MenuEntry> layout;
-    } layouts[] = {{"menu bar", mainMenuBarLayout()},
-                   {"toolbar", mainToolBarLayout()},
-                   {"card list menu", cardListMenuLayout()}};
+    } layouts[] = {
+        {"menu bar", mainMenuBarLayout()}, {"toolbar", mainToolBarLayout()}, {"card list menu", cardListMenuLayout()}};
     for (const auto& l : layouts) {
         SCOPED_TRACE(l.where);
         const QStringList names = commandNames(l.layout);
@@ -175,8 +174,9 @@ TEST_F(CommandWindowTest, ActionsAreBuiltFromTheRowsAndTheMenusShowThem)
         titles << top->text();
         walk(top->menu());
     }
-    EXPECT_EQ(titles, QStringList({"&File", "&Cards", "E&dit", "F&ormat", "&Insert", "Ta&ble", "&Groups", "&View",
-                                    "N&avigation", "&Tasks", "Too&ls", "&Help"}));
+    EXPECT_EQ(titles,
+              QStringList({"&File", "&Cards", "E&dit", "F&ormat", "&Insert", "Ta&ble", "&Groups", "&View",
+                           "N&avigation", "&Tasks", "Too&ls", "&Help"}));
     EXPECT_EQ(inMenus, commandNames(mainMenuBarLayout()));
 
     QToolBar* bar = w.mainToolBar();
@@ -243,9 +243,10 @@ TEST_F(CommandWindowTest, EveryMenuEntryHasAnAccessKeyOfItsOwn)
 // key keeps the key; one the user changed stays as the user wrote it.
 TEST_F(CommandWindowTest, SavedCaptionsWithoutAccessKeysKeepTheKeys)
 {
-    test::writeAll(getUserIniFile(true), "[f_Main.Actions]\n"
-                                         "ac_show_CardIcons.caption=Card Icons\n"
-                                         "ac_show_title.caption=Heading\n");
+    test::writeAll(getUserIniFile(true),
+                   "[f_Main.Actions]\n"
+                   "ac_show_CardIcons.caption=Card Icons\n"
+                   "ac_show_title.caption=Heading\n");
     Tf_Main& w = start();
     EXPECT_EQ(w.action("ac_show_CardIcons")->text(), "Card &Icons");
     EXPECT_EQ(w.action("ac_show_title")->text(), "Heading");
@@ -268,9 +269,9 @@ TEST_F(CommandWindowTest, EnableRulesFollowTheFileTheCardAndTheGroup)
     const Case cases[] = {
         {"an unlocked card on all cards",
          [&] { ASSERT_TRUE(session.goToCardByTitle("Open")); },
-         {"ac_cards_new", "ac_cards_delete", "ac_cards_rename", "ac_cards_lock", "ac_cards_duplicate",
-          "ac_cards_cut", "ac_cards_paste", "ac_groups_new", "ac_set_bookmark_1", "ac_FileImport",
-          "ac_FileImport_vcf", "ac_FileExport_xml"},
+         {"ac_cards_new", "ac_cards_delete", "ac_cards_rename", "ac_cards_lock", "ac_cards_duplicate", "ac_cards_cut",
+          "ac_cards_paste", "ac_groups_new", "ac_set_bookmark_1", "ac_FileImport", "ac_FileImport_vcf",
+          "ac_FileExport_xml"},
          {"ac_cards_unlock", "ac_cards_remove", "ac_groups_delete", "ac_groups_properties", "ac_goto_bookmark_1"}},
         {"a locked card",
          [&] { ASSERT_TRUE(session.goToCardByTitle("Shut")); },
@@ -352,10 +353,9 @@ TEST_F(CommandWindowTest, ReadOnlyFileLeavesOnlyTheCommandsThatRead)
     ASSERT_TRUE(w.session().isReadOnly());
     ASSERT_TRUE(w.session().goToCardByTitle("Shut"));
 
-    for (const char* name : {"ac_cards_new", "ac_cards_delete", "ac_cards_rename", "ac_cards_lock",
-                             "ac_cards_unlock", "ac_cards_duplicate", "ac_cards_cut", "ac_cards_paste",
-                             "ac_groups_new", "ac_set_bookmark_1", "ac_FileImport", "ac_FileImport_crd",
-                             "ac_cards_remove"})
+    for (const char* name : {"ac_cards_new", "ac_cards_delete", "ac_cards_rename", "ac_cards_lock", "ac_cards_unlock",
+                             "ac_cards_duplicate", "ac_cards_cut", "ac_cards_paste", "ac_groups_new",
+                             "ac_set_bookmark_1", "ac_FileImport", "ac_FileImport_crd", "ac_cards_remove"})
         EXPECT_FALSE(w.action(name)->isEnabled()) << name;
     for (const char* name : {"ac_FileExport_qvmx", "ac_FileExport_xml", "ac_cards_copy", "ac_cards_selectall"})
         EXPECT_TRUE(w.action(name)->isEnabled()) << name;

@@ -182,9 +182,7 @@ TEST_F(CurrentCardTest, EveryWayToACardSelectsItsRowAloneAndShowsIt)
     w.options().cb_SortCards = 0;
     session.setSortingFromOptions();
 
-    const auto tabOf = [](QTabBar* strip, int index) {
-        test::click(strip, strip->tabRect(index).center());
-    };
+    const auto tabOf = [](QTabBar* strip, int index) { test::click(strip, strip->tabRect(index).center()); };
     struct Case {
         const char* path;
         QString from;  // the card clicked first
@@ -232,8 +230,8 @@ TEST_F(CurrentCardTest, EveryWayToACardSelectsItsRowAloneAndShowsIt)
         {"Prior", fillerTitle(1), true, [&] { action("ac_list_prior")->trigger(); }, "Echo"},
         {"Ctrl+End in the list", fillerTitle(3), true, [&] { test::sendKey(list, Qt::Key_Down, Qt::ControlModifier); },
          "Zulu new"},
-        {"Ctrl+Home in the list", fillerTitle(300), true,
-         [&] { test::sendKey(list, Qt::Key_Up, Qt::ControlModifier); }, "Alpha"},
+        {"Ctrl+Home in the list", fillerTitle(300), true, [&] { test::sendKey(list, Qt::Key_Up, Qt::ControlModifier); },
+         "Alpha"},
         {"Duplicate", "Bravo", true,
          [&] {
              answers.enter("Zz copy");
@@ -258,8 +256,7 @@ TEST_F(CurrentCardTest, EveryWayToACardSelectsItsRowAloneAndShowsIt)
             const int from = session.view().rowOfTitle(c.from);
             ASSERT_GE(from, 0);
             // A plain click; the keyboard's modifiers are left out of it.
-            list->selectionModel()->setCurrentIndex(list->model()->index(from, 0),
-                                                    QItemSelectionModel::ClearAndSelect);
+            list->selectionModel()->setCurrentIndex(list->model()->index(from, 0), QItemSelectionModel::ClearAndSelect);
             ASSERT_EQ(session.currentCard()->title, c.from);
             if (c.extend)
                 list->selectionModel()->select(list->model()->index(from == 0 ? 1 : from - 1, 0),
@@ -294,12 +291,13 @@ TEST_F(CurrentCardTest, EveryWayToACardSelectsItsRowAloneAndShowsIt)
 // lock set on the card, the Default button.
 TEST_F(CurrentCardTest, EditorTakesTheCardColourOnEveryChange)
 {
-    const int red = 0x000000FF;   // Windows colours: blue, green, red bytes
+    const int red = 0x000000FF;  // Windows colours: blue, green, red bytes
     const int green = 0x0000FF00;
     const int pale = 0x00E0F0FF;  // the window's default card colour
-    const QString file = test::CardFileBuilder(dataFile("colours.qvmdb"))
-                             .cards({{.title = "Alpha"}, {.title = "Bravo", .settings = "color=255"}, {.title = "Charlie"}})
-                             .write();
+    const QString file =
+        test::CardFileBuilder(dataFile("colours.qvmdb"))
+            .cards({{.title = "Alpha"}, {.title = "Bravo", .settings = "color=255"}, {.title = "Charlie"}})
+            .write();
     Answers answers;
     window = std::make_unique<Tf_Main>(QStringList{"brevann", file});
     window->defaultColor = pale;
@@ -324,8 +322,7 @@ TEST_F(CurrentCardTest, EditorTakesTheCardColourOnEveryChange)
         {"an icon set", [&] { session.setCardsIcon(4); }, green},
         {"the card locked", [&] { action("ac_cards_lock")->trigger(); }, green},
         {"the card unlocked", [&] { action("ac_cards_unlock")->trigger(); }, green},
-        {"a card in the list clicked",
-         [&] { w.cardList()->setCurrentIndex(w.cardList()->model()->index(1, 0)); }, red},
+        {"a card in the list clicked", [&] { w.cardList()->setCurrentIndex(w.cardList()->model()->index(1, 0)); }, red},
         {"on with Next", [&] { action("ac_list_next")->trigger(); }, green},
         {"the Default button", [&] { page->defaultColorButton()->click(); }, pale},
         {"a colour chosen again", [&] { page->colorBox()->setColor(red); }, red},

@@ -15,7 +15,6 @@
 
 #include "export/header/HeaderStyles.h"
 #include "export/header/UserHeader.h"
-#include "settings/HeaderChoice.h"
 #include "gui/Tf_Main.h"
 #include "gui/dialogs/Tdlg_selectCards.h"
 #include "gui/taskpanel/HeaderStylePage.h"
@@ -25,6 +24,7 @@
 #include "gui/widgets/RadioGroup.h"
 #include "services/ZipArchive.h"
 #include "session/CardFileSession.h"
+#include "settings/HeaderChoice.h"
 #include "settings/Options.h"
 #include "store/Folders.h"
 #include "support/CardFileBuilder.h"
@@ -81,8 +81,8 @@ protected:
     // Rich Text starts in the export folder, Word where Save As starts.
     QString target(const char* extension) const
     {
-        const QString folder = QByteArrayView(extension) == "rtf" ? window->options().exportFolder()
-                                                                   : getDataFolder(window->options());
+        const QString folder =
+            QByteArrayView(extension) == "rtf" ? window->options().exportFolder() : getDataFolder(window->options());
         return folder + "joined." + extension;
     }
 };

@@ -8,8 +8,8 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTextBlock>
-#include <QTextFragment>
 #include <QTextDocument>
+#include <QTextFragment>
 #include <QTextTable>
 #include <gtest/gtest.h>
 #include <memory>
@@ -54,10 +54,7 @@ protected:
         editor().setTextCursor(c);
     }
 
-    QByteArray storedBody(const QString& title)
-    {
-        return test::cardByTitle(w().session().file(), title).cardB;
-    }
+    QByteArray storedBody(const QString& title) { return test::cardByTitle(w().session().file(), title).cardB; }
 };
 
 TEST_F(EditorCommandsTest, ALockedCardRefusesEveryCommandThatWouldChangeIt)
@@ -200,7 +197,8 @@ TEST_F(EditorCommandsTest, FormatKeysInTheEditorRunTheirCommands)
         {"bold", Qt::Key_B, [](const QTextCursor& c) { return c.charFormat().fontWeight() == QFont::Bold; }},
         {"italic", Qt::Key_I, [](const QTextCursor& c) { return c.charFormat().fontItalic(); }},
         {"underline", Qt::Key_U, [](const QTextCursor& c) { return c.charFormat().fontUnderline(); }},
-        {"centre", Qt::Key_E, [](const QTextCursor& c) { return (c.blockFormat().alignment() & Qt::AlignHCenter) != 0; }},
+        {"centre", Qt::Key_E,
+         [](const QTextCursor& c) { return (c.blockFormat().alignment() & Qt::AlignHCenter) != 0; }},
     };
     ASSERT_TRUE(w().session().goToCardByTitle("Open"));
     w().activateWindow();

@@ -19,9 +19,9 @@
 #include <QTextFragment>
 #include <QUrl>
 #include <QWheelEvent>
-#include <gtest/gtest.h>
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 #include "document/CardAttachment.h"
@@ -60,16 +60,26 @@ TEST(LinkKindTest, StartDecidesTheKindIgnoringCase)
         LinkKind kind;
     };
     const Case cases[] = {
-        {"http://example.org", LinkKind::Web},  {"HTTPS://example.org", LinkKind::Web},
-        {"Ftp://host/file", LinkKind::Web},     {"gopher://x", LinkKind::Web},
-        {"news:comp.lang", LinkKind::Web},      {"telnet:host", LinkKind::Web},
-        {"wais:x", LinkKind::Web},              {"WWW.example.org", LinkKind::Web},
-        {"ftp.example.org", LinkKind::Web},     {"MailTo:a@b.c", LinkKind::Mail},
-        {"file:///tmp/x", LinkKind::File},      {"dial:123", LinkKind::Phone},
-        {"Phone:123", LinkKind::Phone},         {"card:Shopping list", LinkKind::Card},
-        {"Card:Shopping list", LinkKind::Card}, {"GOTO:Shopping list", LinkKind::Card},
-        {"map:54.6,25.2", LinkKind::Map},       {"Shopping list", LinkKind::Other},
-        {"wwwx.example.org", LinkKind::Other},  {"", LinkKind::Other},
+        {"http://example.org", LinkKind::Web},
+        {"HTTPS://example.org", LinkKind::Web},
+        {"Ftp://host/file", LinkKind::Web},
+        {"gopher://x", LinkKind::Web},
+        {"news:comp.lang", LinkKind::Web},
+        {"telnet:host", LinkKind::Web},
+        {"wais:x", LinkKind::Web},
+        {"WWW.example.org", LinkKind::Web},
+        {"ftp.example.org", LinkKind::Web},
+        {"MailTo:a@b.c", LinkKind::Mail},
+        {"file:///tmp/x", LinkKind::File},
+        {"dial:123", LinkKind::Phone},
+        {"Phone:123", LinkKind::Phone},
+        {"card:Shopping list", LinkKind::Card},
+        {"Card:Shopping list", LinkKind::Card},
+        {"GOTO:Shopping list", LinkKind::Card},
+        {"map:54.6,25.2", LinkKind::Map},
+        {"Shopping list", LinkKind::Other},
+        {"wwwx.example.org", LinkKind::Other},
+        {"", LinkKind::Other},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.target);
@@ -331,7 +341,8 @@ TEST_F(EditorToolsTest, TypedAddressBecomesALinkAfterEachDelimiterAndNotAfterOth
 
 TEST_F(EditorToolsTest, ScanHyperlinksLinksEveryAddressOfTheCard)
 {
-    start(writeFile({{.title = "Notes", .body = "one www.a.org, two\nhttps://b.org;mailto:c@d.org"}, {.title = "Other"}}));
+    start(writeFile(
+        {{.title = "Notes", .body = "one www.a.org, two\nhttps://b.org;mailto:c@d.org"}, {.title = "Other"}}));
     CardEditor* editor = editCard("Notes");
     window->action("ac_scanHyperlinks")->trigger();
     settle();
@@ -347,8 +358,8 @@ TEST_F(EditorToolsTest, FollowingALinkGoesToTheCardOrSaysWhyNot)
     start(writeFile({{.title = "Notes"}, {.title = "Shopping list"}, {.title = "Other"}}));
     struct Case {
         QString target;
-        QString current;   // the card current afterwards
-        QString message;   // the message shown, if any
+        QString current;  // the card current afterwards
+        QString message;  // the message shown, if any
     };
     const Case cases[] = {
         {"Shopping list", "Shopping list", ""},
@@ -401,9 +412,7 @@ TEST_F(EditorToolsTest, CtrlWheelAndZoomCommandsShowTheZoomInTheStatusBar)
     Tf_Main& w = start(writeFile({{.title = "Notes"}, {.title = "Other"}}));
     CardEditor* editor = editCard("Notes");
     const int base = w.editor()->tools().zoom().basePpi();
-    auto expected = [base](int ppi) {
-        return QString("Zoom: %1%").arg(int(std::nearbyint(ppi * 100.0 / base)));
-    };
+    auto expected = [base](int ppi) { return QString("Zoom: %1%").arg(int(std::nearbyint(ppi * 100.0 / base))); };
     EXPECT_EQ(w.statusText(5), "Zoom: 100%");
     const QPointF pos(20, 20);
     QWheelEvent wheel(pos, editor->viewport()->mapToGlobal(pos), QPoint(), QPoint(0, 240), Qt::NoButton,
@@ -590,8 +599,8 @@ TEST_F(EditorToolsTest, DroppedPicturesGoThroughThePictureRule)
 
 TEST_F(EditorToolsTest, ALockedCardRefusesTheToolsThatChangeIt)
 {
-    Tf_Main& w = start(writeFile({{.title = "Locked", .body = "see www.example.org", .locked = true},
-                                  {.title = "Other"}}));
+    Tf_Main& w =
+        start(writeFile({{.title = "Locked", .body = "see www.example.org", .locked = true}, {.title = "Other"}}));
     CardEditor* editor = editCard("Locked");
     w.updateCommands();
     for (const char* name : {"ac_insert_object", "ac_scanHyperlinks", "ac_paste_style"}) {

@@ -70,16 +70,16 @@ protected:
 struct Answers {
     explicit Answers(QList<QMessageBox::StandardButton> buttons)
         : watcher(
-              [this, buttons](QWidget* modal) {
-                  auto* box = qobject_cast<QMessageBox*>(modal);
-                  texts << (box ? box->text() : "a dialog: " + modal->windowTitle());
-                  const int n = int(texts.size()) - 1;
-                  if (box && n < buttons.size() && box->button(buttons[n]))
-                      box->button(buttons[n])->click();
-                  else
-                      modal->close();
-              },
-              test::WhenModal::Every)
+            [this, buttons](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                texts << (box ? box->text() : "a dialog: " + modal->windowTitle());
+                const int n = int(texts.size()) - 1;
+                if (box && n < buttons.size() && box->button(buttons[n]))
+                    box->button(buttons[n])->click();
+                else
+                    modal->close();
+            },
+            test::WhenModal::Every)
     {
     }
     QStringList texts;
@@ -100,8 +100,7 @@ TEST_F(FindWindowTest, DialogsOpenBesideTheWindowAndTakePasteWhileTheyShow)
     for (QAction* command : {find, replace}) {
         command->trigger();
         FindController& controller = FindController::of(w());
-        FindReplaceDialog* dialog =
-            command == find ? controller.findDialog() : controller.replaceDialog();
+        FindReplaceDialog* dialog = command == find ? controller.findDialog() : controller.replaceDialog();
         ASSERT_TRUE(dialog->isVisible());
         EXPECT_FALSE(dialog->isModal());
         EXPECT_EQ(dialog->pos(), w().frameGeometry().topLeft() + QPoint(20, 20));

@@ -26,8 +26,8 @@
 #include <optional>
 
 #include "document/ColorConvert.h"
-#include "gui/widgets/ColorBox.h"
 #include "gui/FormState.h"
+#include "gui/widgets/ColorBox.h"
 #include "gui/widgets/Panel.h"
 #include "gui/widgets/RadioGroup.h"
 #include "settings/SettingsError.h"
@@ -38,8 +38,7 @@ using namespace brevann;
 
 namespace {
 
-template <typename T>
-T* tagged(T* object, const char* name, int tag = persistTagDefault)
+template <typename T> T* tagged(T* object, const char* name, int tag = persistTagDefault)
 {
     object->setObjectName(QString::fromLatin1(name));
     setPersistTag(object, tag);
@@ -280,8 +279,7 @@ TEST_F(FormStateTest, EveryKindSurvivesSaveAndLoad)
     EXPECT_FALSE(b.grid->showGrid());
     EXPECT_EQ(b.grid->columnWidth(0), 77);
     EXPECT_TRUE(b.grid->isColumnHidden(1));
-    EXPECT_EQ(b.grid->property("columnColors").toList(),
-              (QVariantList{255, kNoColor, 0xFF0000}));
+    EXPECT_EQ(b.grid->property("columnColors").toList(), (QVariantList{255, kNoColor, 0xFF0000}));
     EXPECT_TRUE(b.listView->property("gridLines").toBool());
     EXPECT_EQ(roleColor(b.listView, QPalette::Base), 0x1E140A);
     EXPECT_EQ(b.listView->layoutDirection(), Qt::RightToLeft);
@@ -328,17 +326,13 @@ TEST_F(FormStateTest, CheckBoxRunsItsClickHandlerOnlyWhenItsStateChanges)
         bool expected;
         int clicks;
     } cases[] = {
-        {"1", false, true, true, 1},
-        {"0", true, true, false, 1},
-        {"1", true, true, true, 0},
-        {"0", false, true, false, 0},
-        {nullptr, true, true, true, 0},
-        {"1", false, false, true, 1},  // a disabled box still gets its state
+        {"1", false, true, true, 1},    {"0", true, true, false, 1},
+        {"1", true, true, true, 0},     {"0", false, true, false, 0},
+        {nullptr, true, true, true, 0}, {"1", false, false, true, 1},  // a disabled box still gets its state
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(missing)");
-        writeIni(c.stored ? QByteArray("[f_Test.CheckBoxes]\nchb_Option.checked=") + c.stored + "\n"
-                          : QByteArray());
+        writeIni(c.stored ? QByteArray("[f_Test.CheckBoxes]\nchb_Option.checked=") + c.stored + "\n" : QByteArray());
         TestForm form;
         form.check->setChecked(c.initial);
         form.check->setEnabled(c.enabled);
@@ -469,8 +463,7 @@ TEST_F(FormStateTest, MenuItemStoredCheckedIsClickedOnce)
     } cases[] = {{"1", 1}, {"0", 0}, {nullptr, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(missing)");
-        writeIni(c.stored ? QByteArray("[f_Test.MenuItems]\nmi_Toggle=") + c.stored + "\n"
-                          : QByteArray());
+        writeIni(c.stored ? QByteArray("[f_Test.MenuItems]\nmi_Toggle=") + c.stored + "\n" : QByteArray());
         TestForm form;
         int triggers = 0;
         QObject::connect(form.menuItem, &QAction::triggered, [&] { ++triggers; });
@@ -519,8 +512,7 @@ TEST_F(FormStateTest, FormGeometryOnlyWithAQualifyingFormTag)
         std::optional<int> tag;
         bool kept;
     } cases[] = {
-        {99, true}, {11111, true}, {11211, true}, {11110, false}, {11212, false}, {0, false},
-        {std::nullopt, false},
+        {99, true}, {11111, true}, {11211, true}, {11110, false}, {11212, false}, {0, false}, {std::nullopt, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tag.value_or(-1));
@@ -627,9 +619,9 @@ TEST(ColorConvertTest, WindowsColorsMapToQtColors)
         {0x0000FF, QColor(255, 0, 0)},
         {0xFF0000, QColor(0, 0, 255)},
         {0x123456, QColor(0x56, 0x34, 0x12)},
-        {int(0xFF000005), palette.color(QPalette::Base)},         // window
-        {int(0xFF000008), palette.color(QPalette::WindowText)},   // window text
-        {int(0xFF00000D), palette.color(QPalette::Highlight)},    // highlight
+        {int(0xFF000005), palette.color(QPalette::Base)},        // window
+        {int(0xFF000008), palette.color(QPalette::WindowText)},  // window text
+        {int(0xFF00000D), palette.color(QPalette::Highlight)},   // highlight
         {int(0xFF00000E), palette.color(QPalette::HighlightedText)},
         {int(0xFF00000F), palette.color(QPalette::Window)},       // button face
         {int(0xFF000018), palette.color(QPalette::ToolTipBase)},  // tooltip background
@@ -655,8 +647,7 @@ TEST_F(FormStateTest, SystemColoursAndNoColourAreWrittenBackAsLoaded)
     form.label->setAutoFillBackground(true);
     setRole(form.label, QPalette::Window, Qt::red);
     loadFormState(form.form.get(), ini);
-    EXPECT_EQ(form.edit->palette().color(QPalette::Base),
-              QGuiApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(form.edit->palette().color(QPalette::Base), QGuiApplication::palette().color(QPalette::Base));
     EXPECT_FALSE(form.label->autoFillBackground());
     EXPECT_TRUE(form.panel->autoFillBackground());
 

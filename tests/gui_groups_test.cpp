@@ -25,16 +25,16 @@
 #include <gtest/gtest.h>
 
 #include "document/ColorConvert.h"
+#include "gui/FormState.h"
+#include "gui/dialogs/Tdlg_selectCards.h"
 #include "gui/taskpanel/BookmarksPage.h"
+#include "gui/taskpanel/CardPropertiesPage.h"
+#include "gui/taskpanel/GroupPropertiesPage.h"
+#include "gui/taskpanel/HistoryPage.h"
 #include "gui/widgets/CardList.h"
 #include "gui/widgets/CardListModel.h"
-#include "gui/taskpanel/CardPropertiesPage.h"
-#include "gui/FormState.h"
-#include "gui/taskpanel/GroupPropertiesPage.h"
 #include "gui/widgets/GroupTabs.h"
-#include "gui/taskpanel/HistoryPage.h"
 #include "gui/widgets/RadioGroup.h"
-#include "gui/dialogs/Tdlg_selectCards.h"
 #include "services/FileHelpers.h"
 #include "session/CardFileSession.h"
 #include "session/ScriptedPrompts.h"
@@ -347,12 +347,13 @@ TEST_F(GroupsTest, StoredLookOfTheGroupStripIsShownAndKept)
 
     const QString path = dir.path() + "/look.ini";
     IniFile ini(path);
-    ini.writeSection("f_Test.TabSets", {{"ts_groups.Font.Name", "DejaVu Sans"},
-                                        {"ts_groups.Font.CharSet", "1"},
-                                        {"ts_groups.Font.Color", "192"},
-                                        {"ts_groups.Font.Size", "11"},
-                                        {"ts_groups.Font.Style", "1"},
-                                        {"ts_groups.selectedcolor", "12648384"}});
+    ini.writeSection("f_Test.TabSets",
+                     {{"ts_groups.Font.Name", "DejaVu Sans"},
+                      {"ts_groups.Font.CharSet", "1"},
+                      {"ts_groups.Font.Color", "192"},
+                      {"ts_groups.Font.Size", "11"},
+                      {"ts_groups.Font.Style", "1"},
+                      {"ts_groups.selectedcolor", "12648384"}});
     loadFormState(&form, ini);
     const QColor green = colorFromWindows(12648384);
     EXPECT_EQ(tabs->selectedColor(), 12648384);
@@ -508,9 +509,9 @@ TEST_F(GroupsTest, ReadOnlyFileDisablesTheGroupWidgets)
     EXPECT_EQ(cardPage.groupList()->item(0)->checkState(), Qt::Checked);
     EXPECT_FALSE(cardPage.groupList()->isEnabled());
     EXPECT_FALSE(groupPage.fieldPanel()->isHidden());
-    for (QWidget* w : std::initializer_list<QWidget*>{groupPage.titleEdit(), groupPage.notesEdit(),
-                                                       groupPage.startupBox(), groupPage.newGroupButton(),
-                                                       groupPage.deleteGroupButton()})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{groupPage.titleEdit(), groupPage.notesEdit(), groupPage.startupBox(),
+                                         groupPage.newGroupButton(), groupPage.deleteGroupButton()})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     session.closeFile();
     clearReadOnly(file);

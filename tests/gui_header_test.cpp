@@ -1,12 +1,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -16,8 +16,8 @@
 #include <cmath>
 
 #include "export/header/HeaderStyles.h"
-#include "gui/widgets/CardHeader.h"
 #include "gui/taskpanel/HeaderStylePage.h"
+#include "gui/widgets/CardHeader.h"
 #include "settings/AppFolders.h"
 #include "support/TestSupport.h"
 #include "support/WhenModal.h"
@@ -235,8 +235,7 @@ TEST(CardHeaderLook, StyleNumberOutsideTemplatesBecomesZero)
     CardHeader header;
     header.setTemplates(&twelve);
     QList<int> adjusted;
-    QObject::connect(&header, &CardHeader::styleNumberAdjusted,
-                     [&](int n) { adjusted.append(n); });
+    QObject::connect(&header, &CardHeader::styleNumberAdjusted, [&](int n) { adjusted.append(n); });
 
     header.setStyleNumber(11);
     EXPECT_EQ(header.styleNumber(), 11);
@@ -329,12 +328,12 @@ TEST(CardHeaderLook, DoubleClickAsksForRenameAndUnlockButtonSignals)
     QObject::connect(&header, &CardHeader::unlockClicked, [&] { ++unlocks; });
 
     const QPointF at(20, 5);
-    QMouseEvent right(QEvent::MouseButtonDblClick, at, header.mapToGlobal(at), Qt::RightButton,
-                      Qt::RightButton, Qt::NoModifier);
+    QMouseEvent right(QEvent::MouseButtonDblClick, at, header.mapToGlobal(at), Qt::RightButton, Qt::RightButton,
+                      Qt::NoModifier);
     QApplication::sendEvent(&header, &right);
     EXPECT_EQ(renames, 0);
-    QMouseEvent left(QEvent::MouseButtonDblClick, at, header.mapToGlobal(at), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent left(QEvent::MouseButtonDblClick, at, header.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(&header, &left);
     EXPECT_EQ(renames, 1);
 
@@ -357,8 +356,7 @@ TEST_F(HeaderStylesFiles, PageKeepsNumberAndListInStep)
     HeaderStylePage page;
     page.setTemplates(&list);
     QList<int> numbers;
-    QObject::connect(&page, &HeaderStylePage::styleNumberChanged,
-                     [&](int n) { numbers.append(n); });
+    QObject::connect(&page, &HeaderStylePage::styleNumberChanged, [&](int n) { numbers.append(n); });
 
     EXPECT_EQ(page.objectName(), "pg_headerStyle");
     EXPECT_EQ(page.windowTitle(), "Header style");

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -14,7 +15,6 @@
 #include <QRadioButton>
 #include <QStringListModel>
 #include <QTemporaryDir>
-#include <QKeyEvent>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -23,8 +23,8 @@
 
 #include "document/CardDocument.h"
 #include "gui/dialogs/GuiPrompts.h"
-#include "gui/widgets/RadioGroup.h"
 #include "gui/dialogs/Tdlg_Import_txt.h"
+#include "gui/widgets/RadioGroup.h"
 #include "import/text/DelimitedText.h"
 #include "session/CardFileSession.h"
 #include "session/ImportRun.h"
@@ -50,12 +50,11 @@ using Qualifier = DelimitedTextSettings::TextQualifier;
 
 // Mail of Ann is quoted and holds the delimiter; Bob has no phone; Cy has
 // only a name.
-const QString kPeople = QStringLiteral(
-    "Name;Phone;Mail\r\n"
-    "Ann;555;\"ann@x; home\"\r\n"
-    "Bob;;bob.mail\r\n"
-    "\r\n"
-    "Cy\r\n");
+const QString kPeople = QStringLiteral("Name;Phone;Mail\r\n"
+                                       "Ann;555;\"ann@x; home\"\r\n"
+                                       "Bob;;bob.mail\r\n"
+                                       "\r\n"
+                                       "Cy\r\n");
 
 QStringList titlesShown(const Tdlg_Import_txt& dlg)
 {
@@ -148,9 +147,9 @@ TEST_F(ImportWizard, OpensWithTheFileGuessesAndTheFilePreview)
     for (const char* label : {"Text &Qualifier:", "Preview file:", "Select fields you want to import to the cards:",
                               "Select Card Title field:", "Preview Cards:"})
         EXPECT_TRUE(labels.contains(label)) << label;
-    for (const char* name : {"pg_first", "pg_fields", "pg_last", "chlb_fields", "cb_TitleField",
-                             "chb_IncludeFieldNames", "chb_IncludeTitleField", "chb_IgnoreEmptyLines", "lb_titles",
-                             "m_Card", "b_back", "b_next"})
+    for (const char* name :
+         {"pg_first", "pg_fields", "pg_last", "chlb_fields", "cb_TitleField", "chb_IncludeFieldNames",
+          "chb_IncludeTitleField", "chb_IgnoreEmptyLines", "lb_titles", "m_Card", "b_back", "b_next"})
         EXPECT_NE(dlg->findChild<QWidget*>(name), nullptr) << name;
 }
 
@@ -357,8 +356,7 @@ TEST_F(ImportWizard, EmptyFileAndOneLineFile)
 TEST_F(ImportWizard, EveryTestFileWalksToItsCards)
 {
     const QString folder = QStringLiteral(BREVANN_TESTDATA_DIR "/csv");
-    const QStringList files =
-        QDir(folder).entryList({"*.csv", "*.tsv", "*.txt"}, QDir::Files, QDir::Name);
+    const QStringList files = QDir(folder).entryList({"*.csv", "*.tsv", "*.txt"}, QDir::Files, QDir::Name);
     ASSERT_FALSE(files.isEmpty());
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
@@ -465,8 +463,7 @@ TEST_F(ImportWizardRun, FinishImportsTheCardsAsChosen)
         wizard->includeFieldNamesBox()->click();
         wizard->nextButton()->click();
     });
-    EXPECT_EQ(test::titlesInStorageOrder(session.db()),
-              QStringList({"Kept", "ann@x; home", "bob.mail", "undefined"}));
+    EXPECT_EQ(test::titlesInStorageOrder(session.db()), QStringList({"Kept", "ann@x; home", "bob.mail", "undefined"}));
     EXPECT_EQ(bodyOf("ann@x; home"), "Name:   Ann\nMail:   ann@x; home\n");
     EXPECT_EQ(bodyOf("undefined"), "Name:   Cy\n");
     EXPECT_EQ(session.cardCount(), 4) << "the list is rebuilt after the run";

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,7 +24,6 @@
 #include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
-#include <QElapsedTimer>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -33,14 +33,14 @@
 
 #include "document/CardDocument.h"
 #include "gui/SingleInstance.h"
+#include "gui/Tf_Main.h"
+#include "gui/Version.h"
 #include "gui/editor/CardEditor.h"
+#include "gui/taskpanel/TaskPanel.h"
 #include "gui/widgets/CardHeader.h"
 #include "gui/widgets/CardList.h"
 #include "gui/widgets/FilterBox.h"
 #include "gui/widgets/GroupTabs.h"
-#include "gui/Tf_Main.h"
-#include "gui/taskpanel/TaskPanel.h"
-#include "gui/Version.h"
 #include "services/FileHelpers.h"
 #include "session/CardFileSession.h"
 #include "session/ScriptedPrompts.h"
@@ -84,11 +84,16 @@ private:
     static QString kindOf(QMessageBox::Icon icon)
     {
         switch (icon) {
-        case QMessageBox::Critical: return "error";
-        case QMessageBox::Information: return "info";
-        case QMessageBox::Warning: return "warning";
-        case QMessageBox::Question: return "question";
-        default: return "plain";
+        case QMessageBox::Critical:
+            return "error";
+        case QMessageBox::Information:
+            return "info";
+        case QMessageBox::Warning:
+            return "warning";
+        case QMessageBox::Question:
+            return "question";
+        default:
+            return "plain";
         }
     }
 
@@ -193,11 +198,8 @@ protected:
     static QString standardFile()
     {
         return test::CardFileBuilder(dataFile("cards.qvmdb"))
-            .cards({{"Banana", "yellow"},
-                    {"ANNA", "a name"},
-                    {"Apple", "red"},
-                    {"plan", "the plan"},
-                    {"Kiwi", "green"}})
+            .cards(
+                {{"Banana", "yellow"}, {"ANNA", "a name"}, {"Apple", "red"}, {"plan", "the plan"}, {"Kiwi", "green"}})
             .write();
     }
 
@@ -256,7 +258,11 @@ TEST_F(MainWindowTest, StartUpFileFollowsTheArgumentThenTheOption)
         {"named file, option last used", Options::OpenLastUsedFile, last, named, named, {}},
         {"named file with blanks around it", Options::OpenSampleFile, {}, "  " + named + " ", named, {}},
         {"missing file, option sample", Options::OpenSampleFile, {}, missing, sample, {"error: " + notFound(missing)}},
-        {"missing file, option last used", Options::OpenLastUsedFile, last, missing, last,
+        {"missing file, option last used",
+         Options::OpenLastUsedFile,
+         last,
+         missing,
+         last,
          {"error: " + notFound(missing)}},
         {"last used, none saved", Options::OpenLastUsedFile, {}, {}, sample, {}},
         {"last used, saved", Options::OpenLastUsedFile, last, {}, last, {}},
@@ -339,16 +345,16 @@ TEST_F(MainWindowTest, TitleShowsTheFileShortly)
 
 TEST_F(MainWindowTest, StatusBarShowsTheCurrentCard)
 {
-    const QString file =
-        test::CardFileBuilder(dataFile("cards.qvmdb"))
-            .cards({{.title = "Dated", .body = "short", .created = "2021.03.04 05:06:07:089",
-                     .modified = "2022.11.12 13:14:15:000"},
-                    {"Big", QString(3000, 'w')},
-                    {"Small", "s"}})
-            .write();
+    const QString file = test::CardFileBuilder(dataFile("cards.qvmdb"))
+                             .cards({{.title = "Dated",
+                                      .body = "short",
+                                      .created = "2021.03.04 05:06:07:089",
+                                      .modified = "2022.11.12 13:14:15:000"},
+                                     {"Big", QString(3000, 'w')},
+                                     {"Small", "s"}})
+                             .write();
     Tf_Main& window = start({file});
-    const QStringList expected = {"Cards: 3", "Selected: 1", "Created: 2021.03.04 05:06",
-                                  "Modified: 2022.11.12 13:14"};
+    const QStringList expected = {"Cards: 3", "Selected: 1", "Created: 2021.03.04 05:06", "Modified: 2022.11.12 13:14"};
     for (int i = 0; i < expected.size(); ++i)
         EXPECT_EQ(window.statusText(i), expected[i]) << i;
     EXPECT_EQ(window.statusText(4), "Size: " + QString::number(test::StoredFile(file).cardByTitle("Dated").c_size));
@@ -360,9 +366,8 @@ TEST_F(MainWindowTest, StatusBarShowsTheCurrentCard)
     EXPECT_TRUE(QRegularExpression("^Size: \\d{1,3}(,\\d{3})+$").match(size).hasMatch()) << size.toStdString();
     EXPECT_EQ(QString(size).remove("Size: ").remove(',').toLongLong(),
               test::StoredFile(file).cardByTitle("Big").c_size);
-    EXPECT_TRUE(QRegularExpression("^Modified: \\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d$")
-                    .match(window.statusText(3))
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^Modified: \\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d$").match(window.statusText(3)).hasMatch())
         << window.statusText(3).toStdString();
     EXPECT_EQ(window.statusText(1), "Selected: 1");
     // Ctrl+click on a second row.
@@ -404,10 +409,8 @@ TEST_F(LockedCardTest, EditingKeysAreRefusedWithAnError)
         QString text;
     };
     const Key keys[] = {
-        {"letter", Qt::Key_X, Qt::NoModifier, "x"},
-        {"Backspace", Qt::Key_Backspace, Qt::NoModifier, {}},
-        {"Delete", Qt::Key_Delete, Qt::NoModifier, {}},
-        {"Enter", Qt::Key_Return, Qt::NoModifier, "\r"},
+        {"letter", Qt::Key_X, Qt::NoModifier, "x"},     {"Backspace", Qt::Key_Backspace, Qt::NoModifier, {}},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, {}}, {"Enter", Qt::Key_Return, Qt::NoModifier, "\r"},
         {"paste", Qt::Key_V, Qt::ControlModifier, {}},
     };
     // A paste would have something to insert.
@@ -786,7 +789,6 @@ TEST_F(MainWindowTest, CleanClipboardOptionDecidesWhetherTheTransferFileGoes)
 
 }  // namespace
 
-
 // ------------------------------------------------------------------ export
 
 #include "formats/v4/V4CardFile.h"
@@ -854,8 +856,9 @@ TEST_F(MainWindowTest, ExportCommandsWriteTheCardsTheListShows)
 TEST_F(MainWindowTest, AFileOfAnotherFormatOnTheCommandLineBecomesACardFileOfItsName)
 {
     const QString contacts = getDefaultDataFolder() + "contacts.vcf";
-    test::writeAll(contacts, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Anna;;;\r\nTEL:555 123\r\nEND:VCARD\r\n"
-                             "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Jones;Bert;;;\r\nEND:VCARD\r\n");
+    test::writeAll(contacts,
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;Anna;;;\r\nTEL:555 123\r\nEND:VCARD\r\n"
+                   "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Jones;Bert;;;\r\nEND:VCARD\r\n");
     Tf_Main& window = start({contacts});
     EXPECT_EQ(window.session().dbFile(), getDefaultDataFolder() + "contacts.qvmdb");
     EXPECT_EQ(window.session().cardCount(), 2);
@@ -871,10 +874,10 @@ TEST_F(MainWindowTest, UpdateFromOptionsGivesTheWindowTheLooksAndPlacesSet)
     Tf_Main& window = start({standardFile()});
     Options& options = window.options();
     const Options before = options;
-    options.e_filter_sample.color = 255;     // red, as a Windows colour
-    options.lv_sample.color = 0xFF0000;      // blue
+    options.e_filter_sample.color = 255;  // red, as a Windows colour
+    options.lv_sample.color = 0xFF0000;   // blue
     options.chb_list_columns = true;
-    options.rg_list_align = 1;               // the list above the card
+    options.rg_list_align = 1;  // the list above the card
     options.cb_groups_position = GroupTabs::Top;
     options.chb_groups_rectangleTabs = true;
     options.cb_bidi = 1;

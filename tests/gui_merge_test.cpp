@@ -6,8 +6,8 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
-#include "gui/widgets/RadioGroup.h"
 #include "gui/dialogs/Tdlg_Merge.h"
+#include "gui/widgets/RadioGroup.h"
 
 using namespace brevann;
 

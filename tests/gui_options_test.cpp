@@ -11,12 +11,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -51,8 +51,7 @@ using brevann::test::WhenModal;
 
 namespace {
 
-template <typename T>
-T* control(QWidget* dialog, const char* name)
+template <typename T> T* control(QWidget* dialog, const char* name)
 {
     T* w = dialog->findChild<T*>(QLatin1String(name));
     EXPECT_NE(w, nullptr) << name;
@@ -226,7 +225,7 @@ TEST_F(OptionsDialogTest, SizesStoredLargerThanTheScreenComeBackWithinIt)
     // Within the screen, up to the frame this platform draws around it.
     const auto fits = [&screen](const QRect& frame) {
         return frame.width() <= screen.width() && frame.height() <= screen.height()
-               && screen.adjusted(-4, -4, 4, 4).contains(frame);
+            && screen.adjusted(-4, -4, 4, 4).contains(frame);
     };
     EXPECT_TRUE(fits(w.frameGeometry())) << w.frameGeometry().width() << "x" << w.frameGeometry().height();
     QRect dialogFrame;

@@ -21,19 +21,19 @@
 #include <gtest/gtest.h>
 
 #include "document/CardDocument.h"
-#include "gui/widgets/BalloonHint.h"
 #include "gui/taskpanel/CardPropertiesPage.h"
-#include "gui/widgets/ColorBox.h"
 #include "gui/taskpanel/FilePropertiesPage.h"
 #include "gui/taskpanel/GettingStartedPage.h"
+#include "gui/widgets/BalloonHint.h"
+#include "gui/widgets/ColorBox.h"
 #include "services/FileHelpers.h"
 #include "session/CardFileSession.h"
 #include "session/ScriptedPrompts.h"
 #include "settings/Options.h"
 #include "store/CardRow.h"
 #include "support/CardFileBuilder.h"
-#include "support/StoredFile.h"
 #include "support/SessionFixture.h"
+#include "support/StoredFile.h"
 #include "support/TestSupport.h"
 #include "support/UserInput.h"
 
@@ -73,8 +73,7 @@ QAction* menuAction(const QMenu* menu, const QString& text)
 
 // Records the arguments of every emission of a signal (none or one string).
 struct Spy {
-    template <typename Sender, typename... Args>
-    Spy(Sender* sender, void (Sender::*signal)(Args...))
+    template <typename Sender, typename... Args> Spy(Sender* sender, void (Sender::*signal)(Args...))
     {
         QObject::connect(sender, signal, [this](const Args&... args) {
             const QStringList values{QVariant(args).toString()...};
@@ -437,8 +436,9 @@ TEST_F(PagesTest, RecentListLinksCanBeDeleted)
 TEST_F(PagesTest, ContextMenusHoldTheirCommands)
 {
     GettingStartedPage page(session, options);
-    EXPECT_EQ(menuEntries(page.recentMenu()), QStringList({"Refresh", "-", "Go to folder", "Open in new window", "-",
-                                                            "Delete link", "Delete all links"}));
+    EXPECT_EQ(
+        menuEntries(page.recentMenu()),
+        QStringList({"Refresh", "-", "Go to folder", "Open in new window", "-", "Delete link", "Delete all links"}));
     EXPECT_EQ(menuEntries(page.availableMenu()), QStringList({"Refresh", "-", "Go to folder", "Open in new window"}));
     EXPECT_EQ(page.availableList()->toolTip(), "Files in default folder");
 }
@@ -526,8 +526,8 @@ TEST_F(PagesTest, PagesFitANarrowTaskPanel)
     FilePropertiesPage fileProps(session);
     GettingStartedPage start(session, options);
     const QString grabDir = qEnvironmentVariable("BREVANN_GRAB_DIR");
-    for (QWidget* page : {static_cast<QWidget*>(&card), static_cast<QWidget*>(&fileProps),
-                          static_cast<QWidget*>(&start)}) {
+    for (QWidget* page :
+         {static_cast<QWidget*>(&card), static_cast<QWidget*>(&fileProps), static_cast<QWidget*>(&start)}) {
         SCOPED_TRACE(page->objectName().toStdString());
         showAt(*page);
         const QRect inside = page->rect();
@@ -535,8 +535,8 @@ TEST_F(PagesTest, PagesFitANarrowTaskPanel)
             if (!child->isVisibleTo(page) || child->isWindow())
                 continue;
             const QRect r(child->mapTo(page, QPoint(0, 0)), child->size());
-            EXPECT_TRUE(inside.contains(r)) << child->objectName().toStdString() << " "
-                                            << child->metaObject()->className();
+            EXPECT_TRUE(inside.contains(r))
+                << child->objectName().toStdString() << " " << child->metaObject()->className();
             EXPECT_GT(r.width(), 0);
             EXPECT_GT(r.height(), 0);
         }

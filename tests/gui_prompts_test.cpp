@@ -54,8 +54,7 @@ protected:
 
     // Shows the notice; the action (if it comes) gets the dialog. Returns
     // whether the dialog was shown.
-    bool showNotice(const QString& notice, const QString& text,
-                    const std::function<void(Tdlg_show_once*)>& action)
+    bool showNotice(const QString& notice, const QString& text, const std::function<void(Tdlg_show_once*)>& action)
     {
         WhenModal when([&](QWidget* w) {
             auto* dialog = qobject_cast<Tdlg_show_once*>(w);
@@ -221,8 +220,8 @@ TEST_F(GuiPromptsTest, SmallWindowsShowTheirWholeCaptionAndCannotBeResized)
     };
     const Case cases[] = {
         {"message with a short text", [this] { prompts.showInfo("Done"); }},
-        {"question with a long caption", [this] { prompts.message(Prompts::Kind::ConfirmYesNo, "Sure?",
-                                                                  "Replace the card file on the disk"); }},
+        {"question with a long caption",
+         [this] { prompts.message(Prompts::Kind::ConfirmYesNo, "Sure?", "Replace the card file on the disk"); }},
         {"input box", [this] { prompts.inputBox("New Card", "Title"); }},
         {"password", [this] { prompts.password("Password Dialog", {}); }},
         {"show-once notice", [this] { prompts.showOnce("notice_look", "New file", "Text"); }},

@@ -8,8 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QPushButton>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -46,13 +46,13 @@ TEST(RulerGeometryTest, UnitsConvertAtTheDocumentResolution)
         int unit;
         double pixelsPerUnit;
     } cases[] = {
-        {0, 96.0},           // inch
-        {1, 96.0 / 2.54},    // centimetre
-        {2, 96.0 / 25.4},    // millimetre
-        {3, 16.0},           // pica: a sixth of an inch
-        {4, 1.0},            // pixel, whatever the resolution
-        {5, 96.0 / 72.0},    // point
-        {9, 96.0 / 2.54},    // unknown: centimetres
+        {0, 96.0},         // inch
+        {1, 96.0 / 2.54},  // centimetre
+        {2, 96.0 / 25.4},  // millimetre
+        {3, 16.0},         // pica: a sixth of an inch
+        {4, 1.0},          // pixel, whatever the resolution
+        {5, 96.0 / 72.0},  // point
+        {9, 96.0 / 2.54},  // unknown: centimetres
         {-1, 96.0 / 2.54},
     };
     for (const auto& c : cases) {
@@ -84,13 +84,22 @@ TEST(RulerGeometryTest, ADroppedMarkerGivesTheIndents)
         {"first line never left of the text", {0, 40, 0}, RulerMarker::FirstLine, -50, {-40, 40, 0}},
         {"hanging indent keeps the first line in place", {20, 40, 0}, RulerMarker::Hanging, 100, {-40, 100, 0}},
         {"left indent carries the first line along", {20, 40, 0}, RulerMarker::Left, 100, {20, 100, 0}},
-        {"left indent stops where the first line would leave the text", {-30, 40, 0}, RulerMarker::Left, 0,
+        {"left indent stops where the first line would leave the text",
+         {-30, 40, 0},
+         RulerMarker::Left,
+         0,
          {-30, 30, 0}},
         {"right indent", {0, 0, 0}, RulerMarker::Right, 450, {0, 0, 50}},
         {"right indent never past the text's right edge", {0, 0, 30}, RulerMarker::Right, 600, {0, 0, 0}},
-        {"right indent leaves the text its least width", {50, 100, 0}, RulerMarker::Right, 20,
+        {"right indent leaves the text its least width",
+         {50, 100, 0},
+         RulerMarker::Right,
+         20,
          {50, 100, width - 150 - RulerGeometry::kMinTextWidth}},
-        {"left indent leaves the text its least width", {0, 0, 100}, RulerMarker::Left, 490,
+        {"left indent leaves the text its least width",
+         {0, 0, 100},
+         RulerMarker::Left,
+         490,
          {0, width - 100 - RulerGeometry::kMinTextWidth, 100}},
     };
     for (const auto& c : cases) {

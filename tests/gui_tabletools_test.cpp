@@ -103,18 +103,42 @@ TEST(TableSelectionTest, ASelectionMadeByTheSelectCommandsIsWhatTheNextCommandAc
         return true;
     };
     const Case cases[] = {
-        {"cell, then Delete", 0, 1, &TableEditing::selectCell, deleteText,
+        {"cell, then Delete",
+         0,
+         1,
+         &TableEditing::selectCell,
+         deleteText,
          {"r0c0||r0c2", "r1c0|r1c1|r1c2", "^|r2c1|r2c2"}},
-        {"row, then Delete Rows", 0, 2, &TableEditing::selectRow, &TableEditing::deleteRows,
+        {"row, then Delete Rows",
+         0,
+         2,
+         &TableEditing::selectRow,
+         &TableEditing::deleteRows,
          {"r1c0|r1c1|r1c2", "^|r2c1|r2c2"}},
-        {"row, then Delete: only the row's text goes", 0, 0, &TableEditing::selectRow, deleteText,
+        {"row, then Delete: only the row's text goes",
+         0,
+         0,
+         &TableEditing::selectRow,
+         deleteText,
          {"||", "r1c0|r1c1|r1c2", "^|r2c1|r2c2"}},
-        {"column, then Delete Columns", 1, 2, &TableEditing::selectColumn, &TableEditing::deleteColumns,
+        {"column, then Delete Columns",
+         1,
+         2,
+         &TableEditing::selectColumn,
+         &TableEditing::deleteColumns,
          {"r0c0|r0c1", "r1c0|r1c1", "^|r2c1"}},
-        {"column through a merged cell, then Delete", 2, 0, &TableEditing::selectColumn, deleteText,
+        {"column through a merged cell, then Delete",
+         2,
+         0,
+         &TableEditing::selectColumn,
+         deleteText,
          {"|r0c1|r0c2", "|r1c1|r1c2", "^|r2c1|r2c2"}},
         // The merged cell reaches into row 2: selecting row 1 takes both.
-        {"row of a merged cell, then Delete Rows", 1, 1, &TableEditing::selectRow, &TableEditing::deleteRows,
+        {"row of a merged cell, then Delete Rows",
+         1,
+         1,
+         &TableEditing::selectRow,
+         &TableEditing::deleteRows,
          {"r0c0|r0c1|r0c2"}},
     };
     for (const Case& c : cases) {
@@ -152,11 +176,14 @@ TEST(TableSelectionTest, EveryTableCommandWorksOnATableWithAMergedCell)
         QStringList after;
     };
     const Case cases[] = {
-        {"insert row above", [](QTextCursor& c) { return TableEditing::insertRows(c, false); },
+        {"insert row above",
+         [](QTextCursor& c) { return TableEditing::insertRows(c, false); },
          {"r0c0|r0c1|r0c2", "||", "||", "r1c0|r1c1|r1c2", "^|r2c1|r2c2"}},
-        {"insert row below", [](QTextCursor& c) { return TableEditing::insertRows(c, true); },
+        {"insert row below",
+         [](QTextCursor& c) { return TableEditing::insertRows(c, true); },
          {"r0c0|r0c1|r0c2", "r1c0|r1c1|r1c2", "^|r2c1|r2c2", "||", "||"}},
-        {"insert column right", [](QTextCursor& c) { return TableEditing::insertColumns(c, true); },
+        {"insert column right",
+         [](QTextCursor& c) { return TableEditing::insertColumns(c, true); },
          {"r0c0||r0c1|r0c2", "r1c0||r1c1|r1c2", "^||r2c1|r2c2"}},
         {"delete rows", &TableEditing::deleteRows, {"r0c0|r0c1|r0c2"}},
         {"delete the merged cell's lower row",
@@ -182,9 +209,11 @@ TEST(TableSelectionTest, EveryTableCommandWorksOnATableWithAMergedCell)
          {"r0c0", "r1c0", "^"}},
         {"delete columns", &TableEditing::deleteColumns, {"r0c1|r0c2", "r1c1|r1c2", "r2c1|r2c2"}},
         {"split cell", &TableEditing::splitCell, {"r0c0|r0c1|r0c2", "r1c0|r1c1|r1c2", "|r2c1|r2c2"}},
-        {"vertical alignment", [](QTextCursor& c) { return TableEditing::setCellAlignment(c, Qt::AlignBottom); },
+        {"vertical alignment",
+         [](QTextCursor& c) { return TableEditing::setCellAlignment(c, Qt::AlignBottom); },
          {"r0c0|r0c1|r0c2", "r1c0|r1c1|r1c2", "^|r2c1|r2c2"}},
-        {"borders", [](QTextCursor& c) { return TableEditing::setCellBorders(c, CellBorders::Left); },
+        {"borders",
+         [](QTextCursor& c) { return TableEditing::setCellBorders(c, CellBorders::Left); },
          {"r0c0|r0c1|r0c2", "r1c0|r1c1|r1c2", "^|r2c1|r2c2"}},
         {"split table", &TableEditing::splitTable, {"r0c0|r0c1|r0c2"}},
     };
@@ -218,7 +247,7 @@ TEST(TableSelectionTest, EveryTableCommandWorksOnATableWithAMergedCell)
 
 // --------------------------------------------------------------- split
 
-class SplitTableTest : public test::SessionFixture {};
+class SplitTableTest : public test::SessionFixture { };
 
 TEST_F(SplitTableTest, TheLowerRowsBecomeASecondTableThatSurvivesStoreAndReopen)
 {

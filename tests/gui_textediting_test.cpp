@@ -69,7 +69,8 @@ TEST(TextFormattingTest, EachCharacterToggleChangesOnlyTheSelectionAndSurvivesTh
          [](const QTextCharFormat& f) { return f.verticalAlignment() == QTextCharFormat::AlignSubScript; }},
         {"superscript", CharToggle::Superscript,
          [](const QTextCharFormat& f) { return f.verticalAlignment() == QTextCharFormat::AlignSuperScript; }},
-        {"hidden", CharToggle::Hidden, [](const QTextCharFormat& f) { return f.fontPointSize() > 0 && f.fontPointSize() < 1; }},
+        {"hidden", CharToggle::Hidden,
+         [](const QTextCharFormat& f) { return f.fontPointSize() > 0 && f.fontPointSize() < 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -304,8 +305,8 @@ TEST(TextFormattingTest, InsertionsSurviveTheCardBody)
         lines << b.text();
     EXPECT_EQ(lines, QStringList({"before", " after", "", "below site tail"}));
     EXPECT_TRUE(reopened.findBlockByNumber(1).blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
-    EXPECT_TRUE(reopened.findBlockByNumber(2).blockFormat().hasProperty(
-        QTextFormat::BlockTrailingHorizontalRulerWidth));
+    EXPECT_TRUE(
+        reopened.findBlockByNumber(2).blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth));
     const QTextBlock last = reopened.findBlockByNumber(3);
     const QTextCharFormat link = formatAt(reopened, last.position() + 8);
     EXPECT_TRUE(link.isAnchor());
@@ -375,17 +376,22 @@ TEST(TableEditingTest, RowsAndColumnsGoWhereTheCommandSays)
         QStringList cells;
     };
     const Case cases[] = {
-        {"row above", [](QTextCursor& c) { return TableEditing::insertRows(c, false); },
+        {"row above",
+         [](QTextCursor& c) { return TableEditing::insertRows(c, false); },
          {"r0c0|r0c1", "|", "r1c0|r1c1", "r2c0|r2c1"}},
-        {"row below", [](QTextCursor& c) { return TableEditing::insertRows(c, true); },
+        {"row below",
+         [](QTextCursor& c) { return TableEditing::insertRows(c, true); },
          {"r0c0|r0c1", "r1c0|r1c1", "|", "r2c0|r2c1"}},
-        {"column left", [](QTextCursor& c) { return TableEditing::insertColumns(c, false); },
+        {"column left",
+         [](QTextCursor& c) { return TableEditing::insertColumns(c, false); },
          {"|r0c0|r0c1", "|r1c0|r1c1", "|r2c0|r2c1"}},
-        {"column right", [](QTextCursor& c) { return TableEditing::insertColumns(c, true); },
+        {"column right",
+         [](QTextCursor& c) { return TableEditing::insertColumns(c, true); },
          {"r0c0||r0c1", "r1c0||r1c1", "r2c0||r2c1"}},
         {"delete row", [](QTextCursor& c) { return TableEditing::deleteRows(c); }, {"r0c0|r0c1", "r2c0|r2c1"}},
         {"delete column", [](QTextCursor& c) { return TableEditing::deleteColumns(c); }, {"r0c1", "r1c1", "r2c1"}},
-        {"sort descending", [](QTextCursor& c) { return TableEditing::sortRows(c, false, false); },
+        {"sort descending",
+         [](QTextCursor& c) { return TableEditing::sortRows(c, false, false); },
          {"r2c0|r2c1", "r1c0|r1c1", "r0c0|r0c1"}},
     };
     for (const Case& c : cases) {

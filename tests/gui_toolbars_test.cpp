@@ -82,11 +82,31 @@ TEST_F(ToolBarsTest, EachToolbarHoldsItsCommandsInOrderAndNoButtonIsBlank)
         QStringList names;
     } bars[] = {
         {w.mainToolBar(),
-         {"ac_FileSave", "ac_FileOpen", "ac_cards_new", "ac_cards_delete", "ac_cards_properties", "ac_format_font",
-          "ac_format_bold", "ac_format_italic", "ac_format_textColor", "ac_format_growFontPoint",
-          "ac_format_shrinkFontPoint", "ac_show_ruler", "ac_para_dialog", "ac_para_alignLeft", "ac_para_alignCenter",
-          "ac_para_alignRight", "ac_para_bullets", "ac_para_numbering", "ac_show_wordwrap", "ac_view_nonprinting",
-          "ac_insert_picture", "ac_insert_horizontalLine", "ac_insert_hyperlink", "ac_insert_table", "ac_Options",
+         {"ac_FileSave",
+          "ac_FileOpen",
+          "ac_cards_new",
+          "ac_cards_delete",
+          "ac_cards_properties",
+          "ac_format_font",
+          "ac_format_bold",
+          "ac_format_italic",
+          "ac_format_textColor",
+          "ac_format_growFontPoint",
+          "ac_format_shrinkFontPoint",
+          "ac_show_ruler",
+          "ac_para_dialog",
+          "ac_para_alignLeft",
+          "ac_para_alignCenter",
+          "ac_para_alignRight",
+          "ac_para_bullets",
+          "ac_para_numbering",
+          "ac_show_wordwrap",
+          "ac_view_nonprinting",
+          "ac_insert_picture",
+          "ac_insert_horizontalLine",
+          "ac_insert_hyperlink",
+          "ac_insert_table",
+          "ac_Options",
           "ac_help_about"}},
         {w.tablesToolBar(),
          {"ac_insert_table", "ac_table_insertAbove", "ac_table_insertBelow", "ac_table_insertLeft",
@@ -115,16 +135,17 @@ TEST_F(ToolBarsTest, EachToolbarHoldsItsCommandsInOrderAndNoButtonIsBlank)
         }
     }
     // The buttons run the very commands of the menus.
-    EXPECT_EQ(qobject_cast<QToolButton*>(w.mainToolBar()->widgetForAction(w.mainToolBar()->actions().at(2)))
-                  ->defaultAction(),
-              w.action("ac_cards_new"));
+    EXPECT_EQ(
+        qobject_cast<QToolButton*>(w.mainToolBar()->widgetForAction(w.mainToolBar()->actions().at(2)))->defaultAction(),
+        w.action("ac_cards_new"));
     auto* borders = w.tablesToolBar()->findChild<QMenu*>(kCellBordersMenuName);
     ASSERT_NE(borders, nullptr);
     QStringList inBorders;
     for (QAction* a : borders->actions())
         inBorders << a->objectName();
-    EXPECT_EQ(inBorders, QStringList({"ac_table_borderAll", "ac_table_borderNone", "ac_table_borderLeft",
-                                      "ac_table_borderRight", "ac_table_borderTop", "ac_table_borderBottom"}));
+    EXPECT_EQ(inBorders,
+              QStringList({"ac_table_borderAll", "ac_table_borderNone", "ac_table_borderLeft", "ac_table_borderRight",
+                           "ac_table_borderTop", "ac_table_borderBottom"}));
 }
 
 TEST_F(ToolBarsTest, TheTablesToolbarStartsHiddenEvenWhenTheToolbarIsSavedShown)

@@ -102,10 +102,7 @@ protected:
         st.bind(1, modified).bind(2, title).run();
     }
 
-    QString uidOf(const QString& title)
-    {
-        return test::cardByTitle(session.file(), title).uid;
-    }
+    QString uidOf(const QString& title) { return test::cardByTitle(session.file(), title).uid; }
 
     QString groupUid(const QString& title)
     {
@@ -117,9 +114,9 @@ protected:
     QStringList memberTitles(const QString& groupTitle)
     {
         QStringList list;
-        Statement st = session.db().prepare(
-            "SELECT cards.title FROM groupscards JOIN cards ON cards.uid = groupscards.cuid "
-            "JOIN groups ON groups.uid = groupscards.guid WHERE groups.title = ?");
+        Statement st =
+            session.db().prepare("SELECT cards.title FROM groupscards JOIN cards ON cards.uid = groupscards.cuid "
+                                 "JOIN groups ON groups.uid = groupscards.guid WHERE groups.title = ?");
         st.bind(1, groupTitle);
         while (st.step())
             list << shownText(st.text(0));
@@ -142,33 +139,70 @@ TEST_F(ImportTest, DuplicateTitleRule)
         const char* name;
         QVariant answer;
         QString incomingModified;
-        QStringList titles;     // in storage order after the merge
+        QStringList titles;  // in storage order after the merge
         bool existingStays;
         bool incomingWritten;
         QStringList duplicated;  // members of "Duplicated"
     };
     const QString none;
     const Case cases[] = {
-        {"keep most recent, newer", ScriptedPrompts::duplicateAnswer(Dialog::KeepMostRecent), newer,
-         {"Anna*", "Anna"}, false, true, {}},
-        {"keep most recent, equal times", ScriptedPrompts::duplicateAnswer(Dialog::KeepMostRecent), existing,
-         {"Anna", "Anna*"}, true, false, {}},
-        {"keep most recent, older", ScriptedPrompts::duplicateAnswer(Dialog::KeepMostRecent), older,
-         {"Anna", "Anna*"}, true, false, {}},
-        {"keep most recent, no incoming time", ScriptedPrompts::duplicateAnswer(Dialog::KeepMostRecent), none,
-         {"Anna", "Anna*"}, true, false, {}},
+        {"keep most recent, newer",
+         ScriptedPrompts::duplicateAnswer(Dialog::KeepMostRecent),
+         newer,
+         {"Anna*", "Anna"},
+         false,
+         true,
+         {}},
+        {"keep most recent, equal times",
+         ScriptedPrompts::duplicateAnswer(Dialog::KeepMostRecent),
+         existing,
+         {"Anna", "Anna*"},
+         true,
+         false,
+         {}},
+        {"keep most recent, older",
+         ScriptedPrompts::duplicateAnswer(Dialog::KeepMostRecent),
+         older,
+         {"Anna", "Anna*"},
+         true,
+         false,
+         {}},
+        {"keep most recent, no incoming time",
+         ScriptedPrompts::duplicateAnswer(Dialog::KeepMostRecent),
+         none,
+         {"Anna", "Anna*"},
+         true,
+         false,
+         {}},
         {"overwrite an older incoming card; a disabled Add to Group adds nothing",
-         ScriptedPrompts::duplicateAnswer(Dialog::Overwrite, false, QString(), "Duplicated"), older,
-         {"Anna*", "Anna"}, false, true, {}},
+         ScriptedPrompts::duplicateAnswer(Dialog::Overwrite, false, QString(), "Duplicated"),
+         older,
+         {"Anna*", "Anna"},
+         false,
+         true,
+         {}},
         {"skip", ScriptedPrompts::duplicateAnswer(Dialog::Skip), newer, {"Anna", "Anna*"}, true, false, {}},
         {"add as new card, into Duplicated",
-         ScriptedPrompts::duplicateAnswer(Dialog::AddAsNewCard, false, QString(), "Duplicated"), older,
-         {"Anna", "Anna*", "Anna"}, true, true, {"Anna"}},
-        {"rename to the proposal", ScriptedPrompts::duplicateAnswer(Dialog::Skip, false, ""), older,
-         {"Anna", "Anna*", "Anna**"}, true, true, {}},
+         ScriptedPrompts::duplicateAnswer(Dialog::AddAsNewCard, false, QString(), "Duplicated"),
+         older,
+         {"Anna", "Anna*", "Anna"},
+         true,
+         true,
+         {"Anna"}},
+        {"rename to the proposal",
+         ScriptedPrompts::duplicateAnswer(Dialog::Skip, false, ""),
+         older,
+         {"Anna", "Anna*", "Anna**"},
+         true,
+         true,
+         {}},
         {"rename to a text of its own, into group Twins",
-         ScriptedPrompts::duplicateAnswer(Dialog::Overwrite, false, "Anna B", "Twins"), older,
-         {"Anna", "Anna*", "Anna B"}, true, true, {}},
+         ScriptedPrompts::duplicateAnswer(Dialog::Overwrite, false, "Anna B", "Twins"),
+         older,
+         {"Anna", "Anna*", "Anna B"},
+         true,
+         true,
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,8 +242,10 @@ TEST_F(ImportTest, DoTheSameLastsForOneFileAndFilesAreCounted)
     const QString a = path("a.qvmdb");
     const QString b = path("b.qvmdb");
     makeCardFile(a, {{"a1", "Anna", "2099.01.01 00:00:00:000", "a"}, {"a2", "Bob", "2099.01.01 00:00:00:000", "a"}});
-    makeCardFile(b, {{"b1", "Anna", "2099.01.01 00:00:00:000", "b"}, {"b2", "Bob", "2099.01.01 00:00:00:000", "b"},
-                     {"b3", "Carl", "", "b"}});
+    makeCardFile(b,
+                 {{"b1", "Anna", "2099.01.01 00:00:00:000", "b"},
+                  {"b2", "Bob", "2099.01.01 00:00:00:000", "b"},
+                  {"b3", "Carl", "", "b"}});
     const QString unknown = write("c.xmldb", "<x/>");
     prompts.answer(ScriptedPrompts::duplicateAnswer(Dialog::Overwrite, true));
     prompts.answer(ScriptedPrompts::duplicateAnswer(Dialog::AddAsNewCard, true));
@@ -240,7 +276,8 @@ TEST_F(ImportTest, ReadersAreChosenByExtensionAndOnlyCardFilesAndCrdCount)
     openWith({"Zed"});
     const QString crd = write("old.CRD", mgcFile({{"Crd one", "first"}, {"Crd two", "second"}}));
     const QString csv = write("list.csv", "Name;Phone\r\nAnna;1\r\nBob;2\r\n");
-    const QString vcf = write("people.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;John;;;\r\nTEL:123\r\nEND:VCARD\r\n");
+    const QString vcf =
+        write("people.vcf", "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Smith;John;;;\r\nTEL:123\r\nEND:VCARD\r\n");
     const QString other = write("notes.doc", "x");
 
     EXPECT_TRUE(session.importer().ImportFile(crd));
@@ -331,8 +368,7 @@ TEST_F(ImportTest, MergeCopiesGroupsByTitleAndMembershipsAndRenewsClashingUids)
     const QString localUid = uidOf("Local");
     ASSERT_TRUE(session.file().addMembership(groupUid("work"), localUid));
     const QString source = path("other.qvmdb");
-    makeCardFile(source,
-                 {{localUid, "Clash", "", "same uid"}, {"y-uid", "Y", "", "line one\r\nline two"}},
+    makeCardFile(source, {{localUid, "Clash", "", "same uid"}, {"y-uid", "Y", "", "line one\r\nline two"}},
                  {{"g-work", "Work"}, {"g-home", "Home"}},
                  {{"g-work", localUid}, {"g-home", "y-uid"}, {"g-work", "y-uid"}});
 
@@ -417,10 +453,11 @@ TEST_F(ImportTest, ReplacingCardsRemovesExactlyTheReplacedCardsAndTheirMembershi
             before.insert(title, uidOf(title));
         }
         const QString source = path("again.qvmdb");
-        makeCardFile(source, {{"in-a", "Anna", newTime, "new Anna"},
-                              {"in-c", "Carl", oldTime, "old Carl"},
-                              {"in-e", "Emil", newTime, "new Emil"},
-                              {"in-f", "Fred", oldTime, "Fred"}});
+        makeCardFile(source,
+                     {{"in-a", "Anna", newTime, "new Anna"},
+                      {"in-c", "Carl", oldTime, "old Carl"},
+                      {"in-e", "Emil", newTime, "new Emil"},
+                      {"in-f", "Fred", oldTime, "Fred"}});
         prompts.answer(ScriptedPrompts::duplicateAnswer(c.choice, true));
 
         EXPECT_TRUE(session.importer().ImportFile(source));
@@ -433,8 +470,9 @@ TEST_F(ImportTest, ReplacingCardsRemovesExactlyTheReplacedCardsAndTheirMembershi
         // The replaced cards' memberships went with them; the others stay.
         EXPECT_EQ(memberTitles("Work"), QStringList({"Bert"}));
         EXPECT_EQ(memberTitles("Home"), c.home);
-        EXPECT_EQ(session.db().scalar("SELECT count(*) FROM groupscards WHERE cuid NOT IN (SELECT uid FROM cards)").toInt(),
-                  0);
+        EXPECT_EQ(
+            session.db().scalar("SELECT count(*) FROM groupscards WHERE cuid NOT IN (SELECT uid FROM cards)").toInt(),
+            0);
         EXPECT_EQ(session.cardCount(), 6);
         CardRow anna;
         ASSERT_TRUE(session.file().readCardByUid("in-a", anna));
@@ -473,9 +511,10 @@ TEST_F(ImportTest, AndroidSynchronisationTakesOnlyNumberAndLocationOfNewerCards)
     // not the titles, tell which card is which. Anna's text is the same on
     // both sides: a text changed on the phone comes in as a card of its own
     // (the Android sync tests).
-    makeCardFile(source, {{annaUid, "Anna", "2022.05.05 10:00:00:000", "text of Anna"},
-                          {uidOf("Bert"), "Bert", "2020.01.01 10:00:00:000", "old Bert"},
-                          {"c-phone", "Carl", "2022.06.06 10:00:00:000", "line one\nline two"}});
+    makeCardFile(source,
+                 {{annaUid, "Anna", "2022.05.05 10:00:00:000", "text of Anna"},
+                  {uidOf("Bert"), "Bert", "2020.01.01 10:00:00:000", "old Bert"},
+                  {"c-phone", "Carl", "2022.06.06 10:00:00:000", "line one\nline two"}});
     {
         Database db;
         db.open(source);

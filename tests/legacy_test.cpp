@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <gtest/gtest.h>
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,7 +63,7 @@ struct V3Card {
 QPair<QByteArray, QByteArray> v3Files(const QList<V3Card>& cards, const QByteArray& version = "3")
 {
     QByteArray index = "<~BREVANN QVM FILE VERSION~>" + version + "\r\n<~CARDS COUNT~>"
-                       + QByteArray::number(cards.size()) + "\r\nstray line before any card\r\n";
+        + QByteArray::number(cards.size()) + "\r\nstray line before any card\r\n";
     QByteArray heap;
     int n = 0;
     for (const V3Card& c : cards) {
@@ -174,7 +174,10 @@ protected:
     {
         QList<CardText> list;
         for (const CardRow& r : rows())
-            list << CardText{shownText(r.title), r.created, r.modified, shownText(r.phoneNr),
+            list << CardText{shownText(r.title),
+                             r.created,
+                             r.modified,
+                             shownText(r.phoneNr),
                              r.cardB.isEmpty() ? QString() : CardDocument::plainTextOf(r.cardB),
                              r.cardB.isEmpty()};
         return list;
@@ -220,27 +223,26 @@ TEST_F(LegacyTest, Version1TextBecomesCards)
 {
     openWith({"First"});
     const CardRow existing = rows().first();
-    const QByteArray text =
-        "QX7ZP Another cardfile version 1\r\n"
-        "<CARDS>5\r\n"
-        "<TITLE>First\r\n"
-        "<COLOR>255\r\n"
-        "<CREATED>44927.5\r\n"
-        "<LAST OPEN>44928.25\r\n"
-        "<PHONE>+370 600\r\n"
-        "line one\r\n"
-        "caf\xE9 \x80 <title>lower-case tags are text\r\n"
-        "<TITLE>Empty\r\n"
-        "<CREATED>44927\r\n"
-        "<TITLE>Rich\r\n"
-        "<LAST OPEN>44930.75\r\n"
-        "{\\rtf1\\ansi {\\b bold} plain}\r\n"
-        "<TITLE>First\r\n"
-        "<CREATED>not a time\r\n"
-        "<LAST OPEN>44927.999999999\r\n"
-        "second of the name\r\n"
-        "<TITLE>Last\r\n"
-        "the file's last line";  // no line break after it
+    const QByteArray text = "QX7ZP Another cardfile version 1\r\n"
+                            "<CARDS>5\r\n"
+                            "<TITLE>First\r\n"
+                            "<COLOR>255\r\n"
+                            "<CREATED>44927.5\r\n"
+                            "<LAST OPEN>44928.25\r\n"
+                            "<PHONE>+370 600\r\n"
+                            "line one\r\n"
+                            "caf\xE9 \x80 <title>lower-case tags are text\r\n"
+                            "<TITLE>Empty\r\n"
+                            "<CREATED>44927\r\n"
+                            "<TITLE>Rich\r\n"
+                            "<LAST OPEN>44930.75\r\n"
+                            "{\\rtf1\\ansi {\\b bold} plain}\r\n"
+                            "<TITLE>First\r\n"
+                            "<CREATED>not a time\r\n"
+                            "<LAST OPEN>44927.999999999\r\n"
+                            "second of the name\r\n"
+                            "<TITLE>Last\r\n"
+                            "the file's last line";  // no line break after it
     const QString file = write("notes.qvm", text);
 
     EXPECT_TRUE(import(file));
@@ -296,8 +298,8 @@ TEST_F(LegacyTest, Version2ZippedText)
         QByteArray password;  // of the archive entry
         QVariant answer;      // to the password dialog; invalid: cancelled
         bool asked;
-        QString error;        // empty: the card is imported
-        bool copied;          // the version copy is made
+        QString error;  // empty: the card is imported
+        bool copied;    // the version copy is made
     };
     const Case cases[] = {
         {"plain .TMP", "NOTES.tmp", {}, {}, false, {}, true},
@@ -359,13 +361,15 @@ TEST_F(LegacyTest, Version3IndexAndHeap)
     prompts.clear();
     // An older copy is replaced by this import's.
     write("index.version3.qvm.bak", "stale copy");
-    const QString file = writeV3("index.qvm", {
-        {"Alpha", "a1\r\na2\r\n", "44927.5", "44928.0005", "+1 (555) 0100", {}, {}},
-        {"No body", "", "44927", "44927", {}, {}, {}},
-        {"No created", "kept\r\n", {}, "44930", {}, {}, {}},
-        {"Rich", "{\\rtf1\\ansi\\ansicpg1252 {\\b bold} and plain \\'e9}\r\n", "44000", {}, {}, {}, {}},
-        {"Alpha", "second\r\n", "1.5", {}, {}, {}, {}},
-    });
+    const QString file =
+        writeV3("index.qvm",
+                {
+                    {"Alpha", "a1\r\na2\r\n", "44927.5", "44928.0005", "+1 (555) 0100", {}, {}},
+                    {"No body", "", "44927", "44927", {}, {}, {}},
+                    {"No created", "kept\r\n", {}, "44930", {}, {}, {}},
+                    {"Rich", "{\\rtf1\\ansi\\ansicpg1252 {\\b bold} and plain \\'e9}\r\n", "44000", {}, {}, {}, {}},
+                    {"Alpha", "second\r\n", "1.5", {}, {}, {}, {}},
+                });
 
     EXPECT_TRUE(import(file));
     EXPECT_TRUE(prompts.duplicateDialogs().isEmpty());
@@ -431,8 +435,8 @@ TEST_F(LegacyTest, Version3Protected)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         openWith({});
-        const QString file = writeV3("locked.qvm", {{"Secret", "hidden text\r\n", "44927", "44927", {}, {}, {}}},
-                                     "pa55");
+        const QString file =
+            writeV3("locked.qvm", {{"Secret", "hidden text\r\n", "44927", "44927", {}, {}, {}}}, "pa55");
         prompts.answer(c.answer);
         EXPECT_EQ(import(file), c.imported);
         EXPECT_FALSE(prompts.answersLeft());
@@ -455,10 +459,11 @@ TEST_F(LegacyTest, EntryNamesNeverChooseWhereFilesGo)
     openWith({});
     const auto [index, heap] = v3Files({{"Inside", "safe\r\n", "44927", {}, {}, {}, {}}});
     const QStringList before = filesAround();
-    writeZip(src + "evil.qvm", {{"../evil.~i", index, {}},
-                                {"../../evil.~h", heap, {}},
-                                {"/tmp/evil.~p", "x", {}},
-                                {"../evil", "outside", {}}});
+    writeZip(src + "evil.qvm",
+             {{"../evil.~i", index, {}},
+              {"../../evil.~h", heap, {}},
+              {"/tmp/evil.~p", "x", {}},
+              {"../evil", "outside", {}}});
     EXPECT_TRUE(import(src + "evil.qvm"));
     EXPECT_EQ(titles(), QStringList{"Inside"});
     EXPECT_EQ(cardTexts()[0].text, "safe");
@@ -472,11 +477,12 @@ TEST_F(LegacyTest, EntryNamesNeverChooseWhereFilesGo)
 TEST_F(LegacyTest, ShortHeapEndsTheRunAndKeepsEarlierCards)
 {
     openWith({});
-    const QString file = writeV3("short.qvm", {
-        {"Before", "fine\r\n", "44927", {}, {}, {}, {}},
-        {"Broken", "tail\r\n", "44927", {}, {}, "4000", {}},
-        {"After", "never\r\n", "44927", {}, {}, {}, {}},
-    });
+    const QString file = writeV3("short.qvm",
+                                 {
+                                     {"Before", "fine\r\n", "44927", {}, {}, {}, {}},
+                                     {"Broken", "tail\r\n", "44927", {}, {}, "4000", {}},
+                                     {"After", "never\r\n", "44927", {}, {}, {}, {}},
+                                 });
     EXPECT_FALSE(import(file));
     EXPECT_EQ(titles(), QStringList{"Before"});
     const QStringList errors = prompts.texts("error");
@@ -556,8 +562,8 @@ TEST_F(LegacyTest, AFileOfEmptyLinesIsReadAndImportedInMemoryAFewTimesItsSize)
     QByteArray emptyLines;
     emptyLines.fill('\n', lines);
     emptyLines.replace("\n", "\r\n");
-    const QByteArray text = "QX7ZP Another cardfile\r\n" + emptyLines + "<TITLE>Blank\r\n" + emptyLines
-                            + "<TITLE>Last\r\nend\r\n";
+    const QByteArray text =
+        "QX7ZP Another cardfile\r\n" + emptyLines + "<TITLE>Blank\r\n" + emptyLines + "<TITLE>Last\r\nend\r\n";
     const auto [index, heap] = v3Files({{"Blank", emptyLines, "44927", {}, {}, {}, {}}});
     struct Case {
         const char* name;
@@ -592,10 +598,12 @@ TEST_F(LegacyTest, AFileOfEmptyLinesIsReadAndImportedInMemoryAFewTimesItsSize)
         ASSERT_GE(stored, 0) << "the import failed";
         EXPECT_LE(stored, c.bodies + 1000);
         // Beside what the file takes, the engine's page cache and the program itself.
-        EXPECT_LE(importPeak, 4 * unpacked + 16 * 1024 * 1024) << importPeak / 1024 / 1024 << " MB for " << unpacked / 1024 / 1024 << " MB";
+        EXPECT_LE(importPeak, 4 * unpacked + 16 * 1024 * 1024)
+            << importPeak / 1024 / 1024 << " MB for " << unpacked / 1024 / 1024 << " MB";
         ASSERT_TRUE(session.Open_qvmdb(cards, false, false));
         const QList<CardText> imported = cardTexts();
-        const auto blank = std::find_if(imported.begin(), imported.end(), [](const CardText& t) { return t.title == "Blank"; });
+        const auto blank =
+            std::find_if(imported.begin(), imported.end(), [](const CardText& t) { return t.title == "Blank"; });
         ASSERT_NE(blank, imported.end());
         EXPECT_EQ(blank->text, QString(lines - 1, u'\n'));  // the last line end goes with the card's end
     }
@@ -608,20 +616,32 @@ TEST_F(LegacyTest, KindDetectionMessages)
     struct Case {
         const char* name;
         QString file;
-        QByteArray content;          // written as it is
-        QList<Entry> entries;        // or as an archive
+        QByteArray content;    // written as it is
+        QList<Entry> entries;  // or as an archive
         QString error;
     };
     const QString notOurs = " is not Brevann file";
     const Case cases[] = {
         {"missing", "gone.qvm", {}, {}, "file old/gone.qvm not found"},
-        {"text without the signature", "plain.qvm", "just some text\r\nQX7ZP Another cardfile\r\n", {},
+        {"text without the signature",
+         "plain.qvm",
+         "just some text\r\nQX7ZP Another cardfile\r\n",
+         {},
          "file old/plain.qvm" + notOurs},
-        {"archive of two entries without an index", "two.qvm", {}, {{"a.txt", "a", {}}, {"b.~h", "b", {}}},
+        {"archive of two entries without an index",
+         "two.qvm",
+         {},
+         {{"a.txt", "a", {}}, {"b.~h", "b", {}}},
          "file old/two.qvm" + notOurs},
-        {"archive whose index comes third", "third.qvm", {}, {{"a.txt", "a", {}}, {"b.~h", "b", {}}, {"c.~i", "c", {}}},
+        {"archive whose index comes third",
+         "third.qvm",
+         {},
+         {{"a.txt", "a", {}}, {"b.~h", "b", {}}, {"c.~i", "c", {}}},
          "file old/third.qvm" + notOurs},
-        {"single entry without the signature", "single.qvm", {}, {{"x.TMP", "no signature here\r\n", {}}},
+        {"single entry without the signature",
+         "single.qvm",
+         {},
+         {{"x.TMP", "no signature here\r\n", {}}},
          src + "single.qvm is not Brevann file."},
     };
     for (const Case& c : cases) {

@@ -214,14 +214,15 @@ TEST_F(MaintenanceTest, AReadOnlyFileIsRefusedBeforeAnyQuestion)
 
 TEST_F(MaintenanceTest, ClearFileDeletesTheCardsOfTheShownViewButLockedOnes)
 {
-    const QString file = newFile()
-                             .cards({{.title = "Outside"}, {.title = "Inside"}, {.title = "Kept", .locked = true},
-                                     {.title = "Inside too"}})
-                             .groups({"Work"})
-                             .member("Inside", "Work")
-                             .member("Kept", "Work")
-                             .member("Inside too", "Work")
-                             .openIn(session);
+    const QString file =
+        newFile()
+            .cards(
+                {{.title = "Outside"}, {.title = "Inside"}, {.title = "Kept", .locked = true}, {.title = "Inside too"}})
+            .groups({"Work"})
+            .member("Inside", "Work")
+            .member("Kept", "Work")
+            .member("Inside too", "Work")
+            .openIn(session);
     CardFile::Group work;
     ASSERT_TRUE(session.file().readGroupByTitle("Work", work));
     ASSERT_TRUE(session.selectGroup(work.uid));
@@ -248,11 +249,12 @@ TEST_F(MaintenanceTest, ClearFileDeletesTheCardsOfTheShownViewButLockedOnes)
 
 TEST_F(MaintenanceTest, RepairRewritesTheCardsOfTheListAndStampsThem)
 {
-    const QString file =
-        newFile()
-            .cards({{.title = "Apple pie", .modified = kOldStamp}, {.title = "Apple juice", .modified = kOldStamp},
-                    {.title = "Bread", .modified = kOldStamp}, {.title = "Apple empty", .body = "", .modified = kOldStamp}})
-            .openIn(session);
+    const QString file = newFile()
+                             .cards({{.title = "Apple pie", .modified = kOldStamp},
+                                     {.title = "Apple juice", .modified = kOldStamp},
+                                     {.title = "Bread", .modified = kOldStamp},
+                                     {.title = "Apple empty", .body = "", .modified = kOldStamp}})
+                             .openIn(session);
     const QByteArray damaged = CardDocument::fromPlainText("lost").encode().left(30);
     storeBody("Apple broken", damaged);
     session.setFilterText("Apple");
@@ -314,8 +316,12 @@ TEST(PictureRuleTest, PicturesInABodyShrinkByTheOptions)
         {"a JPEG, both off", {"photo.jpg", "jpeg", bigJpeg}, nothing, false, {1600, 1200}, "jpeg"},
         {"a 640-pixel PNG", {"shot.png", "png", smallPng}, defaults, false, {640, 480}, "png"},
         {"a 1000-pixel PNG", {"wide.png", "png", bigPng}, defaults, true, {800, 8}, "png"},
-        {"a JPEG embedded as a file", {"att-1-photo.jpg", CardAttachment::kFormat, bigJpeg}, defaults, false,
-         {1600, 1200}, CardAttachment::kFormat},
+        {"a JPEG embedded as a file",
+         {"att-1-photo.jpg", CardAttachment::kFormat, bigJpeg},
+         defaults,
+         false,
+         {1600, 1200},
+         CardAttachment::kFormat},
         {"a damaged picture", {"bad.png", "png", smallPng.left(40)}, defaults, false, {0, 0}, "png"},
     };
     for (const Case& c : cases) {
@@ -352,8 +358,9 @@ TEST_F(MaintenanceTest, CompressPicturesShrinksEveryCardOfTheFileAndKeepsDisplay
     prompts.clear();
     prompts.answer(true);
     EXPECT_TRUE(maintenance.compressAllPictures());
-    EXPECT_EQ(prompts.messages(), QStringList("confirmWarning: Pictures in this file will be compressed by settings "
-                                              "in \"Options | Pictures\""));
+    EXPECT_EQ(prompts.messages(),
+              QStringList("confirmWarning: Pictures in this file will be compressed by settings "
+                          "in \"Options | Pictures\""));
     EXPECT_EQ(progressCaptions(), QStringList("compressing pictures"));
     ASSERT_EQ(prompts.statuses().size(), 1);
     EXPECT_TRUE(prompts.statuses()[0].startsWith("Compress pictures: ")) << prompts.statuses()[0].toStdString();

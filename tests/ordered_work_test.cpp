@@ -40,9 +40,18 @@ TEST(OrderedWorkTest, AJobsErrorComesBackWithItsResultAndLaterJobsStillRun)
     std::atomic<int> ran{0};
     {
         OrderedWork<int> work;
-        work.submit([&] { ++ran; return 1; });
-        work.submit([&]() -> int { ++ran; throw std::runtime_error("damaged"); });
-        work.submit([&] { ++ran; return 3; });
+        work.submit([&] {
+            ++ran;
+            return 1;
+        });
+        work.submit([&]() -> int {
+            ++ran;
+            throw std::runtime_error("damaged");
+        });
+        work.submit([&] {
+            ++ran;
+            return 3;
+        });
         EXPECT_EQ(work.takeFirst(), 1);
         EXPECT_THROW(work.takeFirst(), std::runtime_error);
         // Left untaken: the work waits for it before it goes.

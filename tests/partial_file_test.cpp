@@ -49,7 +49,7 @@ TEST_F(PartialFileTest, OnlyACommitReplacesTheTargetAndItKeepsItsPermissions)
     QString why;
     ASSERT_TRUE(partial.commit(&why)) << why.toStdString();
     EXPECT_EQ(test::readAll(path("page.html")), "new");
-    struct stat st {};
+    struct stat st { };
     ASSERT_EQ(::stat(QFile::encodeName(path("page.html")).constData(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
     EXPECT_EQ(entries(), QStringList({"page.html"}));
@@ -72,9 +72,12 @@ TEST_F(PartialFileTest, LeftoversGoOnlyWhenNobodyHoldsThem)
     // leftovers, as making one removes them).
     PartialFile running(path("cards.qvmdb"));
     ASSERT_TRUE(running.isOpen());
-    const QStringList leftovers{".cards.qvmdb.partial-Ab12Cd", ".cards.qvmdb.partial-Ab12Cd-journal",
-                                ".cards.qvmdb.rewrite-1f2e3d4c5b6a7980", ".cards.qvmdb.body-XyZ789",
-                                "..cards.qvmdb.partial-Ab12Cd.partial-Qq11Ww", ".cards.qvmdb.package-Zz00Yy.aB3dE5"};
+    const QStringList leftovers{".cards.qvmdb.partial-Ab12Cd",
+                                ".cards.qvmdb.partial-Ab12Cd-journal",
+                                ".cards.qvmdb.rewrite-1f2e3d4c5b6a7980",
+                                ".cards.qvmdb.body-XyZ789",
+                                "..cards.qvmdb.partial-Ab12Cd.partial-Qq11Ww",
+                                ".cards.qvmdb.package-Zz00Yy.aB3dE5"};
     for (const QString& name : leftovers)
         test::writeAll(path(name), "card text");
     QDir().mkpath(path(".cards.qvmdb.media-Mm22Nn"));
@@ -90,7 +93,9 @@ TEST_F(PartialFileTest, LeftoversGoOnlyWhenNobodyHoldsThem)
     EXPECT_EQ(PartialFile::removeLeftovers(path("cards.qvmdb")), 6);
 
     QStringList expected = kept;
-    expected << "cards.qvmdb" << "elsewhere" << ".cards.qvmdb.partial-LiNk00" << QFileInfo(running.path()).fileName();
+    expected << "cards.qvmdb"
+             << "elsewhere"
+             << ".cards.qvmdb.partial-LiNk00" << QFileInfo(running.path()).fileName();
     expected.sort();
     QStringList found = entries();
     found.sort();

@@ -1,13 +1,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QUrl>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include "document/CardTextDocument.h"

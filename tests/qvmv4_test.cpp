@@ -7,7 +7,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-
 #include "formats/v4/V4CardFile.h"
 #include "session/CardFileSession.h"
 #include "session/ImportRun.h"

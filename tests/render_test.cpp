@@ -1,7 +1,7 @@
 #include "document/CardDocument.h"
 #include "document/CardRender.h"
-#include "export/html/CardXhtml.h"
 #include "document/PictureRule.h"
+#include "export/html/CardXhtml.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -61,10 +61,9 @@ QImage noisyImage(QSize size)
 // A 1x1 GIF: Qt reads GIF but cannot write it.
 QByteArray gifBytes()
 {
-    static const unsigned char gif[] = {
-        'G', 'I', 'F', '8', '9', 'a', 0x01, 0x00, 0x01, 0x00, 0x80, 0x00, 0x00, 0xFF, 0x00,
-        0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00,
-        0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+    static const unsigned char gif[] = {'G',  'I',  'F',  '8',  '9',  'a',  0x01, 0x00, 0x01, 0x00, 0x80, 0x00,
+                                        0x00, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x2C, 0x00, 0x00, 0x00, 0x00,
+                                        0x01, 0x00, 0x01, 0x00, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
     return QByteArray(reinterpret_cast<const char*>(gif), sizeof gif);
 }
 
@@ -72,10 +71,10 @@ QByteArray gifBytes()
 // the start marker of a JPEG.
 QByteArray withExifRotation(const QByteArray& jpeg)
 {
-    const QByteArray tiff = QByteArray("II*\0\x08\0\0\0", 8)  // little-endian TIFF, IFD at 8
-                            + QByteArray("\x01\0", 2)          // one entry
-                            + QByteArray("\x12\x01\x03\0\x01\0\0\0\x06\0\0\0", 12)  // Orientation = 6
-                            + QByteArray(4, '\0');             // no next IFD
+    const QByteArray tiff = QByteArray("II*\0\x08\0\0\0", 8)    // little-endian TIFF, IFD at 8
+        + QByteArray("\x01\0", 2)                               // one entry
+        + QByteArray("\x12\x01\x03\0\x01\0\0\0\x06\0\0\0", 12)  // Orientation = 6
+        + QByteArray(4, '\0');                                  // no next IFD
     const QByteArray payload = QByteArray("Exif\0\0", 6) + tiff;
     const int length = payload.size() + 2;
     QByteArray segment("\xFF\xE1", 2);
@@ -109,11 +108,11 @@ struct Xhtml {
     bool hasDoctype = false;
     QString rootNamespace;
     QString title;
-    QString bodyText;             // all character data inside <body>
-    QStringList paths;            // "body/ul/li" for every element inside <body>
-    QStringList paragraphs;       // the text of every <p>
-    QStringList listItems;        // the text of every <li>
-    QStringList images;           // src of every <img>
+    QString bodyText;        // all character data inside <body>
+    QStringList paths;       // "body/ul/li" for every element inside <body>
+    QStringList paragraphs;  // the text of every <p>
+    QStringList listItems;   // the text of every <li>
+    QStringList images;      // src of every <img>
 };
 
 Xhtml parse(const QString& text)
@@ -279,8 +278,7 @@ void fillRichDocument(QTextDocument& document)
     mark.setAnchor(true);
     mark.setAnchorNames({QStringLiteral("mark 1")});
     cursor.insertText(QStringLiteral("here"), mark);
-    cursor.insertText(QString(QChar::LineSeparator) + QStringLiteral("second line  with   blanks"),
-                      QTextCharFormat());
+    cursor.insertText(QString(QChar::LineSeparator) + QStringLiteral("second line  with   blanks"), QTextCharFormat());
     cursor.insertText(QStringLiteral(" \u017Dalia \U0001F600 ctl\x01\x1f end"));
 
     cursor.insertBlock();
@@ -320,8 +318,8 @@ TEST(RenderCardHtml, IsWellFormedXhtmlInEveryMode)
             EXPECT_TRUE(x.hasDoctype);
             EXPECT_EQ(x.rootNamespace, u"http://www.w3.org/1999/xhtml");
             EXPECT_EQ(x.title, u"Rich");
-            for (const char* text : {"Heading", "Bold", "a link", "item", "inner", "wide", "corner",
-                                     "\u017Dalia \U0001F600 ctl end"})
+            for (const char* text :
+                 {"Heading", "Bold", "a link", "item", "inner", "wide", "corner", "\u017Dalia \U0001F600 ctl end"})
                 EXPECT_TRUE(x.bodyText.contains(QString::fromUtf8(text))) << text;
             // Runs of blanks survive a browser's folding.
             EXPECT_TRUE(x.bodyText.contains(u"line \u00A0with \u00A0\u00A0blanks"));
@@ -374,8 +372,8 @@ TEST(RenderCardHtml, WritesListsAsMarkupOrAsText)
         ASSERT_EQ(markers.error, QString());
         for (const char* tag : {"body/ul", "body/ol", "body/li"})
             EXPECT_FALSE(markers.paths.contains(QString::fromLatin1(tag))) << tag;
-        EXPECT_EQ(markers.paragraphs, QStringList({"Intro", "\u2022 one", "\u2022 two", "1. two.a",
-                                                   "2. two.b", "\u2022 three"}));
+        EXPECT_EQ(markers.paragraphs,
+                  QStringList({"Intro", "\u2022 one", "\u2022 two", "1. two.a", "2. two.b", "\u2022 three"}));
     }
 }
 
@@ -389,23 +387,68 @@ struct LookCase {
 TEST(RenderCardHtml, WritesFormattingAsCssOrAsPlainHtml)
 {
     const LookCase cases[] = {
-        {"bold", [](QTextCursor& c) { QTextCharFormat f; f.setFontWeight(QFont::Bold); c.mergeCharFormat(f); },
+        {"bold",
+         [](QTextCursor& c) {
+             QTextCharFormat f;
+             f.setFontWeight(QFont::Bold);
+             c.mergeCharFormat(f);
+         },
          "font-weight:700", "<b>"},
-        {"italic", [](QTextCursor& c) { QTextCharFormat f; f.setFontItalic(true); c.mergeCharFormat(f); },
+        {"italic",
+         [](QTextCursor& c) {
+             QTextCharFormat f;
+             f.setFontItalic(true);
+             c.mergeCharFormat(f);
+         },
          "font-style:italic", "<i>"},
-        {"underline", [](QTextCursor& c) { QTextCharFormat f; f.setFontUnderline(true); c.mergeCharFormat(f); },
+        {"underline",
+         [](QTextCursor& c) {
+             QTextCharFormat f;
+             f.setFontUnderline(true);
+             c.mergeCharFormat(f);
+         },
          "text-decoration:underline", "<u>"},
-        {"strike-out", [](QTextCursor& c) { QTextCharFormat f; f.setFontStrikeOut(true); c.mergeCharFormat(f); },
+        {"strike-out",
+         [](QTextCursor& c) {
+             QTextCharFormat f;
+             f.setFontStrikeOut(true);
+             c.mergeCharFormat(f);
+         },
          "text-decoration:line-through", "<strike>"},
-        {"colour", [](QTextCursor& c) { QTextCharFormat f; f.setForeground(QColor(255, 0, 0)); c.mergeCharFormat(f); },
+        {"colour",
+         [](QTextCursor& c) {
+             QTextCharFormat f;
+             f.setForeground(QColor(255, 0, 0));
+             c.mergeCharFormat(f);
+         },
          "color:#ff0000", "<font color=\"#ff0000\">"},
-        {"family", [](QTextCursor& c) { QTextCharFormat f; f.setFontFamilies({QStringLiteral("Courier New")}); c.mergeCharFormat(f); },
+        {"family",
+         [](QTextCursor& c) {
+             QTextCharFormat f;
+             f.setFontFamilies({QStringLiteral("Courier New")});
+             c.mergeCharFormat(f);
+         },
          "font-family:&apos;Courier New&apos;", "<font face=\"Courier New\">"},
-        {"size", [](QTextCursor& c) { QTextCharFormat f; f.setFontPointSize(24); c.mergeCharFormat(f); },
+        {"size",
+         [](QTextCursor& c) {
+             QTextCharFormat f;
+             f.setFontPointSize(24);
+             c.mergeCharFormat(f);
+         },
          "font-size:24pt", "<font size=\"6\">"},
-        {"superscript", [](QTextCursor& c) { QTextCharFormat f; f.setVerticalAlignment(QTextCharFormat::AlignSuperScript); c.mergeCharFormat(f); },
+        {"superscript",
+         [](QTextCursor& c) {
+             QTextCharFormat f;
+             f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+             c.mergeCharFormat(f);
+         },
          "vertical-align:super", "<sup>"},
-        {"centred", [](QTextCursor& c) { QTextBlockFormat f; f.setAlignment(Qt::AlignHCenter); c.mergeBlockFormat(f); },
+        {"centred",
+         [](QTextCursor& c) {
+             QTextBlockFormat f;
+             f.setAlignment(Qt::AlignHCenter);
+             c.mergeBlockFormat(f);
+         },
          "text-align:center", "<p align=\"center\">"},
     };
     for (const LookCase& c : cases) {
@@ -459,7 +502,7 @@ TEST(RenderCardText, KeepsTextAndParagraphsAndDropsPictures)
     cursor.insertBlock();
     cursor.insertText(QStringLiteral("a long paragraph that a narrow page would wrap, ").repeated(20));
     const QString expected = QStringLiteral("First \u017Dalia \u65E5\u672C\nab\nc\u00A0d\n\n\n")
-                             + QStringLiteral("a long paragraph that a narrow page would wrap, ").repeated(20);
+        + QStringLiteral("a long paragraph that a narrow page would wrap, ").repeated(20);
     document.setTextWidth(50);
 
     QString error = QStringLiteral("untouched");
@@ -610,15 +653,71 @@ TEST(PictureRule, ShrinksWidePicturesAndKeepsTheRest)
     PictureOptions narrow;
     narrow.maxWidth = 100;
     const RuleCase cases[] = {
-        {"wide png", [] { return imageBytes(plainImage({2000, 1000}), "PNG"); }, defaults, {800, 400}, "png", false},
-        {"small png", [] { return imageBytes(plainImage({300, 150}), "PNG"); }, defaults, {300, 150}, "png", true},
-        {"exactly max width", [] { return imageBytes(plainImage({800, 3}), "PNG"); }, defaults, {800, 3}, "png", true},
-        {"resize off", [] { return imageBytes(plainImage({2000, 1000}), "PNG"); }, noResize, {2000, 1000}, "png", true},
-        {"other width", [] { return imageBytes(plainImage({300, 150}), "PNG"); }, narrow, {100, 50}, "png", false},
+        {"wide png",
+         [] {
+             return imageBytes(plainImage({2000, 1000}), "PNG");
+         },
+         defaults,
+         {800, 400},
+         "png",
+         false},
+        {"small png",
+         [] {
+             return imageBytes(plainImage({300, 150}), "PNG");
+         },
+         defaults,
+         {300, 150},
+         "png",
+         true},
+        {"exactly max width",
+         [] {
+             return imageBytes(plainImage({800, 3}), "PNG");
+         },
+         defaults,
+         {800, 3},
+         "png",
+         true},
+        {"resize off",
+         [] {
+             return imageBytes(plainImage({2000, 1000}), "PNG");
+         },
+         noResize,
+         {2000, 1000},
+         "png",
+         true},
+        {"other width",
+         [] {
+             return imageBytes(plainImage({300, 150}), "PNG");
+         },
+         narrow,
+         {100, 50},
+         "png",
+         false},
         {"gif kept", [] { return gifBytes(); }, defaults, {1, 1}, "gif", true},
-        {"small bmp kept", [] { return imageBytes(plainImage({30, 20}), "BMP"); }, defaults, {30, 20}, "bmp", true},
-        {"wide bmp to png", [] { return imageBytes(plainImage({1000, 10}), "BMP"); }, defaults, {800, 8}, "png", false},
-        {"wide jpeg stays jpeg", [] { return imageBytes(plainImage({1600, 400}), "JPEG"); }, defaults, {800, 200}, "jpeg", false},
+        {"small bmp kept",
+         [] {
+             return imageBytes(plainImage({30, 20}), "BMP");
+         },
+         defaults,
+         {30, 20},
+         "bmp",
+         true},
+        {"wide bmp to png",
+         [] {
+             return imageBytes(plainImage({1000, 10}), "BMP");
+         },
+         defaults,
+         {800, 8},
+         "png",
+         false},
+        {"wide jpeg stays jpeg",
+         [] {
+             return imageBytes(plainImage({1600, 400}), "JPEG");
+         },
+         defaults,
+         {800, 200},
+         "jpeg",
+         false},
     };
     QSet<QString> names;
     for (const RuleCase& c : cases) {
@@ -673,8 +772,8 @@ TEST(PictureRule, TheContentDecidesTheFormat)
 
 TEST(PictureRule, RejectsWhatIsNoPicture)
 {
-    for (const QByteArray& bytes : {QByteArray("this is not a picture at all"), QByteArray(),
-                                    imageBytes(plainImage({50, 50}), "PNG").left(40)}) {
+    for (const QByteArray& bytes :
+         {QByteArray("this is not a picture at all"), QByteArray(), imageBytes(plainImage({50, 50}), "PNG").left(40)}) {
         try {
             applyPictureRule(bytes, QStringLiteral("png"), PictureOptions());
             ADD_FAILURE() << "no error for " << bytes.toHex().toStdString();

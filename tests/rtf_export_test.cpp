@@ -1,10 +1,10 @@
-#include "services/FileError.h"
 #include "document/CardDocument.h"
 #include "document/HeaderDocument.h"
 #include "document/HeaderStyle.h"
-#include "formats/rtf/RtfReader.h"
 #include "export/ExportFile.h"
 #include "export/rtf/RtfWriter.h"
+#include "formats/rtf/RtfReader.h"
+#include "services/FileError.h"
 #include "store/DbError.h"
 
 #include "support/OfficeConvert.h"
@@ -106,7 +106,8 @@ void formattedCard(QTextDocument& document, const Pictures& pictures)
         f.setFontPointSize(8.5);
     });
     run(u"up"_s, [](QTextCharFormat& f) { f.setVerticalAlignment(QTextCharFormat::AlignSuperScript); });
-    run(u" named in Greek"_s, [](QTextCharFormat& f) { f.setFontFamilies({u"\u0393\u03c1\u03b1\u03bc\u03bc\u03ae"_s}); });
+    run(u" named in Greek"_s,
+        [](QTextCharFormat& f) { f.setFontFamilies({u"\u0393\u03c1\u03b1\u03bc\u03bc\u03ae"_s}); });
     run(u" a link"_s, [](QTextCharFormat& f) {
         f.setAnchor(true);
         f.setAnchorHref(u"https://example.org/a?b=1&c=\u00e9"_s);
@@ -186,8 +187,8 @@ QSizeF shownSize(const QTextDocument& document, const QTextImageFormat& format)
     if (format.width() > 0 && format.height() > 0)
         return {format.width(), format.height()};
     const QVariant resource = document.resource(QTextDocument::ImageResource, QUrl(format.name()));
-    const QImage image = resource.typeId() == QMetaType::QImage ? resource.value<QImage>()
-                                                                : QImage::fromData(resource.toByteArray());
+    const QImage image =
+        resource.typeId() == QMetaType::QImage ? resource.value<QImage>() : QImage::fromData(resource.toByteArray());
     return image.size();
 }
 
@@ -202,8 +203,7 @@ QString characterKey(const QTextDocument& document, const QTextCharFormat& forma
     QString family = format.fontFamilies().toStringList().value(0);
     if (family.isEmpty())
         family = document.defaultFont().family();
-    const double points = format.fontPointSize() > 0 ? format.fontPointSize()
-                                                     : document.defaultFont().pointSizeF();
+    const double points = format.fontPointSize() > 0 ? format.fontPointSize() : document.defaultFont().pointSizeF();
     const auto colour = [](const QBrush& brush) {
         return brush.style() == Qt::NoBrush ? u"-"_s : brush.color().name();
     };
@@ -252,8 +252,7 @@ QStringList describe(const QTextDocument& document)
                     .arg(format.textIndent())
                     .arg(format.lineHeightType())
                     .arg(format.lineHeight())
-                    .arg(format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore ? u" new page"_s
-                                                                                         : QString());
+                    .arg(format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore ? u" new page"_s : QString());
         QString key;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
@@ -442,7 +441,8 @@ TEST(RtfWriter, LibreOfficeOpensAJoinedDocument)
     ASSERT_TRUE(dir.isValid());
     const Pictures pictures;
     std::vector<std::unique_ptr<QTextDocument>> parts;
-    const QStringList titles = {u"First card \u00c5ngstr\u00f6m"_s, u"Second card \u041f\u0440\u0438\u0432\u0435\u0442"_s,
+    const QStringList titles = {u"First card \u00c5ngstr\u00f6m"_s,
+                                u"Second card \u041f\u0440\u0438\u0432\u0435\u0442"_s,
                                 u"Third card \u65e5\u672c\u8a9e"_s};
     for (qsizetype i = 0; i < titles.size(); ++i) {
         auto header = std::make_unique<QTextDocument>();
@@ -483,14 +483,14 @@ TEST(RtfWriter, LibreOfficeOpensAJoinedDocument)
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
 
     // Every card's text in order, each card on pages of its own.
-    const QStringList inOrder = {titles.at(0), u"Body of card 1 with caf\u00e9 and \u20ac"_s, titles.at(1),
-                                 u"second item"_s, u"across two"_s, u"down two"_s, titles.at(2),
-                                 u"Body of card 3"_s};
+    const QStringList inOrder = {titles.at(0),    u"Body of card 1 with caf\u00e9 and \u20ac"_s,
+                                 titles.at(1),    u"second item"_s,
+                                 u"across two"_s, u"down two"_s,
+                                 titles.at(2),    u"Body of card 3"_s};
     qsizetype at = 0;
     for (const QString& expected : inOrder) {
         const qsizetype found = text.indexOf(expected, at);
-        EXPECT_GE(found, 0) << "missing or out of order: " << expected.toStdString() << "\n"
-                            << text.toStdString();
+        EXPECT_GE(found, 0) << "missing or out of order: " << expected.toStdString() << "\n" << text.toStdString();
         if (found >= 0)
             at = found + expected.size();
     }

@@ -90,8 +90,7 @@ TEST(RtfReader, RealFilesReadWithTheirText)
         {"rtfjs_hyperlink.rtf", {u"a hyperlink to this project."_s, u"left-aligned again"_s}},
         {"rtfjs_import-image.rtf", {u"Audiometer Main Screen Help"_s, u"Personal subject data"_s}},
         {"rtfjs_pile-of-poo.rtf", {u"I\u00f1t\u00ebrn\u00e2ti\u00f4n\u00e0liz\u00e6ti\u00f8n"_s}},
-        {"rtfjs_sample.rtf", {u"Hi! I\u2019m a test file."_s, u"Cell 1"_s, u"More in cell 2"_s,
-                              u"A page break"_s}},
+        {"rtfjs_sample.rtf", {u"Hi! I\u2019m a test file."_s, u"Cell 1"_s, u"More in cell 2"_s, u"A page break"_s}},
         {"rtfjs_simplepict.rtf", {u"This is a simple document with images."_s, u"Then a GIF"_s}},
         {"rtfjs_simplepng.rtf", {}},
         {"rtfjs_superscript-subscript.rtf", {u"Normalsupersub and normal once again."_s}},
@@ -100,21 +99,21 @@ TEST(RtfReader, RealFilesReadWithTheirText)
         {"rtfparserkit_testJapaneseJisEncoding.rtf", {u"\u4e2d\u570b"_s}},
         {"rtfparserkit_testKoreanEncoding.rtf", {u"MS Project Addin ProjectPlus"_s}},
         {"rtfparserkit_testNegativeUnicode.rtf", {u"F700\uf700\uf701"_s, u"F720"_s}},
-        {"rtfparserkit_testSymbolChars.rtf", {u"Tab A\tB"_s, u"Emdash: \u2014"_s, u"Bullet: \u2022"_s,
-                                               u"Rdblquote: \u201d"_s}},
+        {"rtfparserkit_testSymbolChars.rtf",
+         {u"Tab A\tB"_s, u"Emdash: \u2014"_s, u"Bullet: \u2022"_s, u"Rdblquote: \u201d"_s}},
         {"rtfparserkit_testTextConversion.rtf", {u"First Heading"_s, u"Second Heading"_s}},
-        {"rtfparserkit_testUnicode.rtf", {u"\u0531\u0580\u0561\u0574"_s, u"Johann Strau\u00df"_s,
-                                          u"Ren\u00e9 Magritte"_s, u"\u4e2d\u56fd"_s,
-                                          u"\u010cesk\u00e1 republika"_s}},
+        {"rtfparserkit_testUnicode.rtf",
+         {u"\u0531\u0580\u0561\u0574"_s, u"Johann Strau\u00df"_s, u"Ren\u00e9 Magritte"_s, u"\u4e2d\u56fd"_s,
+          u"\u010cesk\u00e1 republika"_s}},
         {"rtfparserkit_testUpr.rtf", {u"End User License Agreement"_s}},
         {"tika_testBinControlWord.rtf", {}},
         {"tika_testRTFEmbeddedLink.rtf", {}},
         {"tika_testRTFRegularImages.rtf", {u"Duck:"_s, u"cat:"_s}},
         {"tika_testRTFTableCellSeparation.rtf", {u"\u00e4"_s, u"\u00fc"_s}},
         {"tika_testRTFUnicodeUCNControlWordCharacterDoubling.rtf", {u"0 \u5e74 abc"_s}},
-        {"tika_testRTFVarious.rtf", {u"Bold italic underline"_s, u"Row 2 Col 3"_s,
-                                     u"\u30be\u30eb\u30b2\u3068\u5c3e\u5d0e"_s,
-                                     u"\U00010332\U0001033F"_s}},
+        {"tika_testRTFVarious.rtf",
+         {u"Bold italic underline"_s, u"Row 2 Col 3"_s, u"\u30be\u30eb\u30b2\u3068\u5c3e\u5d0e"_s,
+          u"\U00010332\U0001033F"_s}},
         {"tika_testRTFWindowsCodepage1250.rtf", {u"za\u017c\u00f3\u0142\u0107 g\u0119\u015bl\u0105 ja\u017a\u0144"_s}},
         {"tika_testRTFWordPadCzechCharacters.rtf", {u"\u010cl\u00e1nek t\u00fddne"_s, u"Izaj\u00e1\u0161"_s}},
     };
@@ -171,8 +170,9 @@ TEST(RtfReader, CharacterFormatting)
 TEST(RtfReader, ParagraphFormatting)
 {
     QTextDocument document;
-    read(R"({\rtf1\ansi\pard\qc centred\par\pard\qr\li720\ri360\fi-360\sb240\sa120 right\par\pard\qj justified\par\pard left\par})",
-         document);
+    read(
+        R"({\rtf1\ansi\pard\qc centred\par\pard\qr\li720\ri360\fi-360\sb240\sa120 right\par\pard\qj justified\par\pard left\par})",
+        document);
     const QTextBlock centred = document.findBlockByNumber(0);
     const QTextBlock right = document.findBlockByNumber(1);
     ASSERT_EQ(document.blockCount(), 4);
@@ -204,11 +204,11 @@ TEST(RtfReader, UnicodeAndCodePageText)
     };
     const QList<Case> cases = {
         {R"(caf\'e9)", u"caf\u00e9"_s},
-        {R"(\'80 \'93q\'94)", u"\u20ac \u201cq\u201d"_s},             // Windows-1252, not Latin-1
+        {R"(\'80 \'93q\'94)", u"\u20ac \u201cq\u201d"_s},  // Windows-1252, not Latin-1
         {R"(\u8364?)", u"\u20ac"_s},
-        {R"(\u-10179?\u-9047?)", u"\U0001F4A9"_s},                  // surrogate pair, negative form
-        {R"(\uc2\u8364\'80\'80x)", u"\u20acx"_s},                   // \'hh counts as one skipped character
-        {R"({\uc3\u8364 ab}c)", u"\u20acc"_s},                       // the group end stops skipping
+        {R"(\u-10179?\u-9047?)", u"\U0001F4A9"_s},  // surrogate pair, negative form
+        {R"(\uc2\u8364\'80\'80x)", u"\u20acx"_s},   // \'hh counts as one skipped character
+        {R"({\uc3\u8364 ab}c)", u"\u20acc"_s},      // the group end stops skipping
         {R"(\uc0\u8364 ab)", u"\u20acab"_s},
         {R"(\ansicpg1251 \'c4\'e0)", u"\u0414\u0430"_s},
         {R"({\fonttbl{\f0\fcharset238 A;}{\f1\fcharset0 B;}}\f0\'9a\f1\'9a)", u"\u0161\u0161"_s},
@@ -238,8 +238,9 @@ TEST(RtfReader, SkipsDestinationsItDoesNotShow)
 TEST(RtfReader, HyperlinkFieldBecomesAnchor)
 {
     QTextDocument document;
-    read(R"({\rtf1\ansi Go {\field{\*\fldinst{HYPERLINK "https://example.org/a?b=1"}}{\fldrslt{\ul here}}} now. {\field{\*\fldinst HYPERLINK \\l "part2"}{\fldrslt inside}}\par})",
-         document);
+    read(
+        R"({\rtf1\ansi Go {\field{\*\fldinst{HYPERLINK "https://example.org/a?b=1"}}{\fldrslt{\ul here}}} now. {\field{\*\fldinst HYPERLINK \\l "part2"}{\fldrslt inside}}\par})",
+        document);
     EXPECT_EQ(document.toPlainText(), QStringLiteral("Go here now. inside"));
     const QTextCharFormat link = formatOf(document, QStringLiteral("here"));
     EXPECT_TRUE(link.isAnchor());
@@ -358,14 +359,10 @@ TEST(RtfReader, RefusesWhatIsNotRtf)
         bool rtf;
     };
     const QList<Case> cases = {
-        {"{\\rtf1\\ansi x}", true},
-        {" \r\n\t{\\rtf1 x}", true},
-        {"{\\rtf", true},
-        {"", false},
-        {"plain text", false},
-        {"{\\rt", false},
-        {"x{\\rtf1 x}", false},
-        {"{ \\rtf1 x}", false},
+        {"{\\rtf1\\ansi x}", true}, {" \r\n\t{\\rtf1 x}", true},
+        {"{\\rtf", true},           {"", false},
+        {"plain text", false},      {"{\\rt", false},
+        {"x{\\rtf1 x}", false},     {"{ \\rtf1 x}", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes.toStdString());
@@ -396,15 +393,13 @@ TEST(RtfReader, HostileInputEndsWithoutCrash)
         {"deep nesting never closed", "{\\rtf1 x" + QByteArray(100000, '{'), QStringLiteral("x")},
         {"truncated file", real.left(real.size() * 2 / 3), QStringLiteral("Hi! I")},
         {"truncated control word", "{\\rtf1 text\\'", QStringLiteral("text")},
-        {"huge numbers", "{\\rtf1 \\fs99999999999 \\li-99999999999 \\u99999999999 \\uc99999999999 big}",
-         QString()},
+        {"huge numbers", "{\\rtf1 \\fs99999999999 \\li-99999999999 \\u99999999999 \\uc99999999999 big}", QString()},
         {"huge bin", "{\\rtf1 a\\bin99999999999 xyz}", QStringLiteral("a")},
         {"giant hex run", "{\\rtf1 a{\\pict\\pngblip " + QByteArray(4'000'000, 'f') + "}b}", QStringLiteral("a")},
         {"unclosed field", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x", QString()},
         {"stray braces", "{\\rtf1 a}}}}b{{", QStringLiteral("a")},
         {"long control word", "{\\rtf1 \\" + QByteArray(100000, 'x') + " z}", QStringLiteral("z")},
-        {"cells without rows", "{\\rtf1 \\intbl" + QByteArray(1000, 'x').replace("x", "\\cell ") + "}",
-         QString()},
+        {"cells without rows", "{\\rtf1 \\intbl" + QByteArray(1000, 'x').replace("x", "\\cell ") + "}", QString()},
         {"random bytes", random, QString()},
         // Shapes that made the text layout or the table grid quadratic.
         {"long paragraph of short runs", "{\\rtf1 " + QByteArray("{\\b x}{\\i y}").repeated(30000) + "}",
@@ -412,14 +407,18 @@ TEST(RtfReader, HostileInputEndsWithoutCrash)
         {"long table", "{\\rtf1 \\trowd\\cellx1\\intbl " + QByteArray("t\\cell\\row ").repeated(30000) + "}",
          QStringLiteral("t")},
         {"merges that overlap and run past the table",
-         "{\\rtf1 " + QByteArray("\\trowd\\clvmgf\\clmgf\\cellx1\\clmrg\\clvmgf\\cellx2\\clvmrg\\clmgf\\cellx3"
-                                   "\\clmrg\\clvmrg\\cellx4\\intbl a\\cell b\\cell c\\cell\\row ").repeated(2000) + "}",
+         "{\\rtf1 "
+             + QByteArray("\\trowd\\clvmgf\\clmgf\\cellx1\\clmrg\\clvmgf\\cellx2\\clvmrg\\clmgf\\cellx3"
+                          "\\clmrg\\clvmrg\\cellx4\\intbl a\\cell b\\cell c\\cell\\row ")
+                   .repeated(2000)
+             + "}",
          QStringLiteral("a")},
         {"many lists that name no definition",
          "{\\rtf1 {\\*\\listoverridetable" + QByteArray("{\\listoverride\\listid7\\ls1}").repeated(200000) + "}"
              + QByteArray("\\pard\\ls9\\ilvl99 x\\par \\pard\\ls8 y\\par ").repeated(5000) + "}",
          QStringLiteral("x")},
-        {"many tables", "{\\rtf1 " + QByteArray("\\trowd\\cellx1\\intbl a\\cell\\row\\pard b\\par ").repeated(5000) + "}",
+        {"many tables",
+         "{\\rtf1 " + QByteArray("\\trowd\\cellx1\\intbl a\\cell\\row\\pard b\\par ").repeated(5000) + "}",
          QStringLiteral("b")},
     };
     for (const Case& c : cases) {

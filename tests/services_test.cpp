@@ -20,7 +20,7 @@ namespace {
 // Restores the default locale when a test that changes it ends.
 class LocaleGuard {
 public:
-    LocaleGuard() : saved_(QLocale()) {}
+    LocaleGuard() : saved_(QLocale()) { }
     ~LocaleGuard() { QLocale::setDefault(saved_); }
 
 private:
@@ -147,9 +147,8 @@ TEST(TextHelpers, PositionsAreOneBased)
         int expected;
     };
     const Case cases[] = {
-        {"b", "abcabc", 0, 2}, {"b", "abcabc", 1, 2},  {"b", "abcabc", 3, 5},
-        {"b", "abcabc", 6, 0}, {"b", "abcabc", 99, 0}, {"B", "abcabc", 0, 0},
-        {"", "abc", 0, 0},     {"abc", "ab", 0, 0},
+        {"b", "abcabc", 0, 2},  {"b", "abcabc", 1, 2}, {"b", "abcabc", 3, 5}, {"b", "abcabc", 6, 0},
+        {"b", "abcabc", 99, 0}, {"B", "abcabc", 0, 0}, {"", "abc", 0, 0},     {"abc", "ab", 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(posFrom(c.needle, c.text, c.start), c.expected) << c.needle << " in " << c.text;
@@ -163,15 +162,11 @@ TEST(TextHelpers, WholeWordNeedsBlanksOrTextEnds)
         int expected;
     };
     const Case cases[] = {
-        {"cat", "concat cat", 8},   // the free-standing one, not the one inside "concat"
-        {"cat", "cat", 1},
-        {"cat", "cats cat", 6},
-        {"cat", "cats", 0},
-        {"cat", "a cat.", 0},        // only the blank delimits
-        {"cat", "a\tcat", 0},
-        {"ab", "abab ab", 6},
-        {"a b", "xa b a b", 6},
-        {"", "cat", 0},
+        {"cat", "concat cat", 8},  // the free-standing one, not the one inside "concat"
+        {"cat", "cat", 1},        {"cat", "cats cat", 6},
+        {"cat", "cats", 0},       {"cat", "a cat.", 0},  // only the blank delimits
+        {"cat", "a\tcat", 0},     {"ab", "abab ab", 6},
+        {"a b", "xa b a b", 6},   {"", "cat", 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(posWholeWord(c.word, c.text), c.expected) << c.word << " in " << c.text;
@@ -216,14 +211,12 @@ TEST(TextHelpers, FloatWithEitherDecimalSeparator)
         bool expected;
     };
     const Case cases[] = {
-        {"3.14", true},      {"3,14", true},      {"-2", true},       {"+2.5", true},
-        {".5", true},        {"5.", true},        {"1e5", true},      {"1,5E-3", true},
-        {"2023", true},      {"  7 ", true},      {"\t7\r\n", true},
-        {"", false},         {" ", false},        {".", false},       {"-", false},
-        {"1.2.3", false},    {"1,234.5", false},  {"1.234,5", false}, {"1 000", false},
-        {"1e", false},       {"1e+", false},      {"e5", false},      {"abc", false},
-        {"12abc", false},    {"0x10", false},     {"1e999", false},   {"--1", false},
-        {"2023.05.01", false},
+        {"3.14", true},    {"3,14", true},     {"-2", true},          {"+2.5", true},   {".5", true},
+        {"5.", true},      {"1e5", true},      {"1,5E-3", true},      {"2023", true},   {"  7 ", true},
+        {"\t7\r\n", true}, {"", false},        {" ", false},          {".", false},     {"-", false},
+        {"1.2.3", false},  {"1,234.5", false}, {"1.234,5", false},    {"1 000", false}, {"1e", false},
+        {"1e+", false},    {"e5", false},      {"abc", false},        {"12abc", false}, {"0x10", false},
+        {"1e999", false},  {"--1", false},     {"2023.05.01", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(tryParseFloatAnySeparator(QString::fromLatin1(c.text)), c.expected) << c.text;
@@ -245,8 +238,7 @@ TEST(TextHelpers, PathHashIsRawCrcOverCodeUnits)
 
 TEST(TextHelpers, GuidIsBracedUpperCase)
 {
-    const QRegularExpression shape(
-        "^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$");
+    const QRegularExpression shape("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$");
     const QString a = newGuid();
     const QString b = newGuid();
     EXPECT_TRUE(shape.match(a).hasMatch()) << a.toStdString();
@@ -261,8 +253,7 @@ protected:
     QString path(const QString& name) const { return dir.path() + "/" + name; }
     QStringList entries() const
     {
-        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
-                                          QDir::Name);
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
 
     QTemporaryDir dir;
@@ -334,7 +325,7 @@ TEST_F(FileHelpersTest, CopyFailingMidwayLeavesTheOldTargetAndNoTemporaryFile)
     test::writeAll(dst, "old");
 
     // A file-size limit makes the write fail part way, as a full disk would.
-    struct rlimit saved {};
+    struct rlimit saved { };
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit limited = saved;

@@ -2,8 +2,8 @@
 // stored first, which reads the list again and may move rows. The card
 // asked for must become current all the same, selected as asked.
 
-#include <functional>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "support/SessionFixture.h"

@@ -111,9 +111,11 @@ TEST_F(SessionTest, ADatabaseOfAnotherProgramIsRefusedAndLeftAsItWas)
         QString reason;
     };
     const QList<Case> cases = {
-        {"only a table foo", {"CREATE TABLE foo (a, b)", "INSERT INTO foo VALUES (1, 'x')"},
+        {"only a table foo",
+         {"CREATE TABLE foo (a, b)", "INSERT INTO foo VALUES (1, 'x')"},
          "it has no table \"cards\""},
-        {"cards of other columns", {"CREATE TABLE cards (id integer, name text)", "INSERT INTO cards VALUES (1, 'x')"},
+        {"cards of other columns",
+         {"CREATE TABLE cards (id integer, name text)", "INSERT INTO cards VALUES (1, 'x')"},
          "its table \"cards\" has no column \"uid\""},
     };
     session.setSampleFallback(false);
@@ -186,8 +188,8 @@ TEST_F(SessionTest, StartUpFileFollowsTheArgumentThenTheOption)
     struct Case {
         const char* name;
         Options::OpenAtStartup option;
-        QString lastUsed;  // empty: none saved
-        QString argument;  // empty: none
+        QString lastUsed;    // empty: none saved
+        QString argument;    // empty: none
         QStringList opened;  // every file the start-up opened, in order
         QStringList errors;
     };
@@ -198,8 +200,12 @@ TEST_F(SessionTest, StartUpFileFollowsTheArgumentThenTheOption)
         {"last used, none saved", Options::OpenLastUsedFile, {}, {}, {sample}, {}},
         {"last used, the file gone", Options::OpenLastUsedFile, missing, {}, {sample}, {notFound}},
         {"sample", Options::OpenSampleFile, last, {}, {sample}, {}},
-        {"another format: the usual file, then a card file of its name", Options::OpenLastUsedFile, last,
-         contacts, {last, path("contacts.qvmdb")}, {}},
+        {"another format: the usual file, then a card file of its name",
+         Options::OpenLastUsedFile,
+         last,
+         contacts,
+         {last, path("contacts.qvmdb")},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -611,7 +617,7 @@ TEST_F(SessionTest, ClearingTheFilterMakesTheFirstCardCurrent)
     ASSERT_TRUE(session.Open_qvmdb(file, true, false));
     ASSERT_TRUE(session.goToRow(4));
     session.setFilterText("a");
-    EXPECT_EQ(session.currentCard()->title, "a5"); // still in view: stays current
+    EXPECT_EQ(session.currentCard()->title, "a5");  // still in view: stays current
     session.clearFilter();
     EXPECT_EQ(session.currentRow(), 0);
     EXPECT_EQ(session.currentCard()->title, "a1");
@@ -878,7 +884,8 @@ TEST(SampleFile, ShowsTheProgramAtItsBest)
             ++bookmarks;
             CardRow row;
             ASSERT_TRUE(file.readCardByUid(b.uid, row));
-            EXPECT_TRUE(CardDocument::decode(row.cardB).html.contains(b.checkpoint)) << "the marker of bookmark " << b.acNr;
+            EXPECT_TRUE(CardDocument::decode(row.cardB).html.contains(b.checkpoint))
+                << "the marker of bookmark " << b.acNr;
         }
     EXPECT_GE(bookmarks, 2);
 }

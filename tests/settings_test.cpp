@@ -59,21 +59,22 @@ protected:
 
 TEST_F(IniFileTest, ReadsValuesAsStored)
 {
-    test::writeAll(path(), "; a comment=not a key\n"
-                           "top=outside any section\n"
-                           "[Main]\n"
-                           "  Name  =  \"quoted value\"  \n"
-                           "Single='x y'\n"
-                           "Mixed=\"abc'\n"
-                           "Lone=\"\n"
-                           "Eq=a=b=c\n"
-                           "Empty=\n"
-                           "Padded =   padded   \n"
-                           "no equals sign\n"
-                           "dup=first\n"
-                           "dup=second\n"
-                           "[ Other ]\n"
-                           "Name=other\n");
+    test::writeAll(path(),
+                   "; a comment=not a key\n"
+                   "top=outside any section\n"
+                   "[Main]\n"
+                   "  Name  =  \"quoted value\"  \n"
+                   "Single='x y'\n"
+                   "Mixed=\"abc'\n"
+                   "Lone=\"\n"
+                   "Eq=a=b=c\n"
+                   "Empty=\n"
+                   "Padded =   padded   \n"
+                   "no equals sign\n"
+                   "dup=first\n"
+                   "dup=second\n"
+                   "[ Other ]\n"
+                   "Name=other\n");
     const IniFile ini(path());
     struct Case {
         const char* section;
@@ -81,9 +82,9 @@ TEST_F(IniFileTest, ReadsValuesAsStored)
         const char* expected;
     };
     const Case cases[] = {
-        {"main", "NAME", "quoted value"}, {"Main", "single", "x y"},  {"Main", "Mixed", "\"abc'"},
-        {"Main", "Lone", "\""},           {"Main", "Eq", "a=b=c"},    {"Main", "Empty", ""},
-        {"Main", "padded", "padded"},     {"Main", "dup", "first"},   {"other", "name", "other"},
+        {"main", "NAME", "quoted value"}, {"Main", "single", "x y"},    {"Main", "Mixed", "\"abc'"},
+        {"Main", "Lone", "\""},           {"Main", "Eq", "a=b=c"},      {"Main", "Empty", ""},
+        {"Main", "padded", "padded"},     {"Main", "dup", "first"},     {"other", "name", "other"},
         {"Main", "missing", "<def>"},     {"Nowhere", "Name", "<def>"}, {"Main", "top", "<def>"},
         {"Main", "; a comment", "<def>"},
     };
@@ -93,8 +94,13 @@ TEST_F(IniFileTest, ReadsValuesAsStored)
     EXPECT_TRUE(ini.valueExists("MAIN", "empty"));
     EXPECT_FALSE(ini.valueExists("Main", "missing"));
     EXPECT_EQ(ini.readSection("main"),
-              IniFile::Pairs({{"Name", "quoted value"}, {"Single", "x y"}, {"Mixed", "\"abc'"},
-                              {"Lone", "\""}, {"Eq", "a=b=c"}, {"Empty", ""}, {"Padded", "padded"},
+              IniFile::Pairs({{"Name", "quoted value"},
+                              {"Single", "x y"},
+                              {"Mixed", "\"abc'"},
+                              {"Lone", "\""},
+                              {"Eq", "a=b=c"},
+                              {"Empty", ""},
+                              {"Padded", "padded"},
                               {"dup", "first"}}));
     EXPECT_TRUE(ini.readSection("missing").isEmpty());
 }
@@ -132,8 +138,7 @@ TEST_F(IniFileTest, IntegersAreDecimalOrHexadecimal)
     test::writeAll(path(), file);
     const IniFile ini(path());
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(ini.readInteger("ints", "k" + QString::number(i), -7), cases[i].expected)
-            << cases[i].text;
+        EXPECT_EQ(ini.readInteger("ints", "k" + QString::number(i), -7), cases[i].expected) << cases[i].text;
     EXPECT_EQ(ini.readInteger("ints", "missing", -7), -7);
 }
 
@@ -152,14 +157,15 @@ TEST_F(IniFileTest, BooleansAreIntegers)
 
 TEST_F(IniFileTest, WritesKeepOtherLinesAndTheirOrder)
 {
-    test::writeAll(path(), "; settings\n"
-                           "[First]\n"
-                           "Alpha=1\n"
-                           "  ; keep me\n"
-                           "Beta = old\n"
-                           "\n"
-                           "[Second]\n"
-                           "Gamma=3\n");
+    test::writeAll(path(),
+                   "; settings\n"
+                   "[First]\n"
+                   "Alpha=1\n"
+                   "  ; keep me\n"
+                   "Beta = old\n"
+                   "\n"
+                   "[Second]\n"
+                   "Gamma=3\n");
     IniFile ini(path());
     ini.writeString("FIRST", "beta", "new value");
     ini.writeString("First", "Delta", "appended");
@@ -167,20 +173,21 @@ TEST_F(IniFileTest, WritesKeepOtherLinesAndTheirOrder)
     ini.writeBool("Second", "Flag", true);
     ini.writeBool("Second", "Off", false);
 
-    EXPECT_EQ(test::readAll(path()), "; settings\n"
-                                     "[First]\n"
-                                     "Alpha=1\n"
-                                     "  ; keep me\n"
-                                     "Beta=new value\n"
-                                     "Delta=appended\n"
-                                     "\n"
-                                     "[Second]\n"
-                                     "Gamma=3\n"
-                                     "Flag=1\n"
-                                     "Off=0\n"
-                                     "\n"
-                                     "[Third]\n"
-                                     "Color=-16777216\n");
+    EXPECT_EQ(test::readAll(path()),
+              "; settings\n"
+              "[First]\n"
+              "Alpha=1\n"
+              "  ; keep me\n"
+              "Beta=new value\n"
+              "Delta=appended\n"
+              "\n"
+              "[Second]\n"
+              "Gamma=3\n"
+              "Flag=1\n"
+              "Off=0\n"
+              "\n"
+              "[Third]\n"
+              "Color=-16777216\n");
     EXPECT_EQ(ini.readInteger("third", "color", 0), -16777216);
 }
 
@@ -231,8 +238,7 @@ TEST_F(IniFileTest, WriteSectionKeepsTheOtherKeys)
     test::writeAll(path(), "[Dictionaries]\nEnglish=x\nGerman=x\n[Other]\na=1\n");
     IniFile ini(path());
     ini.writeSection("dictionaries", {{"german", "y"}, {"French", "x"}});
-    EXPECT_EQ(test::readAll(path()),
-              "[Dictionaries]\nEnglish=x\nGerman=y\nFrench=x\n[Other]\na=1\n");
+    EXPECT_EQ(test::readAll(path()), "[Dictionaries]\nEnglish=x\nGerman=y\nFrench=x\n[Other]\na=1\n");
 }
 
 TEST_F(IniFileTest, UnwritableFilesThrowAndStayUnchanged)
@@ -316,8 +322,7 @@ TEST_F(UserSettingsTest, PasswordIsNeverWritten)
     const QByteArray file = test::readAll(getUserIniFile(false));
     EXPECT_FALSE(file.contains("secret")) << file.constData();
     EXPECT_FALSE(file.toLower().contains("password")) << file.constData();
-    EXPECT_EQ(readConnectionParams(),
-              IniFile::Pairs({{"DriverID", "SQLite"}, {"Database", "/home/u/cards.qvmdb"}}));
+    EXPECT_EQ(readConnectionParams(), IniFile::Pairs({{"DriverID", "SQLite"}, {"Database", "/home/u/cards.qvmdb"}}));
 }
 
 TEST_F(UserSettingsTest, ReadOnlyUserFileIsReportedAndRefusesWrites)
@@ -340,8 +345,7 @@ TEST_F(UserSettingsTest, ShowOnceChoicesAreSeparatePerNotice)
     storeShowOnceChoice(newCard, true);
     EXPECT_TRUE(isShowOnceSuppressed(newCard));
     EXPECT_FALSE(isShowOnceSuppressed(newFile));
-    EXPECT_EQ(IniFile(getUserIniFile(false)).readString(newCard + ".CheckBoxes", "chb_show_once.checked"),
-              "1");
+    EXPECT_EQ(IniFile(getUserIniFile(false)).readString(newCard + ".CheckBoxes", "chb_show_once.checked"), "1");
 
     storeShowOnceChoice(newCard, false);
     EXPECT_FALSE(isShowOnceSuppressed(newCard));
@@ -350,17 +354,17 @@ TEST_F(UserSettingsTest, ShowOnceChoicesAreSeparatePerNotice)
 TEST_F(UserSettingsTest, ShippedDefaultsMatchTheBuiltInOptions)
 {
     ASSERT_TRUE(QFileInfo::exists(shippedDefaults)) << shippedDefaults.toStdString();
-    ASSERT_TRUE(copyFileReplacing(shippedDefaults, programDir.path() + "/brevann.default.ini", false,
-                                  nullptr));
+    ASSERT_TRUE(copyFileReplacing(shippedDefaults, programDir.path() + "/brevann.default.ini", false, nullptr));
 
     Options builtIn;
     builtIn.refreshFolders();
     EXPECT_EQ(Options::fromUserSettings(), builtIn);
 
-    EXPECT_EQ(readConnectionParams(), IniFile::Pairs({{"OpenMode", "CreateUTF16"},
-                                                      {"StringFormat", "Unicode"},
-                                                      {"LockingMode", "Normal"},
-                                                      {"DriverID", "SQLite"}}));
+    EXPECT_EQ(readConnectionParams(),
+              IniFile::Pairs({{"OpenMode", "CreateUTF16"},
+                              {"StringFormat", "Unicode"},
+                              {"LockingMode", "Normal"},
+                              {"DriverID", "SQLite"}}));
     EXPECT_EQ(readExtra("dbrv.color"), "536870911");
     EXPECT_EQ(readExtra("dbrv.BiDiMode"), "0");
 
@@ -443,22 +447,23 @@ TEST_F(IniFileTest, OptionsRoundTrip)
 
 TEST_F(IniFileTest, OptionsLoadClampsAndKeepsMissingValues)
 {
-    test::writeAll(path(), "[dlg_Options.SpinEdits]\n"
-                           "se_MRUcount=99\n"
-                           "se_maxPicWidth=3\n"
-                           "se_MaxStringSize=oops\n"
-                           "[dlg_Options.ComboBoxes]\n"
-                           "cb_SortCards.index=4\n"
-                           "cb_bidi.index=-3\n"
-                           "cb_RulerUnits.index=5\n"
-                           "[dlg_Options.RadioGroups]\n"
-                           "rg_list_align.index=7\n"
-                           "[dlg_Options.CheckBoxes]\n"
-                           "chb_fileMode.checked=yes\n"
-                           "chb_UseCSS.checked=0\n"
-                           "[dlg_Options.ListViews]\n"
-                           "lv_sample.biDiMode=9\n"
-                           "lv_sample.Font.Size=0\n");
+    test::writeAll(path(),
+                   "[dlg_Options.SpinEdits]\n"
+                   "se_MRUcount=99\n"
+                   "se_maxPicWidth=3\n"
+                   "se_MaxStringSize=oops\n"
+                   "[dlg_Options.ComboBoxes]\n"
+                   "cb_SortCards.index=4\n"
+                   "cb_bidi.index=-3\n"
+                   "cb_RulerUnits.index=5\n"
+                   "[dlg_Options.RadioGroups]\n"
+                   "rg_list_align.index=7\n"
+                   "[dlg_Options.CheckBoxes]\n"
+                   "chb_fileMode.checked=yes\n"
+                   "chb_UseCSS.checked=0\n"
+                   "[dlg_Options.ListViews]\n"
+                   "lv_sample.biDiMode=9\n"
+                   "lv_sample.Font.Size=0\n");
     Options o;
     o.cb_SortCards = 1;
     o.chb_fileMode = true;
@@ -474,8 +479,8 @@ TEST_F(IniFileTest, OptionsLoadClampsAndKeepsMissingValues)
     EXPECT_EQ(o.sortField(), "");
     EXPECT_EQ(o.cb_bidi, -1);
     EXPECT_EQ(o.cb_RulerUnits, 5);
-    EXPECT_EQ(o.rg_list_align, 1);       // radio groups clamp
-    EXPECT_TRUE(o.chb_fileMode);         // unreadable: kept
+    EXPECT_EQ(o.rg_list_align, 1);  // radio groups clamp
+    EXPECT_TRUE(o.chb_fileMode);    // unreadable: kept
     EXPECT_FALSE(o.chb_UseCSS);
     EXPECT_EQ(o.lv_sample.biDiMode, 0);  // unknown directions read as left to right
     EXPECT_EQ(o.lv_sample.font.size, 10);
@@ -509,16 +514,16 @@ TEST(OptionsFolders, RefreshFillsAndMovesTheDefaults)
     };
     const Case cases[] = {
         {"all default", true, "", true, "", data, data + "Brevann Backups/", data + "Brevann Export/"},
-        {"default box overwrites a custom folder", true, "/custom/", true, "/other/", data,
-         data + "Brevann Backups/", data + "Brevann Export/"},
-        {"box off and empty field gets the default", false, "", false, "", data,
-         data + "Brevann Backups/", data + "Brevann Export/"},
-        {"new data folder moves the defaults", false, "/data/cards/", true, "/old/backups/",
-         "/data/cards/", "/data/cards/Brevann Backups/", "/data/cards/Brevann Export/"},
-        {"data folder without separator", false, "/data/cards", true, "", "/data/cards",
+        {"default box overwrites a custom folder", true, "/custom/", true, "/other/", data, data + "Brevann Backups/",
+         data + "Brevann Export/"},
+        {"box off and empty field gets the default", false, "", false, "", data, data + "Brevann Backups/",
+         data + "Brevann Export/"},
+        {"new data folder moves the defaults", false, "/data/cards/", true, "/old/backups/", "/data/cards/",
          "/data/cards/Brevann Backups/", "/data/cards/Brevann Export/"},
-        {"custom backup folder stays", false, "/data/cards/", false, "/elsewhere/",
-         "/data/cards/", "/elsewhere/", "/data/cards/Brevann Export/"},
+        {"data folder without separator", false, "/data/cards", true, "", "/data/cards", "/data/cards/Brevann Backups/",
+         "/data/cards/Brevann Export/"},
+        {"custom backup folder stays", false, "/data/cards/", false, "/elsewhere/", "/data/cards/", "/elsewhere/",
+         "/data/cards/Brevann Export/"},
     };
     for (const Case& c : cases) {
         Options o;
@@ -538,11 +543,12 @@ TEST(OptionsFolders, RefreshFillsAndMovesTheDefaults)
 
 TEST_F(IniFileTest, OptionsLoadRefreshesTheFolders)
 {
-    test::writeAll(path(), "[dlg_Options.CheckBoxes]\n"
-                           "chb_default_dbdir.checked=0\n"
-                           "[dlg_Options.EditBoxes]\n"
-                           "e_dbdir.text=/media/stick/cards/\n"
-                           "e_backupDir.text=/somewhere/old/\n");
+    test::writeAll(path(),
+                   "[dlg_Options.CheckBoxes]\n"
+                   "chb_default_dbdir.checked=0\n"
+                   "[dlg_Options.EditBoxes]\n"
+                   "e_dbdir.text=/media/stick/cards/\n"
+                   "e_backupDir.text=/somewhere/old/\n");
     Options o;
     o.load(IniFile(path()));
     EXPECT_EQ(o.dataFolder(), "/media/stick/cards/");

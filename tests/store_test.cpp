@@ -31,8 +31,8 @@ namespace brevann {
 namespace {
 
 const QString kNbsp = QString(QChar(0x00A0));
-const QRegularExpression kGuidForm(
-    QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
+const QRegularExpression
+    kGuidForm(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"));
 const QRegularExpression kStampForm(QStringLiteral("^\\d{4}\\.\\d{2}\\.\\d{2} \\d{2}:\\d{2}:\\d{2}:\\d{3}$"));
 const QString kOldStamp = QStringLiteral("2001.02.03 04:05:06:007");
 
@@ -174,9 +174,9 @@ TEST_F(StoreTest, ExistingUtf8FileKeepsUtf8AndTextsSurvive)
 {
     const QString file = path("utf8.qvmdb");
     sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &raw,
-                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_open_v2(QFile::encodeName(file).constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+        SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(raw, "PRAGMA encoding=\"UTF-8\"", nullptr, nullptr, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(raw, kCardsStatement, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(raw);
@@ -295,7 +295,8 @@ TEST_F(StoreTest, IndexesAreMadeOnlyWhenTheFileIsWritableAndTheFileWorksWithoutT
         CardFile(db).createTables();
         EXPECT_EQ(indexNames(db), all);
         for (const auto& [sql, index] : lookUps)
-            EXPECT_TRUE(queryPlan(db, sql).contains(index)) << sql.toStdString() << ": " << queryPlan(db, sql).toStdString();
+            EXPECT_TRUE(queryPlan(db, sql).contains(index))
+                << sql.toStdString() << ": " << queryPlan(db, sql).toStdString();
     }
     {
         SCOPED_TRACE("read only");
@@ -354,14 +355,17 @@ TEST_F(StoreTest, ADatabaseOfAnotherProgramIsNotACardFileAndIsLeftUntouched)
     };
     const QString cards = QString::fromLatin1(kCardsStatement);
     const QList<Case> cases = {
-        {"another program's table", {"CREATE TABLE foo (a, b)", "INSERT INTO foo VALUES (1, 2)"},
+        {"another program's table",
+         {"CREATE TABLE foo (a, b)", "INSERT INTO foo VALUES (1, 2)"},
          "it has no table \"cards\""},
-        {"cards of other columns", {"CREATE TABLE cards (id integer, name text, body blob)"},
+        {"cards of other columns",
+         {"CREATE TABLE cards (id integer, name text, body blob)"},
          "its table \"cards\" has no column \"uid\""},
         {"cards lacking one column",
          {QString(cards).replace(", settings string", ""), "CREATE TABLE foo (a)"},
          "its table \"cards\" has no column \"settings\""},
-        {"groups of other columns", {cards, "CREATE TABLE groups (id integer, name text)"},
+        {"groups of other columns",
+         {cards, "CREATE TABLE groups (id integer, name text)"},
          "its table \"groups\" has no column \"uid\""},
         {"columns in another case, more columns, other tables missing",
          {"CREATE TABLE Cards (UID string, TITLE string, cardb blob, cardt string, cardx string, created string, "
@@ -460,8 +464,7 @@ TEST_F(StoreTest, EnsureBookmarksLeavesTenProperRowsAndReplacesAnythingElse)
             }
         }
         if (!c.kept) {
-            EXPECT_EQ(db.scalar("SELECT count(*) FROM bookmarks WHERE uid IS NULL AND checkpoint IS NULL").toInt(),
-                      10);
+            EXPECT_EQ(db.scalar("SELECT count(*) FROM bookmarks WHERE uid IS NULL AND checkpoint IS NULL").toInt(), 10);
         }
     }
 }
@@ -530,9 +533,9 @@ TEST_F(StoreTest, NumericTitlesGetOneNoBreakSpace)
         bool guarded;
     };
     const QList<Case> cases = {
-        {"2023", true},  {"1,5", true},           {" 12 ", true},   {"1e3", true},
-        {"-0.25", true}, {"12a", false},          {"Main street 5", false},
-        {"", false},     {"2023" + kNbsp, false},  // a stored title stored again
+        {"2023", true},          {"1,5", true},  {" 12 ", true},           {"1e3", true},
+        {"-0.25", true},         {"12a", false}, {"Main street 5", false}, {"", false},
+        {"2023" + kNbsp, false},  // a stored title stored again
     };
     Database db;
     openCardFile(db, path("titles.qvmdb"));
@@ -565,8 +568,8 @@ TEST_F(StoreTest, PhoneNumbersComeBackAsTyped)
         bool guarded;  // the engine would turn it into a number
     };
     const QList<Case> cases = {
-        {"007", true},     {"+37060012345", true},   {"1.50", true},           {" 12", true},
-        {"-5", true},      {"Main 5", false},        {"+370 600 12345", false},
+        {"007", true},     {"+37060012345", true},    {"1.50", true}, {" 12", true}, {"-5", true},
+        {"Main 5", false}, {"+370 600 12345", false},
     };
     Database db;
     openCardFile(db, path("phones.qvmdb"));
@@ -708,8 +711,8 @@ TEST_F(StoreTest, ColourSetAndRemovedLeavesSettingsNull)
         QString settings;
         int colour;
     };
-    for (const Case& c : QList<Case>{{"color=abc", -1}, {"color=", -1}, {"color=12.5", -1},
-                                     {"color=255", 255}, {"x=1 color=-2", -2}}) {
+    for (const Case& c :
+         QList<Case>{{"color=abc", -1}, {"color=", -1}, {"color=12.5", -1}, {"color=255", 255}, {"x=1 color=-2", -2}}) {
         CardRow other = titled("Other");
         other.settings = c.settings;
         cards.storeCard(other);
@@ -736,8 +739,8 @@ TEST_F(StoreTest, SizeCountsEveryColumnAsRenderedText)
     full.iconID = 12;                                    // 2
     full.settings = "color=255";                         // 9; locked NULL becomes 0: 1
     CardRow bare;
-    bare.uid = "b";        // 1
-    bare.title = "x";      // 1
+    bare.uid = "b";             // 1
+    bare.title = "x";           // 1
     bare.created = kOldStamp;   // 23
     bare.modified = kOldStamp;  // 23; iconID NULL becomes -1: 2, locked 0: 1
     const QList<Case> cases = {
@@ -1071,8 +1074,7 @@ TEST(Archives, BackupAndSafetyCopyNames)
                                      {QDateTime(QDate(2021, 1, 2), QTime(0, 0, 0)), "_2021-01-02-000000"},
                                      {QDateTime(QDate(1999, 12, 31), QTime(23, 5, 7)), "_1999-12-31-230507"}}) {
         EXPECT_EQ(safetyCopySuffix(c.when), c.suffix);
-        EXPECT_EQ(backupFilePath(folder, file, safetyCopySuffix(c.when)),
-                  "/b/cards.qvmdb" + c.suffix + ".backup");
+        EXPECT_EQ(backupFilePath(folder, file, safetyCopySuffix(c.when)), "/b/cards.qvmdb" + c.suffix + ".backup");
     }
 }
 

@@ -321,7 +321,7 @@ TEST(DefaultStyleSheetTest, RoundTripThroughTheSettingsFile)
     EXPECT_EQ(partly.at(0), sheet.at(0));
 }
 
-class NewCardStyleTest : public test::SessionFixture {};
+class NewCardStyleTest : public test::SessionFixture { };
 
 TEST_F(NewCardStyleTest, NewCardsAreStoredInTheDefaultStyleAndKeepItAfterReopen)
 {

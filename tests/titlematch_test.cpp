@@ -131,7 +131,9 @@ TEST(TitleMatcher, AgreesWithARegularExpression)
         for (const bool fromStart : {false, true}) {
             QString rx = fromStart ? "^" : "^.*";
             for (const QChar c : filter)
-                rx += c == u'%' ? QStringLiteral(".*") : c == u'_' ? QStringLiteral(".") : QRegularExpression::escape(c);
+                rx += c == u'%' ? QStringLiteral(".*")
+                    : c == u'_' ? QStringLiteral(".")
+                                : QRegularExpression::escape(c);
             rx += ".*$";
             const QRegularExpression reference(rx, QRegularExpression::CaseInsensitiveOption);
             const TitleMatcher matcher(filter, fromStart);
@@ -201,16 +203,17 @@ TEST(TitleCollator, SortsAList)
 TEST(TitleCollator, Lithuanian)
 {
     const TitleCollator lt{QLocale("lt_LT")};
-    expectOrder(lt, {
-                        {"i", "y"},  // y is a kind of i
-                        {"y", "j"},
-                        {"ya", "iz"},
-                        {"c", QStringLiteral("č")},
-                        {QStringLiteral("č"), "d"},
-                        {QStringLiteral("š"), "t"},
-                        {"z", QStringLiteral("ž")},
-                        {QStringLiteral("ą"), QStringLiteral("Ą")},
-                    });
+    expectOrder(lt,
+                {
+                    {"i", "y"},  // y is a kind of i
+                    {"y", "j"},
+                    {"ya", "iz"},
+                    {"c", QStringLiteral("č")},
+                    {QStringLiteral("č"), "d"},
+                    {QStringLiteral("š"), "t"},
+                    {"z", QStringLiteral("ž")},
+                    {QStringLiteral("ą"), QStringLiteral("Ą")},
+                });
     // English keeps y after every i.
     EXPECT_LT(TitleCollator(QLocale("en_US")).compare("iz", "ya"), 0);
 }

@@ -73,8 +73,8 @@ TEST(ZipBounds, EntryIsHeldToTheLimitWhateverItDeclares)
     const QString path = dir.filePath("a.zip");
     struct Case {
         const char* name;
-        qsizetype size;      // bytes in the entry
-        quint32 declared;    // 0: as written
+        qsizetype size;    // bytes in the entry
+        quint32 declared;  // 0: as written
         ZipArchive::Unpacked result;
     };
     const qint64 limit = 1000;
@@ -131,10 +131,10 @@ TEST(ZipBounds, EntryIsHeldToTheLimitWhateverItDeclares)
 TEST(ZipBounds, LimitFollowsTheArchiveSize)
 {
     const QList<QPair<qint64, qint64>> cases = {
-        {0, kMiB},                         // a small file of repeated text stays readable
-        {50000, 5000000},                  // 100 times the archive
-        {20 * kMiB, 1024 * kMiB},          // never past 1 GiB
-        {qint64(1) << 60, 1024 * kMiB},    // and no overflow on the way
+        {0, kMiB},                       // a small file of repeated text stays readable
+        {50000, 5000000},                // 100 times the archive
+        {20 * kMiB, 1024 * kMiB},        // never past 1 GiB
+        {qint64(1) << 60, 1024 * kMiB},  // and no overflow on the way
     };
     for (const auto& [archive, limit] : cases)
         EXPECT_EQ(ZipArchive::unpackLimit(archive), limit) << archive;
@@ -186,8 +186,8 @@ protected:
     QStringList memberTitles(const QString& group)
     {
         QStringList list;
-        session.file().forEachListRow([&list](const CardListRow& r) { list << shownText(r.title.toString()); },
-                                      false, groupUid(group));
+        session.file().forEachListRow([&list](const CardListRow& r) { list << shownText(r.title.toString()); }, false,
+                                      groupUid(group));
         list.sort();
         return list;
     }
@@ -197,7 +197,8 @@ protected:
     QString src;
 };
 
-const QByteArray kV4Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<brevann version=\"4\" subversion=\"02\">\r\n";
+const QByteArray kV4Head =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<brevann version=\"4\" subversion=\"02\">\r\n";
 
 TEST_F(HostileFileTest, BombsAreRefusedNamingTheFileAndWriteNothing)
 {
@@ -205,7 +206,7 @@ TEST_F(HostileFileTest, BombsAreRefusedNamingTheFileAndWriteNothing)
     // first card of the version 4 bomb is whole, yet is not written either.
     const QByteArray flood(8 * kMiB, 'a');
     const QByteArray v4Bomb = kV4Head + "<cards>\r\n<card UID=\"c-1\" title=\"Early\" />\r\n<card title=\"Flood\">"
-                              + flood + "</card>\r\n</cards>\r\n<groups />\r\n</brevann>";
+        + flood + "</card>\r\n</cards>\r\n<groups />\r\n</brevann>";
     const QByteArray v2Bomb = "QX7ZP Another cardfile\r\n<TITLE>Flood\r\n" + flood + "\r\n";
     const QByteArray v3Index = "<~BREVANN QVM FILE VERSION~>3\r\n<~TITLE~>Flood\r\n<~ADR~>0\r\n<~SIZ~>5\r\n";
     struct Case {
@@ -220,13 +221,20 @@ TEST_F(HostileFileTest, BombsAreRefusedNamingTheFileAndWriteNothing)
         {"version 4 inflating past the limit", {{"qvmfile4.xml", v4Bomb, {}}}, 0, {}, "qvmfile4.xml", false},
         {"version 4 declaring 1 KB, inflating 8 MB", {{"qvmfile4.xml", v4Bomb, {}}}, 1000, {}, "qvmfile4.xml", false},
         {"version 4 declaring 4 GB",
-         {{"qvmfile4.xml", kV4Head + "<cards><card title=\"Small\" /></cards></brevann>", {}}}, 0xFFFFFFF0u, {},
-         "qvmfile4.xml", false},
+         {{"qvmfile4.xml", kV4Head + "<cards><card title=\"Small\" /></cards></brevann>", {}}},
+         0xFFFFFFF0u,
+         {},
+         "qvmfile4.xml",
+         false},
         {"version 2 text", {{"NOTES.TMP", v2Bomb, {}}}, 0, {}, "NOTES.TMP", true},
         {"version 2 protected text", {{"NOTES.~QV", v2Bomb, "pw"}}, 0, "pw", "NOTES.~QV", true},
         {"version 3 heap", {{"OLD.~i", v3Index, {}}, {"OLD.~h", flood, {}}}, 0, {}, "OLD.~h", true},
-        {"version 3 protected heap", {{"OLD.~i", v3Index, "pw"}, {"OLD.~h", flood, "pw"}, {"OLD.~p", "x", "pw"}}, 0,
-         "pw", "OLD.~h", true},
+        {"version 3 protected heap",
+         {{"OLD.~i", v3Index, "pw"}, {"OLD.~h", flood, "pw"}, {"OLD.~p", "x", "pw"}},
+         0,
+         "pw",
+         "OLD.~h",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,7 +253,8 @@ TEST_F(HostileFileTest, BombsAreRefusedNamingTheFileAndWriteNothing)
         const QStringList errors = prompts.texts("error");
         ASSERT_EQ(errors.size(), 1) << errors.join("\n").toStdString();
         EXPECT_TRUE(errors[0].contains(file)) << errors[0].toStdString();
-        EXPECT_TRUE(errors[0].contains("the entry \"" + c.entry + "\" unpacks to more than")) << errors[0].toStdString();
+        EXPECT_TRUE(errors[0].contains("the entry \"" + c.entry + "\" unpacks to more than"))
+            << errors[0].toStdString();
         EXPECT_EQ(titles(), QStringList{"Mine"});
         QStringList beside{"bomb.qvm"};
         if (c.versionCopy)
@@ -258,8 +267,9 @@ TEST_F(HostileFileTest, BombsAreRefusedNamingTheFileAndWriteNothing)
 
 TEST_F(HostileFileTest, VersionFourFaultAfterTheCardsWritesNothing)
 {
-    const QByteArray text = kV4Head + "<cards>\r\n<card title=\"First\" />\r\n<card title=\"Second\" />\r\n</cards>\r\n"
-                                      "<groups>\r\n<group title=\"G\"><card UID=\"x\" /></grou>\r\n</groups>\r\n</brevann>";
+    const QByteArray text = kV4Head
+        + "<cards>\r\n<card title=\"First\" />\r\n<card title=\"Second\" />\r\n</cards>\r\n"
+          "<groups>\r\n<group title=\"G\"><card UID=\"x\" /></grou>\r\n</groups>\r\n</brevann>";
     for (const bool zipped : {false, true}) {
         SCOPED_TRACE(zipped ? "zipped" : "plain");
         const QString file = src + (zipped ? "late.qvm" : "late.qvmx");
@@ -285,9 +295,10 @@ TEST_F(HostileFileTest, VersionFourGroupsBeforeTheirCardsStillKeepUidsAndMembers
     // all the same, so the memberships find their cards.
     openMine();
     const QString mineUid = test::cardByTitle(session.file(), "Mine").uid;
-    const QByteArray text = kV4Head + "<groups>\r\n<group title=\"Team\">\r\n<card UID=\"c-a\" />\r\n<card UID=\"" + mineUid.toUtf8()
-                            + "\" />\r\n</group>\r\n</groups>\r\n<cards>\r\n<card UID=\"c-a\" title=\"Anna\" />\r\n<card UID=\""
-                            + mineUid.toUtf8() + "\" title=\"Clash\" />\r\n</cards>\r\n</brevann>";
+    const QByteArray text = kV4Head + "<groups>\r\n<group title=\"Team\">\r\n<card UID=\"c-a\" />\r\n<card UID=\""
+        + mineUid.toUtf8()
+        + "\" />\r\n</group>\r\n</groups>\r\n<cards>\r\n<card UID=\"c-a\" title=\"Anna\" />\r\n<card UID=\""
+        + mineUid.toUtf8() + "\" title=\"Clash\" />\r\n</cards>\r\n</brevann>";
     writeZip(src + "first.qvm", {{"qvmfile4.xml", text, {}}});
 
     EXPECT_TRUE(session.importer().ImportFile(src + "first.qvm"));
@@ -312,7 +323,8 @@ TEST_F(HostileFileTest, ProtectedOldTextNeverReachesTheDisk)
     };
     const Case cases[] = {
         {"version 2 protected", {{"NOTES.~QV", "QX7ZP Another cardfile\r\n<TITLE>Secret\r\nhidden text", "pw"}}, false},
-        {"version 3 protected", {{"OLD.~i", v3Index, "pw"}, {"OLD.~h", "hidden text", "pw"}, {"OLD.~p", "x", "pw"}},
+        {"version 3 protected",
+         {{"OLD.~i", v3Index, "pw"}, {"OLD.~h", "hidden text", "pw"}, {"OLD.~p", "x", "pw"}},
          false},
         {"version 3 without a password", {{"OLD.~i", v3Index, {}}, {"OLD.~h", "hidden text", {}}}, true},
     };
@@ -332,7 +344,7 @@ TEST_F(HostileFileTest, ProtectedOldTextNeverReachesTheDisk)
                 ASSERT_EQ(held.size(), 2) << held.join(", ").toStdString();
                 EXPECT_TRUE(QRegularExpression("^brevann-qvm-\\w{6}$").match(held[0]).hasMatch());
                 const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
-                                                  | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+                    | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
                 EXPECT_EQ(QFileInfo(tmp + "/" + held[0]).permissions() & others, QFile::Permissions());
             } else {
                 EXPECT_EQ(held, QStringList());
@@ -362,16 +374,17 @@ TEST_F(HostileFileTest, StaleFoldersOfEarlierRunsAreRemoved)
     };
     const qint64 day = 24 * 3600;
     make("brevann-qvm-Old123", 2 * day);
-    make("brevann-qvm-Fresh1", 3600);              // may belong to a run going on
-    make("brevann-other-Abc123", 2 * day);         // not our name
-    make("brevann-qvm-toolong1", 2 * day);         // not what the pattern makes
+    make("brevann-qvm-Fresh1", 3600);       // may belong to a run going on
+    make("brevann-other-Abc123", 2 * day);  // not our name
+    make("brevann-qvm-toolong1", 2 * day);  // not what the pattern makes
     const QString outside = dir.path() + "/outside";
     make("../outside", 2 * day);
     ASSERT_TRUE(QFile::link(outside, tmp + "/brevann-qvm-Link12"));
 
     EXPECT_EQ(PrivateTempFolder::removeStale(now), 1);
-    EXPECT_EQ(QDir(tmp).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
-              (QStringList{"brevann-other-Abc123", "brevann-qvm-Fresh1", "brevann-qvm-Link12", "brevann-qvm-toolong1"}));
+    EXPECT_EQ(
+        QDir(tmp).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+        (QStringList{"brevann-other-Abc123", "brevann-qvm-Fresh1", "brevann-qvm-Link12", "brevann-qvm-toolong1"}));
     EXPECT_TRUE(QFileInfo::exists(outside + "/inner/heap")) << "a link is never followed";
 
     // A folder of another user is left alone (only root can make one here).

@@ -1,6 +1,6 @@
+#include "export/v4/V4CardWriter.h"
 #include "formats/v4/V4CardBody.h"
 #include "formats/v4/V4CardFile.h"
-#include "export/v4/V4CardWriter.h"
 #include "import/v4/V4Conversion.h"
 
 #include "document/CardDocument.h"
@@ -29,20 +29,19 @@ void PrintTo(const QByteArray& b, std::ostream* os)
 namespace brevann {
 namespace {
 
-const QByteArray kEmptyFile =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-    "<brevann version=\"4\" subversion=\"02\">\r\n"
-    "<cards />\r\n"
-    "<groups />\r\n"
-    "</brevann>";
+const QByteArray kEmptyFile = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+                              "<brevann version=\"4\" subversion=\"02\">\r\n"
+                              "<cards />\r\n"
+                              "<groups />\r\n"
+                              "</brevann>";
 
 const QString kNbsp(QChar(0x00A0));
 
 // A v4 file with the given content inside <cards> and <groups>.
 QByteArray v4File(const QByteArray& cards, const QByteArray& groups = QByteArray())
 {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<brevann version=\"4\" subversion=\"02\">\n<cards>\n" + cards +
-           "\n</cards>\n<groups>\n" + groups + "\n</groups>\n</brevann>\n";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<brevann version=\"4\" subversion=\"02\">\n<cards>\n" + cards
+        + "\n</cards>\n<groups>\n" + groups + "\n</groups>\n</brevann>\n";
 }
 
 QStringList lines(const QByteArray& bytes)
@@ -77,8 +76,8 @@ protected:
     void SetUp() override
     {
         picture = {QStringLiteral("pic1.png"), QStringLiteral("png"), test::pngBytes(3, 2)};
-        body.html = QStringLiteral(
-            "<html><body>\n<p>plain <b>bold</b> &amp; <img src=\"pic1.png\" /></p>\n<p>\"q\" 'a'\ttab</p></body></html>");
+        body.html = QStringLiteral("<html><body>\n<p>plain <b>bold</b> &amp; <img src=\"pic1.png\" /></p>\n<p>\"q\" "
+                                   "'a'\ttab</p></body></html>");
         body.pictures = {picture};
 
         TCard* a = file.Cards().addNew();
@@ -179,9 +178,9 @@ TEST_F(V4RoundTrip, WritesTheFixedLayout)
     EXPECT_EQ(ls[0], QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     EXPECT_EQ(ls[1], QStringLiteral("<brevann version=\"4\" subversion=\"02\">"));
     EXPECT_EQ(ls[2], QStringLiteral("<cards>"));
-    EXPECT_TRUE(ls.contains(QStringLiteral(
-        "<card UID=\"{11111111-2222-3333-4444-555555555555}\" created=\"2020.01.02 03:04:05:006\" "
-        "modified=\"2021.01.02 03:04:05:006\" title=\"a {[gt]} b\" locked=\"Y\">")));
+    EXPECT_TRUE(ls.contains(
+        QStringLiteral("<card UID=\"{11111111-2222-3333-4444-555555555555}\" created=\"2020.01.02 03:04:05:006\" "
+                       "modified=\"2021.01.02 03:04:05:006\" title=\"a {[gt]} b\" locked=\"Y\">")));
     EXPECT_TRUE(ls.contains(QStringLiteral("</card>")));
     EXPECT_TRUE(ls.contains(QStringLiteral("<group title=\"Work {[gt]} home\">")));
     EXPECT_TRUE(ls.contains(QStringLiteral("<card UID=\"{11111111-2222-3333-4444-555555555555}\" />")));
@@ -192,8 +191,8 @@ TEST_F(V4RoundTrip, WritesTheFixedLayout)
     EXPECT_TRUE(text.contains(QStringLiteral("title=\"no&nbsp;break &amp; &lt;tag{[gt]}\"")));
     EXPECT_TRUE(text.contains(QStringLiteral("iconID=\"7\"")));
     EXPECT_TRUE(text.contains(QStringLiteral("<document background=\"255\">")));
-    EXPECT_TRUE(text.contains(QStringLiteral("<picture name=\"pic1.png\" format=\"png\">") +
-                              QString::fromLatin1(picture.bytes.toBase64()) + QStringLiteral("</picture>")));
+    EXPECT_TRUE(text.contains(QStringLiteral("<picture name=\"pic1.png\" format=\"png\">")
+                              + QString::fromLatin1(picture.bytes.toBase64()) + QStringLiteral("</picture>")));
     EXPECT_TRUE(text.contains(QStringLiteral("&lt;b&gt;bold&lt;/b&gt;")));
 }
 
@@ -258,8 +257,8 @@ TEST(V4Card, DefaultsAreLeftOutAndRemoved)
     card->setIconID(-1);
     card->setLocked(false);
     card->setPhoneNr(QString());
-    EXPECT_TRUE(lines(file.toBytes()).contains(
-        QStringLiteral("<card UID=\"u1\" modified=\"2024.01.02 03:04:05:006\" title=\"T\" />")))
+    EXPECT_TRUE(lines(file.toBytes())
+                    .contains(QStringLiteral("<card UID=\"u1\" modified=\"2024.01.02 03:04:05:006\" title=\"T\" />")))
         << file.toBytes().toStdString();
     EXPECT_EQ(card->iconID(), -1);
     EXPECT_FALSE(card->locked());
@@ -430,8 +429,8 @@ TEST(V4File, ForeignRootLoadsNoCards)
 {
     tCardFile file;
     QString error;
-    ASSERT_TRUE(file.loadFromBytes("<other><cards><card title=\"x\" /></cards><groups><group title=\"g\" /></groups></other>",
-                                   &error));
+    ASSERT_TRUE(file.loadFromBytes(
+        "<other><cards><card title=\"x\" /></cards><groups><group title=\"g\" /></groups></other>", &error));
     EXPECT_EQ(file.Cards().count(), 0);
     EXPECT_EQ(file.Groups().count(), 0);
 }
@@ -461,12 +460,12 @@ TEST(V4Body, ToleratesMissingAndDamagedParts)
 {
     tCardFile file;
     QString error;
-    ASSERT_TRUE(file.loadFromBytes(
-        v4File("<card title=\"none\" />\r\n"
-               "<card title=\"bad\"><document background=\"red\"><html>&lt;p&gt;hi&lt;/p&gt;</html>"
-               "<picture name=\"a.png\">!!!</picture><picture format=\"png\">AAAA</picture>"
-               "<picture name=\"b.png\">AAAA</picture></document></card>"),
-        &error))
+    ASSERT_TRUE(
+        file.loadFromBytes(v4File("<card title=\"none\" />\r\n"
+                                  "<card title=\"bad\"><document background=\"red\"><html>&lt;p&gt;hi&lt;/p&gt;</html>"
+                                  "<picture name=\"a.png\">!!!</picture><picture format=\"png\">AAAA</picture>"
+                                  "<picture name=\"b.png\">AAAA</picture></document></card>"),
+                           &error))
         << error.toStdString();
     int color = 0;
     EXPECT_EQ(file.Cards().card(0)->body(&color), CardDocument());

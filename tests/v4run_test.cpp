@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "document/CardDocument.h"
-#include "formats/v4/V4CardFile.h"
 #include "export/v4/V4Export.h"
+#include "formats/v4/V4CardFile.h"
 #include "session/CardFileSession.h"
-#include "session/ImportRun.h"
 #include "session/ExportRun.h"
+#include "session/ImportRun.h"
 #include "session/ScriptedPrompts.h"
 #include "settings/Options.h"
 #include "store/CardFile.h"
@@ -31,15 +31,9 @@ protected:
         prompts.clear();
     }
 
-    QString uidOf(const QString& title)
-    {
-        return test::cardByTitle(session.file(), title).uid;
-    }
+    QString uidOf(const QString& title) { return test::cardByTitle(session.file(), title).uid; }
 
-    CardRow rowOf(const QString& title)
-    {
-        return test::cardByTitle(session.file(), title);
-    }
+    CardRow rowOf(const QString& title) { return test::cardByTitle(session.file(), title); }
 
     QString groupUid(const QString& title)
     {
@@ -51,8 +45,8 @@ protected:
     QStringList memberTitles(const QString& groupTitle)
     {
         QStringList list;
-        session.file().forEachListRow([&list](const CardListRow& r) { list << shownText(r.title.toString()); },
-                                      false, groupUid(groupTitle));
+        session.file().forEachListRow([&list](const CardListRow& r) { list << shownText(r.title.toString()); }, false,
+                                      groupUid(groupTitle));
         list.sort();
         return list;
     }

@@ -37,8 +37,7 @@ TEST(VCardFiles, EveryRealFileGivesItsContactsWithReadableTitles)
     const QString escaped = QStringLiteral("Doe John Richter, James Mr. Sr.");
     const QList<std::pair<QString, QStringList>> cases = {
         // The first two Android contacts have no name and are left out.
-        {"ezvcard_John_Doe_ANDROID.vcf",
-         {"Ñ Ñ Ñ Ñ", "Ñ Ñ Ñ Ñ Ñ Ñ Ñ Ñ Ñ Ñ Ñ", "Ñ Ñ Ñ Ñ Ñ", "ÑÑÑÑ"}},
+        {"ezvcard_John_Doe_ANDROID.vcf", {"Ñ Ñ Ñ Ñ", "Ñ Ñ Ñ Ñ Ñ Ñ Ñ Ñ Ñ Ñ Ñ", "Ñ Ñ Ñ Ñ Ñ", "ÑÑÑÑ"}},
         {"ezvcard_John_Doe_BLACK_BERRY.vcf", {"Doe john"}},
         {"ezvcard_John_Doe_EVOLUTION.vcf", {escaped}},
         {"ezvcard_John_Doe_GMAIL.vcf", {escaped}},
@@ -73,8 +72,8 @@ TEST(VCardFiles, EveryRealFileGivesItsContactsWithReadableTitles)
             EXPECT_TRUE(card.plainText.endsWith(u"\r\n"));
             // Photos and keys (base64, folded or ended by an empty line)
             // never reach the text, nor do the frame and version lines.
-            for (const char* absent : {"/9j/", "MIIB", "PHOTO", "X509", "BEGIN:", "END:", "VERSION:",
-                                       "ENCODING=", "CHARSET=", "=C3", "\r\r", "\n\n"})
+            for (const char* absent : {"/9j/", "MIIB", "PHOTO", "X509",
+                                       "BEGIN:", "END:", "VERSION:", "ENCODING=", "CHARSET=", "=C3", "\r\r", "\n\n"})
                 EXPECT_FALSE(card.plainText.contains(QLatin1String(absent))) << absent;
         }
     }
@@ -101,8 +100,7 @@ TEST(VCardFiles, RealFilesKeepPropertyLinesInTheirCleanedForm)
     // followed by an empty line.
     const VCardResult android = readVCardFile(kVcfDir + "/ezvcard_John_Doe_ANDROID.vcf");
     ASSERT_EQ(android.cards.size(), 4);
-    EXPECT_TRUE(android.cards[3].plainText.contains(
-        "\r\nORG:" + QString(44, QChar(0xD1)) + "\r\nORG:"));
+    EXPECT_TRUE(android.cards[3].plainText.contains("\r\nORG:" + QString(44, QChar(0xD1)) + "\r\nORG:"));
     EXPECT_TRUE(android.cards[2].plainText.contains("\r\nEMAIL;PREF:" + QString(14, QChar(0xD1)) + "\r\n"));
 }
 
@@ -110,84 +108,83 @@ TEST(VCardFiles, RealFilesKeepPropertyLinesInTheirCleanedForm)
 
 TEST(VCardText, Version21QuotedPrintableWithSoftLineBreakAndCharsets)
 {
-    const QByteArray bytes =
-        "BEGIN:VCARD\r\n"
-        "VERSION:2.1\r\n"
-        // The soft line break falls inside a two-byte UTF-8 character.
-        "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=\r\n"
-        "=BCrgen;;;\r\n"
-        "TEL;CELL:555\r\n"
-        "NOTE;ENCODING=QUOTED-PRINTABLE:line one=0D=0Aline two=3D2 =\r\n"
-        " indented\r\n"
-        "ADR;HOME;CHARSET=ISO-8859-1;QUOTED-PRINTABLE:;;Stra=DFe 1;K=F6ln\r\n"
-        "NOTE:C:\\temp\\new\r\n"
-        "PHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQSkZJRgABAQ\r\n"
-        "AAAQABAAD/2wBDAAIBAQEBAQ==\r\n"
-        "\r\n"
-        "LOGO;BASE64:/9j/4AAQ\r\n"
-        " SkZJRgABAQ\r\n"
-        "EMAIL;INTERNET:m@example.org\r\n"
-        "END:VCARD\r\n";
+    const QByteArray bytes = "BEGIN:VCARD\r\n"
+                             "VERSION:2.1\r\n"
+                             // The soft line break falls inside a two-byte UTF-8 character.
+                             "N;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:M=C3=BCller;J=C3=\r\n"
+                             "=BCrgen;;;\r\n"
+                             "TEL;CELL:555\r\n"
+                             "NOTE;ENCODING=QUOTED-PRINTABLE:line one=0D=0Aline two=3D2 =\r\n"
+                             " indented\r\n"
+                             "ADR;HOME;CHARSET=ISO-8859-1;QUOTED-PRINTABLE:;;Stra=DFe 1;K=F6ln\r\n"
+                             "NOTE:C:\\temp\\new\r\n"
+                             "PHOTO;ENCODING=BASE64;TYPE=JPEG:/9j/4AAQSkZJRgABAQ\r\n"
+                             "AAAQABAAD/2wBDAAIBAQEBAQ==\r\n"
+                             "\r\n"
+                             "LOGO;BASE64:/9j/4AAQ\r\n"
+                             " SkZJRgABAQ\r\n"
+                             "EMAIL;INTERNET:m@example.org\r\n"
+                             "END:VCARD\r\n";
     const VCardResult result = readVCardText(bytes, kTime);
     ASSERT_EQ(result.cards.size(), 1);
     const ImportedCard& card = result.cards[0];
     EXPECT_EQ(card.title, QString::fromUtf8("Müller Jürgen"));
-    EXPECT_EQ(card.plainText, QString::fromUtf8("N:Müller;Jürgen;\r\n"
-                                                "TEL:CELL:555\r\n"
-                                                "NOTE:line one\r\nline two=2  indented\r\n"
-                                                "ADR;HOME:Straße 1;Köln\r\n"
-                                                "NOTE:C:\\temp\\new\r\n"
-                                                "EMAIL;INTERNET:m@example.org\r\n"));
+    EXPECT_EQ(card.plainText,
+              QString::fromUtf8("N:Müller;Jürgen;\r\n"
+                                "TEL:CELL:555\r\n"
+                                "NOTE:line one\r\nline two=2  indented\r\n"
+                                "ADR;HOME:Straße 1;Köln\r\n"
+                                "NOTE:C:\\temp\\new\r\n"
+                                "EMAIL;INTERNET:m@example.org\r\n"));
     EXPECT_EQ(card.modified, "2021.03.04 05:06:07:089");
 }
 
 TEST(VCardText, Version3FoldingEscapesByteOrderMarkAndLineFeeds)
 {
-    const QByteArray bytes =
-        "\xEF\xBB\xBF"
-        "BEGIN:VCARD\n"
-        "VERSION:3.0\n"
-        "N:O'Neil\\, Jr.;Ann\\;Marie;;;\n"
-        "NOTE:first\\nsec\n"
-        " ond\\; third\\\\x\n"
-        "\tend\\N!\\q\n"
-        "item1.TEL;TYPE=\"work,voice\":+1 555\n"
-        "END:VCARD\n";
+    const QByteArray bytes = "\xEF\xBB\xBF"
+                             "BEGIN:VCARD\n"
+                             "VERSION:3.0\n"
+                             "N:O'Neil\\, Jr.;Ann\\;Marie;;;\n"
+                             "NOTE:first\\nsec\n"
+                             " ond\\; third\\\\x\n"
+                             "\tend\\N!\\q\n"
+                             "item1.TEL;TYPE=\"work,voice\":+1 555\n"
+                             "END:VCARD\n";
     const VCardResult result = readVCardText(bytes, kTime);
     ASSERT_EQ(result.cards.size(), 1);
     EXPECT_EQ(result.cards[0].title, "O'Neil, Jr. Ann;Marie");
-    EXPECT_EQ(result.cards[0].plainText, "N:O'Neil, Jr.;Ann;Marie;\r\n"
-                                         "NOTE:first\r\nsecond; third\\xend\r\n!\\q\r\n"
-                                         "item1.TEL:TYPE=\"work,voice\":+1 555\r\n");
+    EXPECT_EQ(result.cards[0].plainText,
+              "N:O'Neil, Jr.;Ann;Marie;\r\n"
+              "NOTE:first\r\nsecond; third\\xend\r\n!\\q\r\n"
+              "item1.TEL:TYPE=\"work,voice\":+1 555\r\n");
 }
 
 TEST(VCardText, SeveralContactsInOneFile)
 {
     // CR alone ends the lines here.
-    const QByteArray bytes =
-        "junk before\r"
-        "BEGIN:VCARD\r"
-        "FN:Nobody Without N\r"
-        "END:VCARD\r"
-        "N:Outside;Any\r"
-        "begin:vcard\r"
-        "N:Lower;Case\r"
-        "end:vcard\r"
-        "BEGIN:VCARD\r"
-        "N:First;Name\r"
-        "N:Second;Name\r"
-        "END:VCARD\r"
-        " BEGIN:VCARD\r"
-        "BEGIN:VCARD \r"
-        "N:Blank;Begin\r"
-        "END:VCARD\r"
-        "BEGIN:VCARD\r"
-        "N:Smith;John;;;\r"
-        "FN:John Smith\r"
-        "END:VCARD\r"
-        "BEGIN:VCARD\r"
-        "N:Smith;John;;;\r"
-        "END:VCARD";
+    const QByteArray bytes = "junk before\r"
+                             "BEGIN:VCARD\r"
+                             "FN:Nobody Without N\r"
+                             "END:VCARD\r"
+                             "N:Outside;Any\r"
+                             "begin:vcard\r"
+                             "N:Lower;Case\r"
+                             "end:vcard\r"
+                             "BEGIN:VCARD\r"
+                             "N:First;Name\r"
+                             "N:Second;Name\r"
+                             "END:VCARD\r"
+                             " BEGIN:VCARD\r"
+                             "BEGIN:VCARD \r"
+                             "N:Blank;Begin\r"
+                             "END:VCARD\r"
+                             "BEGIN:VCARD\r"
+                             "N:Smith;John;;;\r"
+                             "FN:John Smith\r"
+                             "END:VCARD\r"
+                             "BEGIN:VCARD\r"
+                             "N:Smith;John;;;\r"
+                             "END:VCARD";
     const VCardResult result = readVCardText(bytes, kTime);
     EXPECT_TRUE(result.ok);
     // A contact with FN alone is named by it; frame lines match in any case.
@@ -210,16 +207,15 @@ TEST(VCardText, NamesInAnyCaseAndFormattedNameAsTitle)
         QStringList titles;
     };
     const QList<Case> cases{
-        {"lower-case frame and names", "begin:vcard\r\nversion:3.0\r\nn:Doe;Jane\r\nfn:Jane Doe\r\nend:vcard\r\n",
+        {"lower-case frame and names",
+         "begin:vcard\r\nversion:3.0\r\nn:Doe;Jane\r\nfn:Jane Doe\r\nend:vcard\r\n",
          {"Doe Jane"}},
-        {"N wins over FN in either order", "BEGIN:vCard\r\nFN:Jane Doe\r\nN:Doe;Jane\r\nEND:vCard\r\n",
-         {"Doe Jane"}},
+        {"N wins over FN in either order", "BEGIN:vCard\r\nFN:Jane Doe\r\nN:Doe;Jane\r\nEND:vCard\r\n", {"Doe Jane"}},
         {"FN only, escaped", "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Smith\\, Ann\r\nEND:VCARD\r\n", {"Smith, Ann"}},
         {"empty N falls back to FN", "BEGIN:VCARD\r\nN:;;;;\r\nFN:Ann\r\nEND:VCARD\r\n", {"Ann"}},
         {"neither N nor FN", "BEGIN:VCARD\r\nTEL:123\r\nEND:VCARD\r\n", {}},
         // 2.1 keeps "\," as it stands; later versions unescape it.
-        {"a version line in lower case", "BEGIN:VCARD\r\nversion:2.1\r\nN:Doe\\,X;Al\r\nEND:VCARD\r\n",
-         {"Doe\\,X Al"}},
+        {"a version line in lower case", "BEGIN:VCARD\r\nversion:2.1\r\nN:Doe\\,X;Al\r\nEND:VCARD\r\n", {"Doe\\,X Al"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -231,9 +227,8 @@ TEST(VCardText, NamesInAnyCaseAndFormattedNameAsTitle)
 
 TEST(VCardText, PhoneAndLocationStayInTheTextOnly)
 {
-    const QByteArray bytes =
-        "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Doe;Jane\r\nTEL;WORK;VOICE:+1 555 0100\r\n"
-        "ADR;WORK:;;1 Main St;Springfield\r\nGEO:1.5;2.5\r\nEND:VCARD\r\n";
+    const QByteArray bytes = "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Doe;Jane\r\nTEL;WORK;VOICE:+1 555 0100\r\n"
+                             "ADR;WORK:;;1 Main St;Springfield\r\nGEO:1.5;2.5\r\nEND:VCARD\r\n";
     const VCardResult result = readVCardText(bytes, QDateTime());
     ASSERT_EQ(result.cards.size(), 1);
     const ImportedCard& card = result.cards[0];
@@ -287,8 +282,8 @@ TEST(VCardText, FilesFromTheWild)
          QStringLiteral("Шевченко Тарас"), "N:" + ukrainian + "\r\nNOTE:" + ukrainian + "\r\n"},
         {"2.1 in the Hebrew code page", v21(inCodePage(hebrew, "windows-1255")), "windows-1255",
          QStringLiteral("כהן דוד"), "N:" + hebrew + "\r\nNOTE:" + hebrew + "\r\n"},
-        {"UTF-8 stays UTF-8 whatever the user's code page", v21(german.toUtf8()), "windows-1251",
-         "Müller Jürgen", "N:" + german + "\r\nNOTE:" + german + "\r\n"},
+        {"UTF-8 stays UTF-8 whatever the user's code page", v21(german.toUtf8()), "windows-1251", "Müller Jürgen",
+         "N:" + german + "\r\nNOTE:" + german + "\r\n"},
         {"a CHARSET wins over the user's code page",
          "BEGIN:VCARD\r\nN;CHARSET=windows-1251:" + inCodePage(ukrainian, "windows-1251") + "\r\nEND:VCARD\r\n",
          "windows-1253", QStringLiteral("Шевченко Тарас"), "N:" + ukrainian + "\r\n"},

@@ -43,7 +43,7 @@ std::string show(const QString& text)
     QString out;
     for (QChar c : text)
         out += c.unicode() < 0x20 || c.unicode() > 0x7E ? QString("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'))
-                                                       : QString(c);
+                                                        : QString(c);
     return (text.isNull() ? "NULL " : "") + out.toStdString();
 }
 
@@ -70,10 +70,7 @@ protected:
         prompts.clear();
     }
 
-    CardRow rowOf(const QString& title)
-    {
-        return test::cardByTitle(session.file(), title);
-    }
+    CardRow rowOf(const QString& title) { return test::cardByTitle(session.file(), title); }
 
     // Every card of the open file, by uid.
     std::map<QString, CardRow> allRows()
@@ -174,9 +171,12 @@ TEST(CardsXmlFormat, HandWrittenFileReadsWithDefaults)
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.path() + "/hand.xml";
     const QByteArray png64 = test::pngBytes(1, 1).toBase64();
-    test::writeAll(file, "<?xml version=\"1.0\"?>\n<!-- repaired -->\n<brevannCards version=\"1\">\n"
-                         "<card><title>Only a title</title></card>\n"
-                         "<card><cardB>\n  " + png64.left(20) + "\n  " + png64.mid(20) + "\n</cardB>"
+    test::writeAll(file,
+                   "<?xml version=\"1.0\"?>\n<!-- repaired -->\n<brevannCards version=\"1\">\n"
+                   "<card><title>Only a title</title></card>\n"
+                   "<card><cardB>\n  "
+                       + png64.left(20) + "\n  " + png64.mid(20)
+                       + "\n</cardB>"
                          "<iconID> 3 </iconID></card>\n</brevannCards>\n");
     std::vector<CardRow> rows;
     ASSERT_TRUE(readCardsXml(file, rows));
@@ -209,27 +209,35 @@ TEST(CardsXmlFormat, FilesThatDoNotLoadLeaveTheRowsAlone)
         {"newer version", head + "<brevannCards version=\"2\"/>"},
         {"no version", head + "<brevannCards/>"},
         {"unknown column", head + "<brevannCards version=\"1\"><card><colour>1</colour></card></brevannCards>"},
-        {"column twice", head + "<brevannCards version=\"1\"><card><title>a</title><title>b</title></card></brevannCards>"},
+        {"column twice",
+         head + "<brevannCards version=\"1\"><card><title>a</title><title>b</title></card></brevannCards>"},
         {"other element among cards", head + "<brevannCards version=\"1\"><row/></brevannCards>"},
         {"text among cards", head + "<brevannCards version=\"1\">stray<card/></brevannCards>"},
-        {"element inside a column", head + "<brevannCards version=\"1\"><card><title><b>a</b></title></card></brevannCards>"},
-        {"NULL with a value", head + "<brevannCards version=\"1\"><card><title null=\"true\">a</title></card></brevannCards>"},
-        {"unknown attribute", head + "<brevannCards version=\"1\"><card><title lang=\"en\">a</title></card></brevannCards>"},
+        {"element inside a column",
+         head + "<brevannCards version=\"1\"><card><title><b>a</b></title></card></brevannCards>"},
+        {"NULL with a value",
+         head + "<brevannCards version=\"1\"><card><title null=\"true\">a</title></card></brevannCards>"},
+        {"unknown attribute",
+         head + "<brevannCards version=\"1\"><card><title lang=\"en\">a</title></card></brevannCards>"},
         {"bad number", head + "<brevannCards version=\"1\"><card><iconID>seven</iconID></card></brevannCards>"},
         {"empty number", head + "<brevannCards version=\"1\"><card><locked></locked></card></brevannCards>"},
         {"bad Base64", head + "<brevannCards version=\"1\"><card><cardB>@@@@</cardB></card></brevannCards>"},
-        {"odd UTF-16", head + "<brevannCards version=\"1\"><card><title encoding=\"utf16-base64\">QQ==</title></card></brevannCards>"},
+        {"odd UTF-16",
+         head
+             + "<brevannCards version=\"1\"><card><title encoding=\"utf16-base64\">QQ==</title></card></brevannCards>"},
         {"undeclared entity", head + "<brevannCards version=\"1\"><card><title>&nbsp;</title></card></brevannCards>"},
         {"entity bomb",
-         head + "<!DOCTYPE brevannCards [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
-                "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
-                "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
-                "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
-                "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>"
-                "<brevannCards version=\"1\"><card><title>&e;&e;&e;&e;&e;&e;</title></card></brevannCards>"},
+         head
+             + "<!DOCTYPE brevannCards [<!ENTITY a \"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\">"
+               "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">"
+               "<!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">"
+               "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">"
+               "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">]>"
+               "<brevannCards version=\"1\"><card><title>&e;&e;&e;&e;&e;&e;</title></card></brevannCards>"},
         {"external entity",
-         head + "<!DOCTYPE brevannCards [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
-                "<brevannCards version=\"1\"><card><title>&x;</title></card></brevannCards>"},
+         head
+             + "<!DOCTYPE brevannCards [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+               "<brevannCards version=\"1\"><card><title>&x;</title></card></brevannCards>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

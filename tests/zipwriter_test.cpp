@@ -94,8 +94,7 @@ TEST(ZipWriterTest, APartPackedAsItIsWrittenReadsBack)
     ZipArchive archive;
     ASSERT_TRUE(archive.open(path, &error)) << error.toStdString();
     QByteArray bytes;
-    ASSERT_EQ(archive.read(archive.find(QStringLiteral("word/document.xml")), bytes, &error),
-              ZipArchive::Unpacked::Ok)
+    ASSERT_EQ(archive.read(archive.find(QStringLiteral("word/document.xml")), bytes, &error), ZipArchive::Unpacked::Ok)
         << error.toStdString();
     EXPECT_TRUE(bytes == expected);
 

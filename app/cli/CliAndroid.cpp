@@ -40,8 +40,8 @@ int CliAndroid::synchronize()
     const qint64 before = m_cli.session().file().cardCount();
     const AndroidSync::SyncResult result = android.synchronize();
     if (result.imported)
-        CliContext::out(QString::number(m_cli.session().file().cardCount() - before) +
-                        " cards added from the Android file\n");
+        CliContext::out(QString::number(m_cli.session().file().cardCount() - before)
+                        + " cards added from the Android file\n");
     if (result.exported)
         CliContext::out("Android file written: " + android.androidFileName() + "\n");
     return m_cli.finish(result.exported);

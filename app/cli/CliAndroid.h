@@ -8,7 +8,7 @@ class CliContext;
 // window's "Data file for Android" and "Android synchronize" write it.
 class CliAndroid {
 public:
-    explicit CliAndroid(CliContext& cli) : m_cli(cli) {}
+    explicit CliAndroid(CliContext& cli) : m_cli(cli) { }
 
     // Writes the copy to --to TARGET, or to the Android file name.
     int exportFile();

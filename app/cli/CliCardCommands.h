@@ -8,7 +8,7 @@ class CliContext;
 // --title: new-card, duplicate, delete, lock, unlock, copy.
 class CliCardCommands {
 public:
-    explicit CliCardCommands(CliContext& cli) : m_cli(cli) {}
+    explicit CliCardCommands(CliContext& cli) : m_cli(cli) { }
 
     int newCard();
     int duplicate();

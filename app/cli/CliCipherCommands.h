@@ -7,7 +7,7 @@ class CliContext;
 // Protecting a card file with a password and removing it: encrypt, decrypt.
 class CliCipherCommands {
 public:
-    explicit CliCipherCommands(CliContext& cli) : m_cli(cli) {}
+    explicit CliCipherCommands(CliContext& cli) : m_cli(cli) { }
 
     int encrypt();
     int decrypt();

@@ -21,12 +21,12 @@ struct CliCommand {
         OneOrMore,  // at least one: "<word> needs a <wordName>" otherwise
     };
 
-    QString word{};            // "list", "group add"
-    bool takesFile = true;     // false: the word alone is the whole command
-    QStringList options{};     // --name VALUE; --yes is taken by every command
-    QStringList switches{};    // --name without a value
+    QString word{};          // "list", "group add"
+    bool takesFile = true;   // false: the word alone is the whole command
+    QStringList options{};   // --name VALUE; --yes is taken by every command
+    QStringList switches{};  // --name without a value
     Words words = Words::Unchecked;
-    QString wordName{};        // "TITLE", "TARGET"
+    QString wordName{};  // "TITLE", "TARGET"
     // The first line follows "  brevann-cli "; further lines are printed as
     // they stand, with their own indentation.
     QStringList usage{};

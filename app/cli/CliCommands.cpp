@@ -1,9 +1,9 @@
 #include "app/cli/CliCommands.h"
 
+#include "app/cli/CliAndroid.h"
 #include "app/cli/CliCardCommands.h"
 #include "app/cli/CliCipherCommands.h"
 #include "app/cli/CliContext.h"
-#include "app/cli/CliAndroid.h"
 #include "app/cli/CliExport.h"
 #include "app/cli/CliFileCommands.h"
 #include "app/cli/CliFindCommands.h"
@@ -282,9 +282,8 @@ QList<CliCommand> searchCommands()
 
 const QList<CliCommand>& cliCommands()
 {
-    static const QList<CliCommand> rows =
-        fileCommands() + findCommands() + cardCommands() + groupCommands() + transferCommands() +
-        maintenanceCommands() + optionCommands() + searchCommands();
+    static const QList<CliCommand> rows = fileCommands() + findCommands() + cardCommands() + groupCommands()
+        + transferCommands() + maintenanceCommands() + optionCommands() + searchCommands();
     return rows;
 }
 

@@ -11,8 +11,7 @@
 
 namespace brevann {
 
-CliContext::CliContext(const CliArgs& args)
-    : m_args(args), m_prompts(args.has("yes")), m_session(m_prompts, m_options)
+CliContext::CliContext(const CliArgs& args) : m_args(args), m_prompts(args.has("yes")), m_session(m_prompts, m_options)
 {
     // A file that cannot be opened is a failure here, never a reason
     // to work on the sample file instead.
@@ -201,8 +200,8 @@ std::optional<QStringList> CliContext::namedCards()
                 if (!found)
                     m_prompts.showError("card " + value + " not found.");
             } else {
-                found = m_session.file().readCardByTitle(value, row) ||
-                        m_session.file().readCardByTitle(guardTitle(value), row);
+                found = m_session.file().readCardByTitle(value, row)
+                    || m_session.file().readCardByTitle(guardTitle(value), row);
                 if (!found)
                     m_prompts.showError("card \"" + value + "\" not found.");
             }

@@ -7,9 +7,9 @@
 
 #include "app/cli/CliArgs.h"
 #include "app/cli/CliPrompts.h"
+#include "services/UserError.h"
 #include "session/CardFileSession.h"
 #include "settings/Options.h"
-#include "services/UserError.h"
 #include "store/Database.h"
 
 namespace brevann {
@@ -59,8 +59,7 @@ public:
     bool printNewUid(bool made);
     // Runs the rest of a command on the open file: a database or file error
     // is shown and the command ends as failed.
-    template <typename Step>
-    int finishAfter(Step&& step)
+    template <typename Step> int finishAfter(Step&& step)
     {
         try {
             step();
@@ -83,8 +82,7 @@ public:
     bool showAskedView();
     // A command over the cards of the asked view: opens the file, shows
     // the view and runs the step; a database error it throws is shown.
-    template <typename Step>
-    int onAskedView(Step&& step)
+    template <typename Step> int onAskedView(Step&& step)
     {
         if (!open())
             return 1;
@@ -97,8 +95,7 @@ public:
     bool findGroup(const QString& title, QString& uid);
     // A command on the one card named: opens the file, makes the card
     // current and runs the step, which says whether it succeeded.
-    template <typename Step>
-    int onCard(Step&& step)
+    template <typename Step> int onCard(Step&& step)
     {
         if (!open())
             return 1;
@@ -112,8 +109,7 @@ public:
     bool selectNamedCards();
     // A command on the cards named: checks that some are, opens the file,
     // selects them and runs the step, which says whether it succeeded.
-    template <typename Step>
-    int onNamedCards(Step&& step)
+    template <typename Step> int onNamedCards(Step&& step)
     {
         if (!namesCard())
             return usage(commandWord() + " needs --uid or --title");

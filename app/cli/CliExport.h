@@ -13,7 +13,7 @@ class CliContext;
 // the export commands of the window write the cards the list shows.
 class CliExport {
 public:
-    explicit CliExport(CliContext& cli) : m_cli(cli) {}
+    explicit CliExport(CliContext& cli) : m_cli(cli) { }
 
     // export: the format by the target's extension, as the window's
     // "Export..." picks it; the dialogs' choices come from the options.

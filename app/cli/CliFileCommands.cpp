@@ -77,13 +77,13 @@ int CliFileCommands::list()
         const CardEntry& e = view.at(row);
         if (!session.file().readCard(e.rowid, e.uid, card))
             continue;
-        text += QStringList{CliContext::tsvField(card.uid), CliContext::tsvField(card.title),
-                            CliContext::tsvField(card.created), CliContext::tsvField(card.modified),
-                            QString::number(card.icon()),
-                            card.locked ? QString::number(*card.locked) : QString("0"),
-                            QString::number(card.c_size), QString::number(card.c_color)}
-                    .join('\t') +
-                "\n";
+        text +=
+            QStringList{CliContext::tsvField(card.uid),     CliContext::tsvField(card.title),
+                        CliContext::tsvField(card.created), CliContext::tsvField(card.modified),
+                        QString::number(card.icon()),       card.locked ? QString::number(*card.locked) : QString("0"),
+                        QString::number(card.c_size),       QString::number(card.c_color)}
+                .join('\t')
+            + "\n";
     }
     CliContext::out(text);
     return m_cli.finish(true);

@@ -8,7 +8,7 @@ class CliContext;
 // add, list, show, set.
 class CliFileCommands {
 public:
-    explicit CliFileCommands(CliContext& cli) : m_cli(cli) {}
+    explicit CliFileCommands(CliContext& cli) : m_cli(cli) { }
 
     int samplePath();
     int create();

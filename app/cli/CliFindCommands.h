@@ -8,7 +8,7 @@ class CliContext;
 // replace.
 class CliFindCommands {
 public:
-    explicit CliFindCommands(CliContext& cli) : m_cli(cli) {}
+    explicit CliFindCommands(CliContext& cli) : m_cli(cli) { }
 
     int find();
     int replace();

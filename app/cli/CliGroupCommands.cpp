@@ -16,8 +16,8 @@ int CliGroupCommands::groups()
     return m_cli.finishAfter([&] {
         QString text;
         for (const CardFile::Group& g : session.groups())
-            text += CliContext::tsvField(shownText(g.title)) + "\t" +
-                    QString::number(session.file().memberCount(g.uid)) + "\n";
+            text += CliContext::tsvField(shownText(g.title)) + "\t" + QString::number(session.file().memberCount(g.uid))
+                + "\n";
         CliContext::out(text);
     });
 }
@@ -84,8 +84,8 @@ int CliGroupCommands::bookmarks()
         for (const CardFile::Bookmark& b : session.bookmarks()) {
             CardRow card;
             const bool found = !b.uid.isEmpty() && session.file().readCardByUid(b.uid, card);
-            text += QString::number(b.acNr) + "\t" + CliContext::tsvField(b.uid) + "\t" +
-                    (found ? CliContext::tsvField(shownText(card.title)) : QString()) + "\n";
+            text += QString::number(b.acNr) + "\t" + CliContext::tsvField(b.uid) + "\t"
+                + (found ? CliContext::tsvField(shownText(card.title)) : QString()) + "\n";
         }
         CliContext::out(text);
     });

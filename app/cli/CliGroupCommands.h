@@ -8,7 +8,7 @@ class CliContext;
 // group assign, group remove, bookmarks, bookmark set.
 class CliGroupCommands {
 public:
-    explicit CliGroupCommands(CliContext& cli) : m_cli(cli) {}
+    explicit CliGroupCommands(CliContext& cli) : m_cli(cli) { }
 
     int groups();
     int addGroup();

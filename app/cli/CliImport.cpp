@@ -57,8 +57,10 @@ bool CliImport::duplicateOptions()
         bool rename;
     };
     static const Answer answers[] = {
-        {"keep-recent", Dialog::KeepMostRecent, false}, {"overwrite", Dialog::Overwrite, false},
-        {"skip", Dialog::Skip, false},                  {"add", Dialog::AddAsNewCard, false},
+        {"keep-recent", Dialog::KeepMostRecent, false},
+        {"overwrite", Dialog::Overwrite, false},
+        {"skip", Dialog::Skip, false},
+        {"add", Dialog::AddAsNewCard, false},
         {"rename", Dialog::KeepMostRecent, true},
     };
     const CliArgs& args = m_cli.args();

@@ -9,7 +9,7 @@ class CliContext;
 // its options.
 class CliImport {
 public:
-    explicit CliImport(CliContext& cli) : m_cli(cli) {}
+    explicit CliImport(CliContext& cli) : m_cli(cli) { }
 
     int run();
 

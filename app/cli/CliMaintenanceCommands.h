@@ -8,7 +8,7 @@ class CliContext;
 // repair. Their questions are answered OK only with --yes.
 class CliMaintenanceCommands {
 public:
-    explicit CliMaintenanceCommands(CliContext& cli) : m_cli(cli) {}
+    explicit CliMaintenanceCommands(CliContext& cli) : m_cli(cli) { }
 
     int clear();
     int cleanup();

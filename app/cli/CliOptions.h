@@ -8,7 +8,7 @@ class CliContext;
 // the user settings file, named by their control names.
 class CliOptions {
 public:
-    explicit CliOptions(CliContext& cli) : m_cli(cli) {}
+    explicit CliOptions(CliContext& cli) : m_cli(cli) { }
 
     // "KEY=VALUE<tab>caption" for every option, or the one named.
     int get();

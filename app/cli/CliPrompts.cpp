@@ -180,8 +180,7 @@ bool CliPrompts::importTextWizard(DelimitedText& text)
         if (index < 0 && isNumber && number >= 1 && number <= names.size())
             index = number - 1;
         if (index < 0) {
-            message(Kind::Error,
-                    "the first line names no field " + quoted(o.titleField) + " (fields: " + known + ")");
+            message(Kind::Error, "the first line names no field " + quoted(o.titleField) + " (fields: " + known + ")");
             return false;
         }
         // The wizard offers only a field that is imported as the title.

@@ -14,7 +14,7 @@ namespace brevann {
 // user typed is the change to keep.
 class CliPrompts : public Prompts {
 public:
-    explicit CliPrompts(bool answerYes) : m_yes(answerYes) {}
+    explicit CliPrompts(bool answerYes) : m_yes(answerYes) { }
 
     bool message(Kind kind, const QString& text, const QString& caption = {}) override;
     std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& value = {}) override;
@@ -46,12 +46,12 @@ public:
     struct TextImport {
         std::optional<QChar> delimiter;
         std::optional<DelimitedTextSettings::TextQualifier> qualifier;
-        bool noHeader = false;                // "First Row Contains Field Names" unchecked
-        QString titleField;                   // a field name or a 1-based number
-        std::optional<QStringList> fields;    // the field names to import
+        bool noHeader = false;              // "First Row Contains Field Names" unchecked
+        QString titleField;                 // a field name or a 1-based number
+        std::optional<QStringList> fields;  // the field names to import
         bool includeFieldNames = false;
-        bool noTitleField = false;            // "Include Title Field" unchecked
-        bool keepEmpty = false;               // "Ignore Empty Lines" unchecked
+        bool noTitleField = false;  // "Include Title Field" unchecked
+        bool keepEmpty = false;     // "Ignore Empty Lines" unchecked
     };
     void setTextImport(const TextImport& options) { m_textImport = options; }
     // Applies the options; a field that the first line does not name is an

@@ -69,8 +69,8 @@ int CliSearchCommand::run()
         bool ok = false;
         const qint64 size = text->toLongLong(&ok);
         if (!ok || size < 0)
-            return CliContext::usage(QStringLiteral("--%1 takes a number of characters, not \"%2\"")
-                                         .arg(QString::fromLatin1(name), *text));
+            return CliContext::usage(
+                QStringLiteral("--%1 takes a number of characters, not \"%2\"").arg(QString::fromLatin1(name), *text));
         *bound = size;
     }
 

@@ -12,7 +12,7 @@ class CliContext;
 // the titles found in list order.
 class CliSearchCommand {
 public:
-    explicit CliSearchCommand(CliContext& cli) : m_cli(cli) {}
+    explicit CliSearchCommand(CliContext& cli) : m_cli(cli) { }
 
     int run();
 

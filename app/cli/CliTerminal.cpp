@@ -36,7 +36,7 @@ public:
         if (::tcgetattr(STDIN_FILENO, &g_savedMode) != 0)
             return;
         m_saved = true;
-        struct sigaction action {};
+        struct sigaction action { };
         action.sa_handler = restoreMode;
         ::sigemptyset(&action.sa_mask);
         for (int i = 0; i < 3; ++i)

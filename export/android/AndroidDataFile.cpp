@@ -7,12 +7,12 @@
 
 #include "document/CardRender.h"
 #include "export/html/CardXhtml.h"
+#include "services/FileError.h"
 #include "services/FileHelpers.h"
 #include "services/OrderedWork.h"
 #include "services/PartialFile.h"
 #include "store/CardFile.h"
 #include "store/Database.h"
-#include "services/FileError.h"
 #include "store/DbError.h"
 #include "store/FileCipher.h"
 #include "store/StoredText.h"

@@ -12,8 +12,7 @@ void DocumentWriter::addPreparedPart(const QTextDocument& part, std::unique_ptr<
     addPart(part);
 }
 
-void writeWholeDocument(DocumentWriter& writer, const QTextDocument& document, QIODevice& out,
-                        const QString& target)
+void writeWholeDocument(DocumentWriter& writer, const QTextDocument& document, QIODevice& out, const QString& target)
 {
     writer.begin(out, target);
     writer.addPart(document);

@@ -61,7 +61,6 @@ public:
 };
 
 // Writes a whole document as the only part: begin, addPart, finish.
-void writeWholeDocument(DocumentWriter& writer, const QTextDocument& document, QIODevice& out,
-                        const QString& target);
+void writeWholeDocument(DocumentWriter& writer, const QTextDocument& document, QIODevice& out, const QString& target);
 
 }  // namespace brevann

@@ -32,8 +32,8 @@ constexpr int kMaxListLevel = 8;
 // may hold, lone surrogate halves) would make the whole part unreadable.
 bool isXmlChar(char32_t c)
 {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
+        || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 QByteArray pngOf(const QImage& image)
@@ -149,8 +149,8 @@ void DocxBodyWriter::writeBlock(const QTextBlock& block)
             continue;
         const QTextCharFormat charFormat = fragment.charFormat();
         const QString link = charFormat.isAnchor() && !charFormat.anchorHref().isEmpty()
-                                 ? hyperlinkId(charFormat.anchorHref())
-                                 : QString();
+            ? hyperlinkId(charFormat.anchorHref())
+            : QString();
         if (link != openLink) {
             if (!openLink.isEmpty())
                 m_xml.writeEndElement();

@@ -20,11 +20,8 @@ struct Kept {
 
 // Formats every word processor shows as they are; the rest become PNG.
 const Kept kKept[] = {
-    {"png", "png", "image/png"},
-    {"jpeg", "jpeg", "image/jpeg"},
-    {"jpg", "jpeg", "image/jpeg"},
-    {"gif", "gif", "image/gif"},
-    {"bmp", "bmp", "image/bmp"},
+    {"png", "png", "image/png"}, {"jpeg", "jpeg", "image/jpeg"}, {"jpg", "jpeg", "image/jpeg"},
+    {"gif", "gif", "image/gif"}, {"bmp", "bmp", "image/bmp"},
 };
 
 const Kept* keptFormat(const QString& format)
@@ -73,7 +70,8 @@ QString DocxMedia::add(const QByteArray& bytes, const QString& format)
             m_error = m_store.errorString();
         return {};
     }
-    const QString name = QStringLiteral("media/image%1.%2").arg(m_entries.size() + 1).arg(QLatin1String(kept->extension));
+    const QString name =
+        QStringLiteral("media/image%1.%2").arg(m_entries.size() + 1).arg(QLatin1String(kept->extension));
     m_entries.append({name, offset, data.size()});
     m_stored += data.size();
     m_contentTypes.insert(QLatin1String(kept->extension), QLatin1String(kept->contentType));

@@ -48,7 +48,8 @@ void writeContentTypes(QXmlStreamWriter& xml, const QMap<QString, QString>& pict
     xml.writeStartDocument(QStringLiteral("1.0"), true);
     xml.writeStartElement(QStringLiteral("Types"));
     xml.writeDefaultNamespace(QLatin1String(kContentTypesNs));
-    writeDefault(xml, QStringLiteral("rels"), QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
+    writeDefault(xml, QStringLiteral("rels"),
+                 QStringLiteral("application/vnd.openxmlformats-package.relationships+xml"));
     writeDefault(xml, QStringLiteral("xml"), QStringLiteral("application/xml"));
     for (auto it = pictureTypes.constBegin(); it != pictureTypes.constEnd(); ++it)
         writeDefault(xml, it.key(), it.value());
@@ -104,8 +105,8 @@ void writeStyles(QXmlStreamWriter& xml, const QFont& defaultFont)
 
     // Headings carry their looks in their runs; the styles give the outline.
     for (int level = 1; level <= 6; ++level) {
-        writeStyleHead(xml, "paragraph", QStringLiteral("Heading%1").arg(level), QStringLiteral("heading %1").arg(level),
-                       false);
+        writeStyleHead(xml, "paragraph", QStringLiteral("Heading%1").arg(level),
+                       QStringLiteral("heading %1").arg(level), false);
         writeValue(xml, QStringLiteral("w:basedOn"), QStringLiteral("Normal"));
         writeValue(xml, QStringLiteral("w:next"), QStringLiteral("Normal"));
         xml.writeEmptyElement(QStringLiteral("w:qFormat"));

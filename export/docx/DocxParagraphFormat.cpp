@@ -71,7 +71,7 @@ namespace {
 // properties of their own, and an empty element is only bytes to write.
 class LazyElement {
 public:
-    LazyElement(QXmlStreamWriter& xml, const QString& name) : m_xml(xml), m_name(name) {}
+    LazyElement(QXmlStreamWriter& xml, const QString& name) : m_xml(xml), m_name(name) { }
     ~LazyElement()
     {
         if (m_open)

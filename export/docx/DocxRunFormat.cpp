@@ -23,10 +23,10 @@ const char* highlightName(QRgb rgb)
         QRgb rgb;
         const char* name;
     } kHighlights[] = {
-        {0xffff00, "yellow"},   {0x00ff00, "green"},    {0x00ffff, "cyan"},        {0xff00ff, "magenta"},
-        {0x0000ff, "blue"},     {0xff0000, "red"},      {0x000080, "darkBlue"},    {0x008080, "darkCyan"},
-        {0x008000, "darkGreen"}, {0x800080, "darkMagenta"}, {0x800000, "darkRed"}, {0x808000, "darkYellow"},
-        {0x808080, "darkGray"}, {0xc0c0c0, "lightGray"}, {0x000000, "black"},
+        {0xffff00, "yellow"},    {0x00ff00, "green"},       {0x00ffff, "cyan"},     {0xff00ff, "magenta"},
+        {0x0000ff, "blue"},      {0xff0000, "red"},         {0x000080, "darkBlue"}, {0x008080, "darkCyan"},
+        {0x008000, "darkGreen"}, {0x800080, "darkMagenta"}, {0x800000, "darkRed"},  {0x808000, "darkYellow"},
+        {0x808080, "darkGray"},  {0xc0c0c0, "lightGray"},   {0x000000, "black"},
     };
     for (const auto& highlight : kHighlights) {
         if (highlight.rgb == (rgb & 0xffffff))
@@ -92,11 +92,10 @@ void writeRunProperties(QXmlStreamWriter& xml, const QTextCharFormat& format, qr
     const bool hasBackground = format.background().style() != Qt::NoBrush;
     const char* underline = underlineName(format.underlineStyle());
     const QTextCharFormat::VerticalAlignment vertical = format.verticalAlignment();
-    const bool raised =
-        vertical == QTextCharFormat::AlignSuperScript || vertical == QTextCharFormat::AlignSubScript;
+    const bool raised = vertical == QTextCharFormat::AlignSuperScript || vertical == QTextCharFormat::AlignSubScript;
 
-    if (family.isEmpty() && !bold && !italic && caps == QFont::MixedCase && !strike && !hasColor && points <= 0 &&
-        !hasBackground && !underline && !raised)
+    if (family.isEmpty() && !bold && !italic && caps == QFont::MixedCase && !strike && !hasColor && points <= 0
+        && !hasBackground && !underline && !raised)
         return;
 
     xml.writeStartElement(QStringLiteral("w:rPr"));

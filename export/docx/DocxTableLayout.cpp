@@ -158,7 +158,8 @@ void writeCellProperties(QXmlStreamWriter& xml, const QTextTableCellFormat& form
     if (vertical == QTextCharFormat::AlignMiddle || vertical == QTextCharFormat::AlignBottom) {
         xml.writeEmptyElement(QStringLiteral("w:vAlign"));
         xml.writeAttribute(QStringLiteral("w:val"),
-                           vertical == QTextCharFormat::AlignMiddle ? QStringLiteral("center") : QStringLiteral("bottom"));
+                           vertical == QTextCharFormat::AlignMiddle ? QStringLiteral("center")
+                                                                    : QStringLiteral("bottom"));
     }
     xml.writeEndElement();
 }

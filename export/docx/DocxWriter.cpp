@@ -7,8 +7,8 @@
 #include "export/docx/DocxNamespaces.h"
 #include "export/docx/DocxPackageParts.h"
 #include "export/docx/DocxUnits.h"
-#include "services/ZipWriter.h"
 #include "services/FileError.h"
+#include "services/ZipWriter.h"
 
 namespace brevann {
 
@@ -16,8 +16,7 @@ using namespace docx;
 
 namespace {
 
-template <typename Write>
-QByteArray xmlPart(Write write)
+template <typename Write> QByteArray xmlPart(Write write)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -198,24 +197,25 @@ void DocxWriter::pack(const QString& packagePath)
         m_relations.add(kNumberingType, QStringLiteral("numbering.xml"));
     m_relations.add(kStylesType, QStringLiteral("styles.xml"));
     // [Content_Types].xml first, as readers that stream the package expect.
-    bool ok = zip.create(packagePath, &error) &&
-              zip.addBytes(QStringLiteral("[Content_Types].xml"),
-                           xmlPart([&](QXmlStreamWriter& xml) { writeContentTypes(xml, m_media.contentTypes(), numbered); }),
-                           ZipWriter::Packing::Deflate, &error) &&
-              zip.addBytes(QStringLiteral("_rels/.rels"), xmlPart(writePackageRelations), ZipWriter::Packing::Deflate,
-                           &error) &&
-              zip.addDeflated(QStringLiteral("word/document.xml"), m_bodyFile->fileName(), m_bodyFile->dataSize(),
-                              m_bodyFile->crc(), &error) &&
-              zip.addBytes(QStringLiteral("word/_rels/document.xml.rels"),
-                           xmlPart([&](QXmlStreamWriter& xml) { m_relations.write(xml); }),
-                           ZipWriter::Packing::Deflate, &error) &&
-              zip.addBytes(QStringLiteral("word/styles.xml"),
-                           xmlPart([&](QXmlStreamWriter& xml) { writeStyles(xml, m_defaultFont); }),
-                           ZipWriter::Packing::Deflate, &error);
+    bool ok = zip.create(packagePath, &error)
+        && zip.addBytes(QStringLiteral("[Content_Types].xml"), xmlPart([&](QXmlStreamWriter& xml) {
+                            writeContentTypes(xml, m_media.contentTypes(), numbered);
+                        }),
+                        ZipWriter::Packing::Deflate, &error)
+        && zip.addBytes(QStringLiteral("_rels/.rels"), xmlPart(writePackageRelations), ZipWriter::Packing::Deflate,
+                        &error)
+        && zip.addDeflated(QStringLiteral("word/document.xml"), m_bodyFile->fileName(), m_bodyFile->dataSize(),
+                           m_bodyFile->crc(), &error)
+        && zip.addBytes(QStringLiteral("word/_rels/document.xml.rels"),
+                        xmlPart([&](QXmlStreamWriter& xml) { m_relations.write(xml); }), ZipWriter::Packing::Deflate,
+                        &error)
+        && zip.addBytes(QStringLiteral("word/styles.xml"),
+                        xmlPart([&](QXmlStreamWriter& xml) { writeStyles(xml, m_defaultFont); }),
+                        ZipWriter::Packing::Deflate, &error);
     if (ok && numbered)
         ok = zip.addBytes(QStringLiteral("word/numbering.xml"),
-                          xmlPart([&](QXmlStreamWriter& xml) { m_numbering.write(xml); }),
-                          ZipWriter::Packing::Deflate, &error);
+                          xmlPart([&](QXmlStreamWriter& xml) { m_numbering.write(xml); }), ZipWriter::Packing::Deflate,
+                          &error);
     ok = ok && m_media.addTo(zip, &error) && zip.commit(&error);
     if (!ok)
         fail(error);

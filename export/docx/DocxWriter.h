@@ -6,13 +6,12 @@
 
 #include <memory>
 
+#include "export/document/DocumentWriter.h"
 #include "export/docx/DocxMedia.h"
 #include "export/docx/DocxNumbering.h"
 #include "export/docx/DocxRelations.h"
-#include "export/document/DocumentWriter.h"
 #include "services/DeflateFile.h"
 #include "services/PartialFile.h"
-
 
 namespace brevann {
 

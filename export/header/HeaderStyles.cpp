@@ -124,8 +124,7 @@ QString nameText(const QString& name)
     v.replace(QLatin1Char('\r'), QLatin1Char(' '));
     v.replace(QLatin1Char('\n'), QLatin1Char(' '));
     v = v.trimmed();
-    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\''))
-        && v.back() == v.front())
+    if (v.size() >= 2 && (v.front() == QLatin1Char('"') || v.front() == QLatin1Char('\'')) && v.back() == v.front())
         v = QLatin1Char('"') + v + QLatin1Char('"');
     return v;
 }
@@ -164,7 +163,9 @@ void applyKey(HeaderStyle& style, const QString& key, const QString& value)
 
 }  // namespace
 
-HeaderStyles::HeaderStyles() : styles_{HeaderStyle{}} {}
+HeaderStyles::HeaderStyles() : styles_{HeaderStyle{}}
+{
+}
 
 QString HeaderStyles::fileName()
 {
@@ -195,9 +196,8 @@ bool HeaderStyles::loadFrom(const QString& path, QString* error)
     if (!file.open(QIODevice::ReadOnly)) {
         *this = HeaderStyles();
         if (error) {
-            *error = QFileInfo::exists(path) ? QStringLiteral("Can not read header styles from \"")
-                                                   + path + QStringLiteral("\":\r\n")
-                                                   + file.errorString()
+            *error = QFileInfo::exists(path) ? QStringLiteral("Can not read header styles from \"") + path
+                    + QStringLiteral("\":\r\n") + file.errorString()
                                              : fileNotFoundText(path);
         }
         return false;
@@ -218,8 +218,7 @@ bool HeaderStyles::saveTo(const QString& path, QString* error) const
     if (writeFileReplacing(path, toText(), &reason))
         return true;
     if (error)
-        *error = QStringLiteral("Can not save header styles to \"") + path
-                 + QStringLiteral("\":\r\n") + reason;
+        *error = QStringLiteral("Can not save header styles to \"") + path + QStringLiteral("\":\r\n") + reason;
     return false;
 }
 
@@ -237,10 +236,9 @@ bool HeaderStyles::restoreDefaults(QString* error)
 QByteArray HeaderStyles::toText() const
 {
     QString out;
-    out += QStringLiteral(
-        "; Brevann header style templates, one section per template in list order.\n"
-        "; Colours: #RRGGBB, none, or a stored colour number; font size in points,\n"
-        "; padding and border width in pixels; alignment left, center or right.\n");
+    out += QStringLiteral("; Brevann header style templates, one section per template in list order.\n"
+                          "; Colours: #RRGGBB, none, or a stored colour number; font size in points,\n"
+                          "; padding and border width in pixels; alignment left, center or right.\n");
     for (int i = 0; i < count(); ++i) {
         const HeaderStyle& s = styles_.at(i);
         out += QStringLiteral("\n[Template %1]\n").arg(i);

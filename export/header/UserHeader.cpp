@@ -23,7 +23,7 @@ const HeaderStyle& UserHeader::style() const
 HeaderMaker UserHeader::maker(Qt::LayoutDirection direction) const
 {
     return [style = style(), direction, palette = QGuiApplication::palette()](QTextDocument& header,
-                                                                               const QString& title) {
+                                                                              const QString& title) {
         HeaderDocument::prepareJoined(header, title, style, direction, palette);
     };
 }

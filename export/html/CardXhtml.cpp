@@ -75,8 +75,7 @@ std::optional<WebPicture> webPictureOf(const CardPicture& picture)
         return WebPicture{format, picture.bytes};
 
     QImage image;
-    if (!image.loadFromData(picture.bytes, picture.format.isEmpty() ? nullptr
-                                                                     : picture.format.toLatin1().constData())
+    if (!image.loadFromData(picture.bytes, picture.format.isEmpty() ? nullptr : picture.format.toLatin1().constData())
         && !image.loadFromData(picture.bytes))
         return std::nullopt;
     if (image.isNull())
@@ -122,17 +121,30 @@ void appendAttributeText(QString& out, QStringView text)
             }
             continue;
         }
-        if (c.isLowSurrogate() || (u < 0x20 && u != u'\t') || u == 0xFFFE || u == 0xFFFF
-            || u == kFrameStart || u == kFrameEnd || u == kObjectReplacement)
+        if (c.isLowSurrogate() || (u < 0x20 && u != u'\t') || u == 0xFFFE || u == 0xFFFF || u == kFrameStart
+            || u == kFrameEnd || u == kObjectReplacement)
             continue;
         switch (u) {
-        case u'&': out += "&amp;"; break;
-        case u'<': out += "&lt;"; break;
-        case u'>': out += "&gt;"; break;
-        case u'"': out += "&quot;"; break;
-        case u'\t': out += "&#9;"; break;
-        case kLineSeparator: out += u' '; break;
-        default: out += c;
+        case u'&':
+            out += "&amp;";
+            break;
+        case u'<':
+            out += "&lt;";
+            break;
+        case u'>':
+            out += "&gt;";
+            break;
+        case u'"':
+            out += "&quot;";
+            break;
+        case u'\t':
+            out += "&#9;";
+            break;
+        case kLineSeparator:
+            out += u' ';
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -175,14 +187,22 @@ bool isBulletStyle(QTextListFormat::Style style)
 QString cssListType(QTextListFormat::Style style)
 {
     switch (style) {
-    case QTextListFormat::ListCircle: return QStringLiteral("circle");
-    case QTextListFormat::ListSquare: return QStringLiteral("square");
-    case QTextListFormat::ListDecimal: return QStringLiteral("decimal");
-    case QTextListFormat::ListLowerAlpha: return QStringLiteral("lower-alpha");
-    case QTextListFormat::ListUpperAlpha: return QStringLiteral("upper-alpha");
-    case QTextListFormat::ListLowerRoman: return QStringLiteral("lower-roman");
-    case QTextListFormat::ListUpperRoman: return QStringLiteral("upper-roman");
-    default: return QStringLiteral("disc");
+    case QTextListFormat::ListCircle:
+        return QStringLiteral("circle");
+    case QTextListFormat::ListSquare:
+        return QStringLiteral("square");
+    case QTextListFormat::ListDecimal:
+        return QStringLiteral("decimal");
+    case QTextListFormat::ListLowerAlpha:
+        return QStringLiteral("lower-alpha");
+    case QTextListFormat::ListUpperAlpha:
+        return QStringLiteral("upper-alpha");
+    case QTextListFormat::ListLowerRoman:
+        return QStringLiteral("lower-roman");
+    case QTextListFormat::ListUpperRoman:
+        return QStringLiteral("upper-roman");
+    default:
+        return QStringLiteral("disc");
     }
 }
 
@@ -190,14 +210,22 @@ QString cssListType(QTextListFormat::Style style)
 QString htmlListType(QTextListFormat::Style style)
 {
     switch (style) {
-    case QTextListFormat::ListCircle: return QStringLiteral("circle");
-    case QTextListFormat::ListSquare: return QStringLiteral("square");
-    case QTextListFormat::ListDecimal: return QStringLiteral("1");
-    case QTextListFormat::ListLowerAlpha: return QStringLiteral("a");
-    case QTextListFormat::ListUpperAlpha: return QStringLiteral("A");
-    case QTextListFormat::ListLowerRoman: return QStringLiteral("i");
-    case QTextListFormat::ListUpperRoman: return QStringLiteral("I");
-    default: return QStringLiteral("disc");
+    case QTextListFormat::ListCircle:
+        return QStringLiteral("circle");
+    case QTextListFormat::ListSquare:
+        return QStringLiteral("square");
+    case QTextListFormat::ListDecimal:
+        return QStringLiteral("1");
+    case QTextListFormat::ListLowerAlpha:
+        return QStringLiteral("a");
+    case QTextListFormat::ListUpperAlpha:
+        return QStringLiteral("A");
+    case QTextListFormat::ListLowerRoman:
+        return QStringLiteral("i");
+    case QTextListFormat::ListUpperRoman:
+        return QStringLiteral("I");
+    default:
+        return QStringLiteral("disc");
     }
 }
 
@@ -205,10 +233,14 @@ QString htmlListType(QTextListFormat::Style style)
 QString listMarker(QTextList* list, const QTextBlock& block)
 {
     switch (list->format().style()) {
-    case QTextListFormat::ListDisc: return QStringLiteral("\u2022");
-    case QTextListFormat::ListCircle: return QStringLiteral("\u25E6");
-    case QTextListFormat::ListSquare: return QStringLiteral("\u25AA");
-    default: return list->itemText(block);
+    case QTextListFormat::ListDisc:
+        return QStringLiteral("\u2022");
+    case QTextListFormat::ListCircle:
+        return QStringLiteral("\u25E6");
+    case QTextListFormat::ListSquare:
+        return QStringLiteral("\u25AA");
+    default:
+        return list->itemText(block);
     }
 }
 
@@ -245,8 +277,12 @@ class XhtmlWriter {
 public:
     XhtmlWriter(const QTextDocument& document, bool useCss, bool markersAsText,
                 const QHash<QString, CardPicture>& pictures, HtmlPictureSource pictureSource = dataUriOf)
-        : m_document(document), m_useCss(useCss), m_markersAsText(markersAsText), m_pictures(pictures),
-          m_pictureSource(std::move(pictureSource)), m_base(document.defaultFont())
+        : m_document(document),
+          m_useCss(useCss),
+          m_markersAsText(markersAsText),
+          m_pictures(pictures),
+          m_pictureSource(std::move(pictureSource)),
+          m_base(document.defaultFont())
     {
     }
 
@@ -267,12 +303,11 @@ public:
 
     QString write(const QString& title)
     {
-        m_out = QStringLiteral(
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-            "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
-            "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
-            "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"
-            "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />\n<title>");
+        m_out = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                               "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                               "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
+                               "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n"
+                               "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=UTF-8\" />\n<title>");
         appendAttributeText(m_out, title);
         m_out += "</title>\n</head>\n<body";
         if (m_useCss)
@@ -437,8 +472,8 @@ private:
         QString attributes;
         if (format.layoutDirection() == Qt::RightToLeft)
             attributes += " dir=\"rtl\"";
-        const QString align = format.hasProperty(QTextFormat::BlockAlignment) ? alignmentName(format.alignment())
-                                                                             : QString();
+        const QString align =
+            format.hasProperty(QTextFormat::BlockAlignment) ? alignmentName(format.alignment()) : QString();
         if (!m_useCss) {
             if (!align.isEmpty())
                 attributes += " align=\"" + align + u'"';
@@ -446,11 +481,9 @@ private:
         }
         QStringList css;
         if (!listItem) {
-            css << "margin-top:" + px(format.topMargin()) + u';'
-                << "margin-bottom:" + px(format.bottomMargin()) + u';'
-                << "margin-left:"
-                       + px(format.leftMargin() + format.indent() * m_document.indentWidth() + extraIndent)
-                       + u';'
+            css << "margin-top:" + px(format.topMargin()) + u';' << "margin-bottom:" + px(format.bottomMargin()) + u';'
+                << "margin-left:" + px(format.leftMargin() + format.indent() * m_document.indentWidth() + extraIndent)
+                    + u';'
                 << "margin-right:" + px(format.rightMargin()) + u';';
             if (format.textIndent() != 0)
                 css << "text-indent:" + px(format.textIndent()) + u';';
@@ -632,8 +665,8 @@ private:
                 m_lastWasSpace = true;
                 continue;
             }
-            if (u > u' ' && u < 0xD800 && u != u'&' && u != u'<' && u != u'>' && u != u'"'
-                && u != kLineSeparator && u != QChar::ParagraphSeparator) {
+            if (u > u' ' && u < 0xD800 && u != u'&' && u != u'<' && u != u'>' && u != u'"' && u != kLineSeparator
+                && u != QChar::ParagraphSeparator) {
                 m_lastWasSpace = false;
                 continue;
             }
@@ -644,10 +677,18 @@ private:
             flush(i);
             run = i + 1;
             switch (u) {
-            case u'&': m_out += "&amp;"; break;
-            case u'<': m_out += "&lt;"; break;
-            case u'>': m_out += "&gt;"; break;
-            case u'"': m_out += "&quot;"; break;
+            case u'&':
+                m_out += "&amp;";
+                break;
+            case u'<':
+                m_out += "&lt;";
+                break;
+            case u'>':
+                m_out += "&gt;";
+                break;
+            case u'"':
+                m_out += "&quot;";
+                break;
             case kLineSeparator:
             case QChar::ParagraphSeparator:
                 m_out += "<br />";
@@ -758,7 +799,7 @@ private:
         m_out += u'>';
         // A cell nobody typed in stays empty rather than getting a blank line.
         const bool blank = cell.firstCursorPosition().block() == cell.lastCursorPosition().block()
-                           && cell.firstCursorPosition().block().length() <= 1;
+            && cell.firstCursorPosition().block().length() <= 1;
         if (!blank) {
             m_out += u'\n';
             writeFlow(cell.begin());
@@ -804,8 +845,7 @@ QString renderCardHtml(const QTextDocument& document, const QString& title, bool
                        QString* error)
 {
     try {
-        const QHash<QString, CardPicture> pictures =
-            pictureTable(CardDocument::picturesOf(document));
+        const QHash<QString, CardPicture> pictures = pictureTable(CardDocument::picturesOf(document));
         return XhtmlWriter(document, useCss, markersAsText, pictures).write(title);
     } catch (const std::exception&) {
         setError(error, kCardHtmlRenderError);
@@ -813,8 +853,7 @@ QString renderCardHtml(const QTextDocument& document, const QString& title, bool
     }
 }
 
-QString renderCardHtml(const QByteArray& cardB, const QString& title, bool useCss, bool markersAsText,
-                       QString* error)
+QString renderCardHtml(const QByteArray& cardB, const QString& title, bool useCss, bool markersAsText, QString* error)
 {
     try {
         const CardDocument card = CardDocument::decode(cardB);

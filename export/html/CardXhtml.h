@@ -29,8 +29,8 @@ inline constexpr char kCardHtmlRenderError[] = "CardB HTML not saved to stream";
 // anything else is converted to PNG. A picture whose bytes cannot be decoded
 // at all is left out. Every "'" of the result is written as "&apos;".
 // On failure the result is empty and *error is set to kCardHtmlRenderError.
-QString renderCardHtml(const QTextDocument& document, const QString& title, bool useCss,
-                       bool markersAsText, QString* error = nullptr);
+QString renderCardHtml(const QTextDocument& document, const QString& title, bool useCss, bool markersAsText,
+                       QString* error = nullptr);
 
 // A picture as a web page can show it: JPEG, PNG and GIF keep their bytes,
 // anything else is converted to PNG. nullopt when the bytes are no picture.
@@ -56,7 +56,7 @@ QString htmlFontStyle(const QFont& font);
 
 // The same from a `cardB` stream. Only the stream's own pictures are written;
 // a reference to anything else is left out (nothing is loaded from disk).
-QString renderCardHtml(const QByteArray& cardB, const QString& title, bool useCss,
-                       bool markersAsText, QString* error = nullptr);
+QString renderCardHtml(const QByteArray& cardB, const QString& title, bool useCss, bool markersAsText,
+                       QString* error = nullptr);
 
 }  // namespace brevann

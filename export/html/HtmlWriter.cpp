@@ -11,9 +11,9 @@
 #include "document/CardDocument.h"
 #include "document/CardRender.h"
 #include "export/html/CardXhtml.h"
+#include "services/FileError.h"
 #include "services/FileHelpers.h"
 #include "services/PartialFile.h"
-#include "services/FileError.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -142,7 +142,7 @@ QString HtmlWriter::writePicture(const CardPicture& picture)
     // Numbered, never named after the picture: a name from a card file
     // must not choose where a file is written.
     const QString name = QString::fromLatin1(kPicturePrefix) + m_baseName + u'_'
-                         + QString::number(m_pictureFiles.size() + 1) + u'.' + extensionOf(web->format);
+        + QString::number(m_pictureFiles.size() + 1) + u'.' + extensionOf(web->format);
     const QString path = QDir(m_folder).filePath(name);
     // Written into the page's private folder beside the target and renamed
     // to its final name at the end, without a sync of its own: a thousand pictures must not wait for the disk a thousand
@@ -155,7 +155,7 @@ QString HtmlWriter::writePicture(const CardPicture& picture)
     QFile file(QDir(m_pending->path()).filePath(name));
     m_pictureFiles << path;
     const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
-                         && writeAll(file, web->bytes.constData(), web->bytes.size());
+        && writeAll(file, web->bytes.constData(), web->bytes.size());
     if (!written)
         throw FileError::writeFailed(path, file.errorString());
     return QString::fromLatin1(QUrl::toPercentEncoding(name));

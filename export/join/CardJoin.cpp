@@ -116,7 +116,13 @@ bool isOneLine(const QString& title)
         return false;
     for (const QChar c : title) {
         switch (c.unicode()) {
-        case u'\r': case u'\n': case 0x2028: case 0x2029: case 0xFDD0: case 0xFDD1: case 0xFFFC:
+        case u'\r':
+        case u'\n':
+        case 0x2028:
+        case 0x2029:
+        case 0xFDD0:
+        case 0xFDD1:
+        case 0xFFFC:
             return false;
         default:
             break;
@@ -271,11 +277,11 @@ int CardJoin::layOutInOrder(const std::vector<ExportCard>& cards, const std::fun
 int CardJoin::feed(const std::vector<ExportCard>& cards, DocumentWriter& writer,
                    const std::function<void(int)>& progress)
 {
-    return layOutInOrder(cards, progress, &writer,
-                         [&writer](const QTextDocument& part, const QList<CardPicture>&,
-                                   std::unique_ptr<PreparedPart> prepared) {
-                             writer.addPreparedPart(part, std::move(prepared));
-                         });
+    return layOutInOrder(
+        cards, progress, &writer,
+        [&writer](const QTextDocument& part, const QList<CardPicture>&, std::unique_ptr<PreparedPart> prepared) {
+            writer.addPreparedPart(part, std::move(prepared));
+        });
 }
 
 int CardJoin::joinInto(const std::vector<ExportCard>& cards, QTextDocument& joined,
@@ -283,20 +289,20 @@ int CardJoin::joinInto(const std::vector<ExportCard>& cards, QTextDocument& join
 {
     joined.clear();
     QTextCursor cursor(&joined);
-    return layOutInOrder(cards, progress, nullptr,
-                         [&](const QTextDocument& part, const QList<CardPicture>& pictures,
-                             std::unique_ptr<PreparedPart>) {
-        appendDocument(cursor, part);
-        // A fragment's last block gives its text to the block it lands in
-        // but not its format: the page break is set again where it landed.
-        if (part.lastBlock().blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter) {
-            QTextBlockFormat format = cursor.blockFormat();
-            format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
-            cursor.setBlockFormat(format);
-        }
-        for (const CardPicture& picture : pictures)
-            CardDocument::addPicture(joined, picture);
-    });
+    return layOutInOrder(
+        cards, progress, nullptr,
+        [&](const QTextDocument& part, const QList<CardPicture>& pictures, std::unique_ptr<PreparedPart>) {
+            appendDocument(cursor, part);
+            // A fragment's last block gives its text to the block it lands in
+            // but not its format: the page break is set again where it landed.
+            if (part.lastBlock().blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysAfter) {
+                QTextBlockFormat format = cursor.blockFormat();
+                format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysAfter);
+                cursor.setBlockFormat(format);
+            }
+            for (const CardPicture& picture : pictures)
+                CardDocument::addPicture(joined, picture);
+        });
 }
 
 int writeJoinedDocument(const ExportJob& job, DocumentWriter& writer)

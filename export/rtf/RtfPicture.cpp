@@ -49,9 +49,8 @@ QByteArray rtfPicture(const QByteArray& bytes, QSizeF shown)
     // Goals are in twips: 15 per pixel at 96 per inch.
     QByteArray out = "{\\pict";
     out += blip;
-    out += "\\picw" + QByteArray::number(size.width()) + "\\pich" + QByteArray::number(size.height())
-        + "\\picwgoal" + QByteArray::number(qRound(width * 15)) + "\\pichgoal"
-        + QByteArray::number(qRound(height * 15)) + '\n';
+    out += "\\picw" + QByteArray::number(size.width()) + "\\pich" + QByteArray::number(size.height()) + "\\picwgoal"
+        + QByteArray::number(qRound(width * 15)) + "\\pichgoal" + QByteArray::number(qRound(height * 15)) + '\n';
     const QByteArray hex = data.toHex();
     for (qsizetype at = 0; at < hex.size(); at += 128) {
         out += QByteArrayView(hex).sliced(at, std::min<qsizetype>(128, hex.size() - at));

@@ -11,19 +11,15 @@ namespace {
 // The list definitions, one per list style, numbered by \listid.
 struct ListStyle {
     QTextListFormat::Style style;
-    int nfc;           // RTF number type: 0 decimal, 1/2 upper/lower roman, 3/4 upper/lower letter, 23 bullet
-    char16_t bullet;   // the bullet character; 0 for numbers
+    int nfc;          // RTF number type: 0 decimal, 1/2 upper/lower roman, 3/4 upper/lower letter, 23 bullet
+    char16_t bullet;  // the bullet character; 0 for numbers
 };
 
 const ListStyle kListStyles[] = {
-    {QTextListFormat::ListDisc, 23, 0x2022},
-    {QTextListFormat::ListCircle, 23, 0x25E6},
-    {QTextListFormat::ListSquare, 23, 0x25AA},
-    {QTextListFormat::ListDecimal, 0, 0},
-    {QTextListFormat::ListLowerAlpha, 4, 0},
-    {QTextListFormat::ListUpperAlpha, 3, 0},
-    {QTextListFormat::ListLowerRoman, 2, 0},
-    {QTextListFormat::ListUpperRoman, 1, 0},
+    {QTextListFormat::ListDisc, 23, 0x2022},   {QTextListFormat::ListCircle, 23, 0x25E6},
+    {QTextListFormat::ListSquare, 23, 0x25AA}, {QTextListFormat::ListDecimal, 0, 0},
+    {QTextListFormat::ListLowerAlpha, 4, 0},   {QTextListFormat::ListUpperAlpha, 3, 0},
+    {QTextListFormat::ListLowerRoman, 2, 0},   {QTextListFormat::ListUpperRoman, 1, 0},
 };
 
 int listIdOf(QTextListFormat::Style style)
@@ -41,8 +37,8 @@ QByteArray listDefinition(int id)
     const ListStyle& style = kListStyles[id - 1];
     QByteArray out = "{\\list\\listtemplateid" + QByteArray::number(id) + "\\listsimple0";
     for (int level = 0; level < 9; ++level) {
-        out += "{\\listlevel\\levelnfc" + QByteArray::number(style.nfc) + "\\levelnfcn"
-            + QByteArray::number(style.nfc) + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1";
+        out += "{\\listlevel\\levelnfc" + QByteArray::number(style.nfc) + "\\levelnfcn" + QByteArray::number(style.nfc)
+            + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1";
         if (style.bullet) {
             out += "{\\leveltext\\'01";
             appendRtfText(out, QStringView(&style.bullet, 1));
@@ -108,8 +104,8 @@ QByteArray RtfTables::header() const
     }
     out += "}\n{\\colortbl;";
     for (const QRgb rgb : m_colors) {
-        out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb))
-            + "\\blue" + QByteArray::number(qBlue(rgb)) + ';';
+        out += "\\red" + QByteArray::number(qRed(rgb)) + "\\green" + QByteArray::number(qGreen(rgb)) + "\\blue"
+            + QByteArray::number(qBlue(rgb)) + ';';
     }
     out += "}\n";
     if (!m_lists.isEmpty()) {
@@ -121,8 +117,8 @@ QByteArray RtfTables::header() const
         }
         out += "}\n{\\*\\listoverridetable";
         for (int ls = 1; ls <= m_lists.size(); ++ls) {
-            out += "{\\listoverride\\listid" + QByteArray::number(m_lists.at(ls - 1))
-                + "\\listoverridecount0\\ls" + QByteArray::number(ls) + "}\n";
+            out += "{\\listoverride\\listid" + QByteArray::number(m_lists.at(ls - 1)) + "\\listoverridecount0\\ls"
+                + QByteArray::number(ls) + "}\n";
         }
         out += "}\n";
     }

@@ -7,13 +7,25 @@ void appendRtfText(QByteArray& out, QStringView text)
     for (const QChar ch : text) {
         const char16_t unit = ch.unicode();
         switch (unit) {
-        case u'\\': out += "\\\\"; continue;
-        case u'{': out += "\\{"; continue;
-        case u'}': out += "\\}"; continue;
-        case u'\t': out += "\\tab "; continue;
-        case 0x2028: out += "\\line "; continue;
-        case 0xFFFC: continue;
-        default: break;
+        case u'\\':
+            out += "\\\\";
+            continue;
+        case u'{':
+            out += "\\{";
+            continue;
+        case u'}':
+            out += "\\}";
+            continue;
+        case u'\t':
+            out += "\\tab ";
+            continue;
+        case 0x2028:
+            out += "\\line ";
+            continue;
+        case 0xFFFC:
+            continue;
+        default:
+            break;
         }
         if (unit < 0x20)
             continue;

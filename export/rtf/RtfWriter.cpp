@@ -11,8 +11,8 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QImage>
 #include <QFile>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -93,9 +93,7 @@ void RtfWriter::addPart(const QTextDocument& part)
     m_picturesLoaded = false;
     const QFont font = part.defaultFont();
     m_defaultFamily = font.families().value(0, font.family());
-    m_defaultPoints = font.pointSizeF() > 0 ? font.pointSizeF()
-                      : font.pixelSize() > 0 ? font.pixelSize() * 0.75
-                                             : 12;
+    m_defaultPoints = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() > 0 ? font.pixelSize() * 0.75 : 12;
     writeFrame(part.rootFrame());
     flushText();
     m_part = nullptr;
@@ -209,8 +207,7 @@ void RtfWriter::writeTable(const QTextTable* table)
             }
             // A table inside the cell comes out as its paragraphs.
             const QTextBlock last = cell.lastCursorPosition().block();
-            for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid();
-                 block = block.next()) {
+            for (QTextBlock block = cell.firstCursorPosition().block(); block.isValid(); block = block.next()) {
                 const bool isLast = block == last;
                 writeBlock(block, true, isLast ? "\\cell" : "\\par");
                 if (isLast)
@@ -297,8 +294,8 @@ void RtfWriter::writeParagraphFormat(const QTextBlock& block, bool inTable)
     // A paragraph's own background: the band behind a card's title.
     if (format.hasProperty(QTextFormat::BackgroundBrush) && format.background().style() != Qt::NoBrush)
         m_buffer += "\\cbpat" + QByteArray::number(m_tables.color(format.background().color()));
-    m_buffer += "\\li" + twips(left) + "\\ri" + twips(format.rightMargin()) + "\\fi" + twips(first)
-        + "\\sb" + twips(format.topMargin()) + "\\sa" + twips(format.bottomMargin());
+    m_buffer += "\\li" + twips(left) + "\\ri" + twips(format.rightMargin()) + "\\fi" + twips(first) + "\\sb"
+        + twips(format.topMargin()) + "\\sa" + twips(format.bottomMargin());
     switch (format.lineHeightType()) {
     case QTextBlockFormat::ProportionalHeight:
         m_buffer += "\\sl" + QByteArray::number(qRound(format.lineHeight() * 240 / 100)) + "\\slmult1";
@@ -309,7 +306,8 @@ void RtfWriter::writeParagraphFormat(const QTextBlock& block, bool inTable)
     case QTextBlockFormat::MinimumHeight:
         m_buffer += "\\sl" + twips(format.lineHeight()) + "\\slmult0";
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -1,9 +1,9 @@
 #include "export/v4/V4Export.h"
 
-#include "formats/v4/V4CardFile.h"
 #include "export/v4/V4CardWriter.h"
-#include "store/CardFile.h"
+#include "formats/v4/V4CardFile.h"
 #include "services/FileError.h"
+#include "store/CardFile.h"
 #include "store/StoredText.h"
 
 namespace brevann {

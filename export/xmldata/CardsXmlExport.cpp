@@ -1,8 +1,8 @@
 #include "export/xmldata/CardsXmlExport.h"
 
 #include "export/xmldata/CardsXmlWriter.h"
-#include "store/CardFile.h"
 #include "services/FileError.h"
+#include "store/CardFile.h"
 
 namespace brevann {
 

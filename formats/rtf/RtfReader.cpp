@@ -81,42 +81,68 @@ int hexValue(char c)
 int codepageOfCharset(int charset)
 {
     switch (charset) {
-    case 0: return 1252;
-    case 2: return 1252;  // Symbol: no better choice without the font
-    case 77: return 10000;
-    case 128: return 932;
-    case 129: return 949;
-    case 134: return 936;
-    case 136: return 950;
-    case 161: return 1253;
-    case 162: return 1254;
-    case 163: return 1258;
-    case 177: return 1255;
-    case 178: return 1256;
-    case 186: return 1257;
-    case 204: return 1251;
-    case 222: return 874;
-    case 238: return 1250;
-    case 254: return 437;
-    case 255: return 850;
-    default: return 0;
+    case 0:
+        return 1252;
+    case 2:
+        return 1252;  // Symbol: no better choice without the font
+    case 77:
+        return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 254:
+        return 437;
+    case 255:
+        return 850;
+    default:
+        return 0;
     }
 }
 
 QByteArray encodingName(int codepage)
 {
     switch (codepage) {
-    case 437: return "IBM437";
-    case 850: return "IBM850";
-    case 932: return "Shift_JIS";
-    case 936: return "GBK";
-    case 949: return "windows-949";
-    case 950: return "Big5";
-    case 10000: return "macintosh";
-    default: return "windows-" + QByteArray::number(codepage);
+    case 437:
+        return "IBM437";
+    case 850:
+        return "IBM850";
+    case 932:
+        return "Shift_JIS";
+    case 936:
+        return "GBK";
+    case 949:
+        return "windows-949";
+    case 950:
+        return "Big5";
+    case 10000:
+        return "macintosh";
+    default:
+        return "windows-" + QByteArray::number(codepage);
     }
 }
-
 
 enum class Destination {
     Text,
@@ -200,7 +226,10 @@ struct ListOverride {
 
 // Cell merge flags of a row definition, one byte per cell.
 enum MergeFlag : quint8 {
-    MergeFirst = 1, MergeNext = 2, VerticalMergeFirst = 4, VerticalMergeNext = 8,
+    MergeFirst = 1,
+    MergeNext = 2,
+    VerticalMergeFirst = 4,
+    VerticalMergeNext = 8,
 };
 
 // What a row definition asks of its cells besides their text.
@@ -213,17 +242,29 @@ struct RowMerges {
 QTextListFormat::Style listStyleOf(const ListLevel& level)
 {
     switch (level.numberType) {
-    case 1: return QTextListFormat::ListUpperRoman;
-    case 2: return QTextListFormat::ListLowerRoman;
-    case 3: return QTextListFormat::ListUpperAlpha;
-    case 4: return QTextListFormat::ListLowerAlpha;
+    case 1:
+        return QTextListFormat::ListUpperRoman;
+    case 2:
+        return QTextListFormat::ListLowerRoman;
+    case 3:
+        return QTextListFormat::ListUpperAlpha;
+    case 4:
+        return QTextListFormat::ListLowerAlpha;
     case 23:
         switch (level.bullet) {
-        case 0x25E6: case 0x25CB: case u'o': return QTextListFormat::ListCircle;
-        case 0x25AA: case 0x25A0: case 0xA7: return QTextListFormat::ListSquare;
-        default: return QTextListFormat::ListDisc;
+        case 0x25E6:
+        case 0x25CB:
+        case u'o':
+            return QTextListFormat::ListCircle;
+        case 0x25AA:
+        case 0x25A0:
+        case 0xA7:
+            return QTextListFormat::ListSquare;
+        default:
+            return QTextListFormat::ListDisc;
         }
-    default: return QTextListFormat::ListDecimal;
+    default:
+        return QTextListFormat::ListDecimal;
     }
 }
 
@@ -234,99 +275,267 @@ struct Field {
 
 enum class Word {
     // destinations
-    FontTable, ColorTable, SkipDestination, Field, FieldInstruction, FieldResult, Picture,
-    ShapePicture, Upr, Ud, ListTableStart, ListOverrideTableStart,
+    FontTable,
+    ColorTable,
+    SkipDestination,
+    Field,
+    FieldInstruction,
+    FieldResult,
+    Picture,
+    ShapePicture,
+    Upr,
+    Ud,
+    ListTableStart,
+    ListOverrideTableStart,
     // lists
-    List, ListLevelStart, LevelNumberType, LevelTextStart, ListId, ListOverrideStart, ListNumber,
+    List,
+    ListLevelStart,
+    LevelNumberType,
+    LevelTextStart,
+    ListId,
+    ListOverrideStart,
+    ListNumber,
     ListItemLevel,
     // document
-    Ansi, Mac, Pc, Pca, AnsiCodepage, DefaultFont, UnicodeSkip, Unicode, Bin,
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCodepage,
+    DefaultFont,
+    UnicodeSkip,
+    Unicode,
+    Bin,
     // font and colour tables
-    FontCharset, Red, Green, Blue,
+    FontCharset,
+    Red,
+    Green,
+    Blue,
     // pictures
-    PngBlip, JpegBlip, OtherPicture, PicWidthGoal, PicHeightGoal, PicScaleX, PicScaleY,
+    PngBlip,
+    JpegBlip,
+    OtherPicture,
+    PicWidthGoal,
+    PicHeightGoal,
+    PicScaleX,
+    PicScaleY,
     // characters
-    Plain, Font, FontSize, Bold, Italic, Underline, UnderlineNone, Strike, Hidden,
-    Foreground, Background, Super, Sub, NoSuperSub,
+    Plain,
+    Font,
+    FontSize,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineNone,
+    Strike,
+    Hidden,
+    Foreground,
+    Background,
+    Super,
+    Sub,
+    NoSuperSub,
     // paragraphs
-    Pard, AlignLeft, AlignRight, AlignCenter, AlignJustify, LeftIndent, RightIndent,
-    FirstIndent, SpaceBefore, SpaceAfter, LineSpacing, LineMultiple, InTable, PageBreakBefore,
-    CellMergeFirst, CellMergeNext, CellVerticalMergeFirst, CellVerticalMergeNext, CellBackground, ParagraphBackground,
-    Par, Line, Tab, Page, Cell, Row, RowDefinition, CellBoundary, NestedCell, NestedRow,
+    Pard,
+    AlignLeft,
+    AlignRight,
+    AlignCenter,
+    AlignJustify,
+    LeftIndent,
+    RightIndent,
+    FirstIndent,
+    SpaceBefore,
+    SpaceAfter,
+    LineSpacing,
+    LineMultiple,
+    InTable,
+    PageBreakBefore,
+    CellMergeFirst,
+    CellMergeNext,
+    CellVerticalMergeFirst,
+    CellVerticalMergeNext,
+    CellBackground,
+    ParagraphBackground,
+    Par,
+    Line,
+    Tab,
+    Page,
+    Cell,
+    Row,
+    RowDefinition,
+    CellBoundary,
+    NestedCell,
+    NestedRow,
     // special characters
-    EmDash, EnDash, EmSpace, EnSpace, QmSpace, Bullet, LeftQuote, RightQuote,
-    LeftDoubleQuote, RightDoubleQuote,
+    EmDash,
+    EnDash,
+    EmSpace,
+    EnSpace,
+    QmSpace,
+    Bullet,
+    LeftQuote,
+    RightQuote,
+    LeftDoubleQuote,
+    RightDoubleQuote,
 };
 
 const std::unordered_map<std::string_view, Word>& words()
 {
     static const std::unordered_map<std::string_view, Word> table = {
-        {"fonttbl", Word::FontTable}, {"colortbl", Word::ColorTable},
-        {"stylesheet", Word::SkipDestination}, {"info", Word::SkipDestination},
-        {"header", Word::SkipDestination}, {"headerl", Word::SkipDestination},
-        {"headerr", Word::SkipDestination}, {"headerf", Word::SkipDestination},
-        {"footer", Word::SkipDestination}, {"footerl", Word::SkipDestination},
-        {"footerr", Word::SkipDestination}, {"footerf", Word::SkipDestination},
-        {"footnote", Word::SkipDestination}, {"listtable", Word::ListTableStart},
-        {"listoverridetable", Word::ListOverrideTableStart}, {"revtbl", Word::SkipDestination},
-        {"listtext", Word::SkipDestination}, {"pntext", Word::SkipDestination},
-        {"listname", Word::SkipDestination}, {"levelnumbers", Word::SkipDestination},
+        {"fonttbl", Word::FontTable},
+        {"colortbl", Word::ColorTable},
+        {"stylesheet", Word::SkipDestination},
+        {"info", Word::SkipDestination},
+        {"header", Word::SkipDestination},
+        {"headerl", Word::SkipDestination},
+        {"headerr", Word::SkipDestination},
+        {"headerf", Word::SkipDestination},
+        {"footer", Word::SkipDestination},
+        {"footerl", Word::SkipDestination},
+        {"footerr", Word::SkipDestination},
+        {"footerf", Word::SkipDestination},
+        {"footnote", Word::SkipDestination},
+        {"listtable", Word::ListTableStart},
+        {"listoverridetable", Word::ListOverrideTableStart},
+        {"revtbl", Word::SkipDestination},
+        {"listtext", Word::SkipDestination},
+        {"pntext", Word::SkipDestination},
+        {"listname", Word::SkipDestination},
+        {"levelnumbers", Word::SkipDestination},
         {"listpicture", Word::SkipDestination},
-        {"list", Word::List}, {"listlevel", Word::ListLevelStart}, {"levelnfc", Word::LevelNumberType},
-        {"leveltext", Word::LevelTextStart}, {"listid", Word::ListId},
-        {"listoverride", Word::ListOverrideStart}, {"ls", Word::ListNumber},
-        {"ilvl", Word::ListItemLevel}, {"pagebb", Word::PageBreakBefore},
-        {"clmgf", Word::CellMergeFirst}, {"clmrg", Word::CellMergeNext},
-        {"clvmgf", Word::CellVerticalMergeFirst}, {"clvmrg", Word::CellVerticalMergeNext},
-        {"clcbpat", Word::CellBackground}, {"cbpat", Word::ParagraphBackground},
-        {"rsidtbl", Word::SkipDestination}, {"filetbl", Word::SkipDestination},
-        {"xmlnstbl", Word::SkipDestination}, {"nonshppict", Word::SkipDestination},
-        {"objdata", Word::SkipDestination}, {"themedata", Word::SkipDestination},
-        {"colorschememapping", Word::SkipDestination}, {"datastore", Word::SkipDestination},
-        {"latentstyles", Word::SkipDestination}, {"pgdsctbl", Word::SkipDestination},
-        {"xe", Word::SkipDestination}, {"tc", Word::SkipDestination},
-        {"txe", Word::SkipDestination}, {"pn", Word::SkipDestination},
-        {"comment", Word::SkipDestination}, {"private", Word::SkipDestination},
-        {"generator", Word::SkipDestination}, {"template", Word::SkipDestination},
-        {"expandedcolortbl", Word::SkipDestination}, {"shpinst", Word::SkipDestination},
-        {"field", Word::Field}, {"fldinst", Word::FieldInstruction},
-        {"fldrslt", Word::FieldResult}, {"pict", Word::Picture}, {"shppict", Word::ShapePicture},
-        {"upr", Word::Upr}, {"ud", Word::Ud},
-        {"ansi", Word::Ansi}, {"mac", Word::Mac}, {"pc", Word::Pc}, {"pca", Word::Pca},
-        {"ansicpg", Word::AnsiCodepage}, {"deff", Word::DefaultFont}, {"uc", Word::UnicodeSkip},
-        {"u", Word::Unicode}, {"bin", Word::Bin},
-        {"fcharset", Word::FontCharset}, {"red", Word::Red}, {"green", Word::Green},
+        {"list", Word::List},
+        {"listlevel", Word::ListLevelStart},
+        {"levelnfc", Word::LevelNumberType},
+        {"leveltext", Word::LevelTextStart},
+        {"listid", Word::ListId},
+        {"listoverride", Word::ListOverrideStart},
+        {"ls", Word::ListNumber},
+        {"ilvl", Word::ListItemLevel},
+        {"pagebb", Word::PageBreakBefore},
+        {"clmgf", Word::CellMergeFirst},
+        {"clmrg", Word::CellMergeNext},
+        {"clvmgf", Word::CellVerticalMergeFirst},
+        {"clvmrg", Word::CellVerticalMergeNext},
+        {"clcbpat", Word::CellBackground},
+        {"cbpat", Word::ParagraphBackground},
+        {"rsidtbl", Word::SkipDestination},
+        {"filetbl", Word::SkipDestination},
+        {"xmlnstbl", Word::SkipDestination},
+        {"nonshppict", Word::SkipDestination},
+        {"objdata", Word::SkipDestination},
+        {"themedata", Word::SkipDestination},
+        {"colorschememapping", Word::SkipDestination},
+        {"datastore", Word::SkipDestination},
+        {"latentstyles", Word::SkipDestination},
+        {"pgdsctbl", Word::SkipDestination},
+        {"xe", Word::SkipDestination},
+        {"tc", Word::SkipDestination},
+        {"txe", Word::SkipDestination},
+        {"pn", Word::SkipDestination},
+        {"comment", Word::SkipDestination},
+        {"private", Word::SkipDestination},
+        {"generator", Word::SkipDestination},
+        {"template", Word::SkipDestination},
+        {"expandedcolortbl", Word::SkipDestination},
+        {"shpinst", Word::SkipDestination},
+        {"field", Word::Field},
+        {"fldinst", Word::FieldInstruction},
+        {"fldrslt", Word::FieldResult},
+        {"pict", Word::Picture},
+        {"shppict", Word::ShapePicture},
+        {"upr", Word::Upr},
+        {"ud", Word::Ud},
+        {"ansi", Word::Ansi},
+        {"mac", Word::Mac},
+        {"pc", Word::Pc},
+        {"pca", Word::Pca},
+        {"ansicpg", Word::AnsiCodepage},
+        {"deff", Word::DefaultFont},
+        {"uc", Word::UnicodeSkip},
+        {"u", Word::Unicode},
+        {"bin", Word::Bin},
+        {"fcharset", Word::FontCharset},
+        {"red", Word::Red},
+        {"green", Word::Green},
         {"blue", Word::Blue},
-        {"pngblip", Word::PngBlip}, {"jpegblip", Word::JpegBlip},
-        {"emfblip", Word::OtherPicture}, {"wmetafile", Word::OtherPicture},
-        {"macpict", Word::OtherPicture}, {"dibitmap", Word::OtherPicture},
-        {"wbitmap", Word::OtherPicture}, {"pmmetafile", Word::OtherPicture},
-        {"picwgoal", Word::PicWidthGoal}, {"pichgoal", Word::PicHeightGoal},
-        {"picscalex", Word::PicScaleX}, {"picscaley", Word::PicScaleY},
-        {"plain", Word::Plain}, {"f", Word::Font}, {"fs", Word::FontSize}, {"b", Word::Bold},
-        {"i", Word::Italic}, {"ul", Word::Underline}, {"uld", Word::Underline},
-        {"uldash", Word::Underline}, {"uldashd", Word::Underline},
-        {"uldashdd", Word::Underline}, {"uldb", Word::Underline}, {"ulhwave", Word::Underline},
-        {"ulldash", Word::Underline}, {"ulth", Word::Underline}, {"ulthd", Word::Underline},
-        {"ulthdash", Word::Underline}, {"ulthdashd", Word::Underline},
-        {"ulthdashdd", Word::Underline}, {"ulthldash", Word::Underline},
-        {"ululdbwave", Word::Underline}, {"ulw", Word::Underline}, {"ulwave", Word::Underline},
-        {"ulnone", Word::UnderlineNone}, {"strike", Word::Strike}, {"striked", Word::Strike},
-        {"v", Word::Hidden}, {"cf", Word::Foreground}, {"cb", Word::Background},
-        {"highlight", Word::Background}, {"chcbpat", Word::Background},
-        {"super", Word::Super}, {"sub", Word::Sub}, {"nosupersub", Word::NoSuperSub},
-        {"pard", Word::Pard}, {"ql", Word::AlignLeft}, {"qr", Word::AlignRight},
-        {"qc", Word::AlignCenter}, {"qj", Word::AlignJustify}, {"li", Word::LeftIndent},
-        {"ri", Word::RightIndent}, {"fi", Word::FirstIndent}, {"sb", Word::SpaceBefore},
-        {"sa", Word::SpaceAfter}, {"sl", Word::LineSpacing}, {"slmult", Word::LineMultiple},
-        {"intbl", Word::InTable}, {"par", Word::Par}, {"line", Word::Line}, {"tab", Word::Tab},
-        {"page", Word::Page}, {"sect", Word::Par}, {"cell", Word::Cell}, {"row", Word::Row},
-        {"trowd", Word::RowDefinition}, {"cellx", Word::CellBoundary},
-        {"nestcell", Word::NestedCell}, {"nestrow", Word::NestedRow},
-        {"emdash", Word::EmDash}, {"endash", Word::EnDash}, {"emspace", Word::EmSpace},
-        {"enspace", Word::EnSpace}, {"qmspace", Word::QmSpace}, {"bullet", Word::Bullet},
-        {"lquote", Word::LeftQuote}, {"rquote", Word::RightQuote},
-        {"ldblquote", Word::LeftDoubleQuote}, {"rdblquote", Word::RightDoubleQuote},
+        {"pngblip", Word::PngBlip},
+        {"jpegblip", Word::JpegBlip},
+        {"emfblip", Word::OtherPicture},
+        {"wmetafile", Word::OtherPicture},
+        {"macpict", Word::OtherPicture},
+        {"dibitmap", Word::OtherPicture},
+        {"wbitmap", Word::OtherPicture},
+        {"pmmetafile", Word::OtherPicture},
+        {"picwgoal", Word::PicWidthGoal},
+        {"pichgoal", Word::PicHeightGoal},
+        {"picscalex", Word::PicScaleX},
+        {"picscaley", Word::PicScaleY},
+        {"plain", Word::Plain},
+        {"f", Word::Font},
+        {"fs", Word::FontSize},
+        {"b", Word::Bold},
+        {"i", Word::Italic},
+        {"ul", Word::Underline},
+        {"uld", Word::Underline},
+        {"uldash", Word::Underline},
+        {"uldashd", Word::Underline},
+        {"uldashdd", Word::Underline},
+        {"uldb", Word::Underline},
+        {"ulhwave", Word::Underline},
+        {"ulldash", Word::Underline},
+        {"ulth", Word::Underline},
+        {"ulthd", Word::Underline},
+        {"ulthdash", Word::Underline},
+        {"ulthdashd", Word::Underline},
+        {"ulthdashdd", Word::Underline},
+        {"ulthldash", Word::Underline},
+        {"ululdbwave", Word::Underline},
+        {"ulw", Word::Underline},
+        {"ulwave", Word::Underline},
+        {"ulnone", Word::UnderlineNone},
+        {"strike", Word::Strike},
+        {"striked", Word::Strike},
+        {"v", Word::Hidden},
+        {"cf", Word::Foreground},
+        {"cb", Word::Background},
+        {"highlight", Word::Background},
+        {"chcbpat", Word::Background},
+        {"super", Word::Super},
+        {"sub", Word::Sub},
+        {"nosupersub", Word::NoSuperSub},
+        {"pard", Word::Pard},
+        {"ql", Word::AlignLeft},
+        {"qr", Word::AlignRight},
+        {"qc", Word::AlignCenter},
+        {"qj", Word::AlignJustify},
+        {"li", Word::LeftIndent},
+        {"ri", Word::RightIndent},
+        {"fi", Word::FirstIndent},
+        {"sb", Word::SpaceBefore},
+        {"sa", Word::SpaceAfter},
+        {"sl", Word::LineSpacing},
+        {"slmult", Word::LineMultiple},
+        {"intbl", Word::InTable},
+        {"par", Word::Par},
+        {"line", Word::Line},
+        {"tab", Word::Tab},
+        {"page", Word::Page},
+        {"sect", Word::Par},
+        {"cell", Word::Cell},
+        {"row", Word::Row},
+        {"trowd", Word::RowDefinition},
+        {"cellx", Word::CellBoundary},
+        {"nestcell", Word::NestedCell},
+        {"nestrow", Word::NestedRow},
+        {"emdash", Word::EmDash},
+        {"endash", Word::EnDash},
+        {"emspace", Word::EmSpace},
+        {"enspace", Word::EnSpace},
+        {"qmspace", Word::QmSpace},
+        {"bullet", Word::Bullet},
+        {"lquote", Word::LeftQuote},
+        {"rquote", Word::RightQuote},
+        {"ldblquote", Word::LeftDoubleQuote},
+        {"rdblquote", Word::RightDoubleQuote},
     };
     return table;
 }
@@ -460,16 +669,16 @@ private:
     int m_atColumn = 0;
     int m_tableCount = 0;
     int m_cellCount = 0;
-    quint8 m_cellMerge = 0;        // flags of the cell being defined
-    QList<quint8> m_rowMerges;     // of the row definition, per cell
-    int m_cellBackground = 0;      // of the cell being defined
-    QList<int> m_rowBackgrounds;   // of the row definition, per cell
+    quint8 m_cellMerge = 0;          // flags of the cell being defined
+    QList<quint8> m_rowMerges;       // of the row definition, per cell
+    int m_cellBackground = 0;        // of the cell being defined
+    QList<int> m_rowBackgrounds;     // of the row definition, per cell
     QList<RowMerges> m_tableMerges;  // of the current table, applied when it ends
 
     QList<ListDefinition> m_listDefinitions;
     QList<ListOverride> m_listOverrides;
-    QHash<int, int> m_listOfOverride;           // \ls number to \listid
-    QHash<int, qsizetype> m_definitionOfList;   // \listid to its definition
+    QHash<int, int> m_listOfOverride;          // \ls number to \listid
+    QHash<int, qsizetype> m_definitionOfList;  // \listid to its definition
     qsizetype m_listLookupSize = 0;
     QHash<qint64, QTextList*> m_openLists;  // by list number and level, while list paragraphs follow
     bool m_breakBeforeBlock = false;        // a \page asked for a break before the next paragraph
@@ -494,15 +703,22 @@ void RtfParser::run()
             continue;
         }
         switch (c) {
-        case '{': openGroup(); break;
+        case '{':
+            openGroup();
+            break;
         case '}':
             if (!closeGroup())
                 m_pos = m_size;  // the document's own group has ended
             break;
-        case '\\': controlSequence(); break;
+        case '\\':
+            controlSequence();
+            break;
         case '\r':
-        case '\n': break;
-        default: textByte(c); break;
+        case '\n':
+            break;
+        default:
+            textByte(c);
+            break;
         }
     }
     // A truncated file just stops: what was read so far stays.
@@ -546,8 +762,7 @@ bool RtfParser::closeGroup()
     if (m_groups.size() <= 2)
         return false;
     const GroupState closed = m_groups.takeLast();
-    if (closed.destination == Destination::Picture
-        && state().destination != Destination::Picture)
+    if (closed.destination == Destination::Picture && state().destination != Destination::Picture)
         finishPicture();
     if (closed.destination == Destination::FontTable && m_fontBeingDefined >= 0
         && !(m_fontNameText + decodeWindows1252(m_fontName)).trimmed().isEmpty()
@@ -601,15 +816,22 @@ void RtfParser::controlSequence()
         if (skipping() || state().destination != Destination::Text)
             return;
         switch (c) {
-        case '~': textUnit(0x00A0); break;
-        case '_': textUnit(0x2011); break;
+        case '~':
+            textUnit(0x00A0);
+            break;
+        case '_':
+            textUnit(0x2011);
+            break;
         case '\r':
         case '\n':
             flushText();
             endParagraph();
             break;
-        case '\t': textUnit(u'\t'); break;
-        default: break;  // \- optional hyphen, \| \: and the like
+        case '\t':
+            textUnit(u'\t');
+            break;
+        default:
+            break;  // \- optional hyphen, \| \: and the like
         }
         return;
     }
@@ -676,13 +898,21 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
     const bool inText = group.destination == Destination::Text;
 
     switch (word) {
-    case Word::FontTable: group.destination = Destination::FontTable; break;
-    case Word::ColorTable: group.destination = Destination::ColorTable; break;
-    case Word::SkipDestination: group.destination = Destination::Skip; break;
+    case Word::FontTable:
+        group.destination = Destination::FontTable;
+        break;
+    case Word::ColorTable:
+        group.destination = Destination::ColorTable;
+        break;
+    case Word::SkipDestination:
+        group.destination = Destination::Skip;
+        break;
     case Word::Field:
         m_fields.append(Field{QString(), m_groups.size()});
         break;
-    case Word::FieldInstruction: group.destination = Destination::FieldInstruction; break;
+    case Word::FieldInstruction:
+        group.destination = Destination::FieldInstruction;
+        break;
     case Word::FieldResult:
         group.destination = Destination::Text;
         if (!m_fields.isEmpty()) {
@@ -695,9 +925,14 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
         group.destination = Destination::Picture;
         m_picture = Picture{};
         break;
-    case Word::ShapePicture: break;  // holds the \pict we want
-    case Word::ListTableStart: group.destination = Destination::ListTable; break;
-    case Word::ListOverrideTableStart: group.destination = Destination::ListOverrideTable; break;
+    case Word::ShapePicture:
+        break;  // holds the \pict we want
+    case Word::ListTableStart:
+        group.destination = Destination::ListTable;
+        break;
+    case Word::ListOverrideTableStart:
+        group.destination = Destination::ListOverrideTable;
+        break;
     case Word::List:
         if (group.destination == Destination::ListTable && m_listDefinitions.size() < kMaxListDefinitions)
             m_listDefinitions.append(ListDefinition{});
@@ -713,8 +948,7 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
             m_listDefinitions.last().levels.last().numberType = param;
         break;
     case Word::LevelTextStart:
-        group.destination = group.destination == Destination::ListTable ? Destination::LevelText
-                                                                         : Destination::Skip;
+        group.destination = group.destination == Destination::ListTable ? Destination::LevelText : Destination::Skip;
         break;
     case Word::ListId:
         if (group.destination == Destination::ListTable && !m_listDefinitions.isEmpty())
@@ -734,20 +968,46 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
             para.list = std::max(param, 0);
         }
         break;
-    case Word::ListItemLevel: para.level = std::clamp(param, 0, 8); break;
-    case Word::PageBreakBefore: para.pageBreakBefore = on; break;
-    case Word::CellMergeFirst: m_cellMerge |= MergeFirst; break;
-    case Word::CellMergeNext: m_cellMerge |= MergeNext; break;
-    case Word::CellVerticalMergeFirst: m_cellMerge |= VerticalMergeFirst; break;
-    case Word::CellVerticalMergeNext: m_cellMerge |= VerticalMergeNext; break;
-    case Word::CellBackground: m_cellBackground = std::max(param, 0); break;
-    case Word::Upr: group.destination = Destination::UnicodeAlternative; break;
-    case Word::Ud: group.destination = Destination::Text; break;
+    case Word::ListItemLevel:
+        para.level = std::clamp(param, 0, 8);
+        break;
+    case Word::PageBreakBefore:
+        para.pageBreakBefore = on;
+        break;
+    case Word::CellMergeFirst:
+        m_cellMerge |= MergeFirst;
+        break;
+    case Word::CellMergeNext:
+        m_cellMerge |= MergeNext;
+        break;
+    case Word::CellVerticalMergeFirst:
+        m_cellMerge |= VerticalMergeFirst;
+        break;
+    case Word::CellVerticalMergeNext:
+        m_cellMerge |= VerticalMergeNext;
+        break;
+    case Word::CellBackground:
+        m_cellBackground = std::max(param, 0);
+        break;
+    case Word::Upr:
+        group.destination = Destination::UnicodeAlternative;
+        break;
+    case Word::Ud:
+        group.destination = Destination::Text;
+        break;
 
-    case Word::Ansi: m_documentCodepage = 1252; break;
-    case Word::Mac: m_documentCodepage = 10000; break;
-    case Word::Pc: m_documentCodepage = 437; break;
-    case Word::Pca: m_documentCodepage = 850; break;
+    case Word::Ansi:
+        m_documentCodepage = 1252;
+        break;
+    case Word::Mac:
+        m_documentCodepage = 10000;
+        break;
+    case Word::Pc:
+        m_documentCodepage = 437;
+        break;
+    case Word::Pca:
+        m_documentCodepage = 850;
+        break;
     case Word::AnsiCodepage:
         if (param > 0 && param < 65536)
             m_documentCodepage = param;
@@ -757,7 +1017,9 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
         if (chr.font < 0)
             chr.font = param;
         break;
-    case Word::UnicodeSkip: group.unicodeSkip = std::clamp(param, 0, 10); break;
+    case Word::UnicodeSkip:
+        group.unicodeSkip = std::clamp(param, 0, 10);
+        break;
     case Word::Unicode:
         if (hasParam) {
             const int unit = param < 0 ? param + 65536 : param;
@@ -766,23 +1028,44 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
             m_skipCount = group.unicodeSkip;
         }
         break;
-    case Word::Bin: break;
+    case Word::Bin:
+        break;
 
     case Word::FontCharset:
         if (group.destination == Destination::FontTable && m_fontBeingDefined >= 0)
             m_fonts[m_fontBeingDefined].codepage = codepageOfCharset(param);
         break;
-    case Word::Red: m_red = std::clamp(param, 0, 255); break;
-    case Word::Green: m_green = std::clamp(param, 0, 255); break;
-    case Word::Blue: m_blue = std::clamp(param, 0, 255); break;
+    case Word::Red:
+        m_red = std::clamp(param, 0, 255);
+        break;
+    case Word::Green:
+        m_green = std::clamp(param, 0, 255);
+        break;
+    case Word::Blue:
+        m_blue = std::clamp(param, 0, 255);
+        break;
 
-    case Word::PngBlip: m_picture.format = QStringLiteral("png"); break;
-    case Word::JpegBlip: m_picture.format = QStringLiteral("jpeg"); break;
-    case Word::OtherPicture: m_picture.format.clear(); break;
-    case Word::PicWidthGoal: m_picture.widthGoal = twips(0); break;
-    case Word::PicHeightGoal: m_picture.heightGoal = twips(0); break;
-    case Word::PicScaleX: m_picture.scaleX = std::clamp(param, 1, 1000); break;
-    case Word::PicScaleY: m_picture.scaleY = std::clamp(param, 1, 1000); break;
+    case Word::PngBlip:
+        m_picture.format = QStringLiteral("png");
+        break;
+    case Word::JpegBlip:
+        m_picture.format = QStringLiteral("jpeg");
+        break;
+    case Word::OtherPicture:
+        m_picture.format.clear();
+        break;
+    case Word::PicWidthGoal:
+        m_picture.widthGoal = twips(0);
+        break;
+    case Word::PicHeightGoal:
+        m_picture.heightGoal = twips(0);
+        break;
+    case Word::PicScaleX:
+        m_picture.scaleX = std::clamp(param, 1, 1000);
+        break;
+    case Word::PicScaleY:
+        m_picture.scaleY = std::clamp(param, 1, 1000);
+        break;
 
     case Word::Plain: {
         const QString href = chr.href;
@@ -801,33 +1084,85 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
             chr.font = param;
         }
         break;
-    case Word::FontSize: chr.halfPoints = hasParam ? std::clamp(param, 2, 3276) : 24; break;
-    case Word::Bold: chr.bold = on; break;
-    case Word::Italic: chr.italic = on; break;
-    case Word::Underline: chr.underline = on; break;
-    case Word::UnderlineNone: chr.underline = false; break;
-    case Word::Strike: chr.strike = on; break;
-    case Word::Hidden: chr.hidden = on; break;
-    case Word::Foreground: chr.foreground = std::max(param, 0); break;
-    case Word::Background: chr.background = std::max(param, 0); break;
-    case Word::Super: chr.vertical = QTextCharFormat::AlignSuperScript; break;
-    case Word::Sub: chr.vertical = QTextCharFormat::AlignSubScript; break;
-    case Word::NoSuperSub: chr.vertical = QTextCharFormat::AlignNormal; break;
+    case Word::FontSize:
+        chr.halfPoints = hasParam ? std::clamp(param, 2, 3276) : 24;
+        break;
+    case Word::Bold:
+        chr.bold = on;
+        break;
+    case Word::Italic:
+        chr.italic = on;
+        break;
+    case Word::Underline:
+        chr.underline = on;
+        break;
+    case Word::UnderlineNone:
+        chr.underline = false;
+        break;
+    case Word::Strike:
+        chr.strike = on;
+        break;
+    case Word::Hidden:
+        chr.hidden = on;
+        break;
+    case Word::Foreground:
+        chr.foreground = std::max(param, 0);
+        break;
+    case Word::Background:
+        chr.background = std::max(param, 0);
+        break;
+    case Word::Super:
+        chr.vertical = QTextCharFormat::AlignSuperScript;
+        break;
+    case Word::Sub:
+        chr.vertical = QTextCharFormat::AlignSubScript;
+        break;
+    case Word::NoSuperSub:
+        chr.vertical = QTextCharFormat::AlignNormal;
+        break;
 
-    case Word::Pard: para = ParagraphState{}; break;
-    case Word::AlignLeft: para.alignment = Qt::AlignLeft; break;
-    case Word::AlignRight: para.alignment = Qt::AlignRight; break;
-    case Word::AlignCenter: para.alignment = Qt::AlignHCenter; break;
-    case Word::AlignJustify: para.alignment = Qt::AlignJustify; break;
-    case Word::LeftIndent: para.left = twips(-kMaxTwips); break;
-    case Word::RightIndent: para.right = twips(-kMaxTwips); break;
-    case Word::FirstIndent: para.first = twips(-kMaxTwips); break;
-    case Word::SpaceBefore: para.before = twips(0); break;
-    case Word::SpaceAfter: para.after = twips(0); break;
-    case Word::LineSpacing: para.lineSpacing = twips(-kMaxTwips); break;
-    case Word::LineMultiple: para.lineMultiple = on; break;
-    case Word::InTable: para.inTable = on; break;
-    case Word::ParagraphBackground: para.background = std::max(param, 0); break;
+    case Word::Pard:
+        para = ParagraphState{};
+        break;
+    case Word::AlignLeft:
+        para.alignment = Qt::AlignLeft;
+        break;
+    case Word::AlignRight:
+        para.alignment = Qt::AlignRight;
+        break;
+    case Word::AlignCenter:
+        para.alignment = Qt::AlignHCenter;
+        break;
+    case Word::AlignJustify:
+        para.alignment = Qt::AlignJustify;
+        break;
+    case Word::LeftIndent:
+        para.left = twips(-kMaxTwips);
+        break;
+    case Word::RightIndent:
+        para.right = twips(-kMaxTwips);
+        break;
+    case Word::FirstIndent:
+        para.first = twips(-kMaxTwips);
+        break;
+    case Word::SpaceBefore:
+        para.before = twips(0);
+        break;
+    case Word::SpaceAfter:
+        para.after = twips(0);
+        break;
+    case Word::LineSpacing:
+        para.lineSpacing = twips(-kMaxTwips);
+        break;
+    case Word::LineMultiple:
+        para.lineMultiple = on;
+        break;
+    case Word::InTable:
+        para.inTable = on;
+        break;
+    case Word::ParagraphBackground:
+        para.background = std::max(param, 0);
+        break;
     case Word::RowDefinition:
         m_rowDefinitionCells = 0;
         m_rowMerges.clear();
@@ -849,7 +1184,9 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
         if (!inText)
             break;
         switch (word) {
-        case Word::Par: endParagraph(); break;
+        case Word::Par:
+            endParagraph();
+            break;
         case Word::Page:
             // A break inside a paragraph ends it; the next paragraph starts
             // the new page.
@@ -862,23 +1199,54 @@ void RtfParser::controlWord(std::string_view name, bool hasParam, int param)
                 endParagraph();
             m_breakBeforeBlock = true;
             break;
-        case Word::Cell: endCell(); break;
-        case Word::Row: endRow(); break;
-        case Word::Line: textUnit(0x2028); break;
+        case Word::Cell:
+            endCell();
+            break;
+        case Word::Row:
+            endRow();
+            break;
+        case Word::Line:
+            textUnit(0x2028);
+            break;
         case Word::Tab:
-        case Word::NestedCell: textUnit(u'\t'); break;
-        case Word::NestedRow: textUnit(0x2028); break;
-        case Word::EmDash: textUnit(0x2014); break;
-        case Word::EnDash: textUnit(0x2013); break;
-        case Word::EmSpace: textUnit(0x2003); break;
-        case Word::EnSpace: textUnit(0x2002); break;
-        case Word::QmSpace: textUnit(0x2005); break;
-        case Word::Bullet: textUnit(0x2022); break;
-        case Word::LeftQuote: textUnit(0x2018); break;
-        case Word::RightQuote: textUnit(0x2019); break;
-        case Word::LeftDoubleQuote: textUnit(0x201C); break;
-        case Word::RightDoubleQuote: textUnit(0x201D); break;
-        default: break;
+        case Word::NestedCell:
+            textUnit(u'\t');
+            break;
+        case Word::NestedRow:
+            textUnit(0x2028);
+            break;
+        case Word::EmDash:
+            textUnit(0x2014);
+            break;
+        case Word::EnDash:
+            textUnit(0x2013);
+            break;
+        case Word::EmSpace:
+            textUnit(0x2003);
+            break;
+        case Word::EnSpace:
+            textUnit(0x2002);
+            break;
+        case Word::QmSpace:
+            textUnit(0x2005);
+            break;
+        case Word::Bullet:
+            textUnit(0x2022);
+            break;
+        case Word::LeftQuote:
+            textUnit(0x2018);
+            break;
+        case Word::RightQuote:
+            textUnit(0x2019);
+            break;
+        case Word::LeftDoubleQuote:
+            textUnit(0x201C);
+            break;
+        case Word::RightDoubleQuote:
+            textUnit(0x201D);
+            break;
+        default:
+            break;
         }
         break;
     }
@@ -944,7 +1312,8 @@ void RtfParser::textByte(char c)
     case Destination::Skip:
     case Destination::UnicodeAlternative:
     case Destination::ListTable:
-    case Destination::ListOverrideTable: return;
+    case Destination::ListOverrideTable:
+        return;
     }
 }
 
@@ -1141,8 +1510,7 @@ bool RtfParser::enterTable()
 
 bool RtfParser::tableFull() const
 {
-    return m_cellCount >= kMaxTableCells || m_rows * m_columns >= kMaxCellsPerTable
-        || m_rows >= kMaxTableRows;
+    return m_cellCount >= kMaxTableCells || m_rows * m_columns >= kMaxCellsPerTable || m_rows >= kMaxTableRows;
 }
 
 void RtfParser::leaveTable()
@@ -1324,8 +1692,8 @@ void RtfParser::finishPicture()
 bool looksLikeRtf(const QByteArray& bytes)
 {
     qsizetype i = 0;
-    while (i < bytes.size() && (bytes.at(i) == ' ' || bytes.at(i) == '\t' || bytes.at(i) == '\r'
-                                || bytes.at(i) == '\n'))
+    while (i < bytes.size()
+           && (bytes.at(i) == ' ' || bytes.at(i) == '\t' || bytes.at(i) == '\r' || bytes.at(i) == '\n'))
         ++i;
     return QByteArrayView(bytes).sliced(i).startsWith("{\\rtf");
 }

@@ -55,8 +55,8 @@ CardDocument readV4CardBody(const V4XmlElement& cardTag, int* color)
             result.html = child->text();
         } else if (sameName(child->name(), pictureTag)) {
             const QString name = child->attribute(QStringLiteral("name"));
-            const auto decoded = QByteArray::fromBase64Encoding(child->text().toLatin1(),
-                                                                QByteArray::AbortOnBase64DecodingErrors);
+            const auto decoded =
+                QByteArray::fromBase64Encoding(child->text().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
             if (name.isEmpty() || !decoded)
                 continue;
             result.pictures.append({name, child->attribute(QStringLiteral("format")), *decoded});

@@ -72,7 +72,7 @@ public:
     QString sTag;
 
 private:
-    struct FromElement {};
+    struct FromElement { };
     TCard(V4XmlElement* tag, FromElement);
 
     QString fUID;
@@ -87,7 +87,7 @@ private:
 
 class TCards {
 public:
-    explicit TCards(V4XmlElement* tag) : XMLtag(tag) {}
+    explicit TCards(V4XmlElement* tag) : XMLtag(tag) { }
 
     int count() const { return int(fList.size()); }
     // nullptr for an index out of range.
@@ -141,7 +141,7 @@ private:
 
 class tCardGroups {
 public:
-    explicit tCardGroups(V4XmlElement* tag) : XMLtag(tag) {}
+    explicit tCardGroups(V4XmlElement* tag) : XMLtag(tag) { }
 
     int count() const { return int(fList.size()); }
     // nullptr for an index out of range.

@@ -4,7 +4,9 @@
 
 namespace brevann {
 
-V4XmlElement::V4XmlElement(const QString& name, V4XmlElement* parent) : m_name(name), m_parent(parent) {}
+V4XmlElement::V4XmlElement(const QString& name, V4XmlElement* parent) : m_name(name), m_parent(parent)
+{
+}
 
 qsizetype V4XmlElement::attributeIndex(const QString& name) const
 {

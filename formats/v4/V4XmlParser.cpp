@@ -25,16 +25,12 @@ struct V4XmlParser::Resolver : QXmlStreamEntityResolver {
     }
 };
 
-V4XmlParser::V4XmlParser(const QByteArray& bytes)
-    : m_resolver(std::make_unique<Resolver>())
-    , m_reader(bytes)
+V4XmlParser::V4XmlParser(const QByteArray& bytes) : m_resolver(std::make_unique<Resolver>()), m_reader(bytes)
 {
     m_reader.setEntityResolver(m_resolver.get());
 }
 
-V4XmlParser::V4XmlParser(QIODevice* device)
-    : m_resolver(std::make_unique<Resolver>())
-    , m_reader(device)
+V4XmlParser::V4XmlParser(QIODevice* device) : m_resolver(std::make_unique<Resolver>()), m_reader(device)
 {
     m_reader.setEntityResolver(m_resolver.get());
 }

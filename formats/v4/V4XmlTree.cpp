@@ -20,15 +20,33 @@ QString escape(const QString& text, bool inAttribute)
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
         switch (c) {
-        case u'&': out += QLatin1String("&amp;"); break;
-        case u'<': out += QLatin1String("&lt;"); break;
-        case u'>': out += QLatin1String("&gt;"); break;
-        case 0x00A0: out += QLatin1String("&nbsp;"); break;
-        case u'\n': out += QLatin1String("&#10;"); break;
-        case u'\r': out += QLatin1String("&#13;"); break;
-        case u'\t': out += inAttribute ? QLatin1String("&#9;") : QLatin1String("\t"); break;
-        case u'"': out += inAttribute ? QLatin1String("&quot;") : QLatin1String("\""); break;
-        case u'\'': out += inAttribute ? QLatin1String("&apos;") : QLatin1String("'"); break;
+        case u'&':
+            out += QLatin1String("&amp;");
+            break;
+        case u'<':
+            out += QLatin1String("&lt;");
+            break;
+        case u'>':
+            out += QLatin1String("&gt;");
+            break;
+        case 0x00A0:
+            out += QLatin1String("&nbsp;");
+            break;
+        case u'\n':
+            out += QLatin1String("&#10;");
+            break;
+        case u'\r':
+            out += QLatin1String("&#13;");
+            break;
+        case u'\t':
+            out += inAttribute ? QLatin1String("&#9;") : QLatin1String("\t");
+            break;
+        case u'"':
+            out += inAttribute ? QLatin1String("&quot;") : QLatin1String("\"");
+            break;
+        case u'\'':
+            out += inAttribute ? QLatin1String("&apos;") : QLatin1String("'");
+            break;
         default:
             if (allowedInXml(c))
                 out += ch;

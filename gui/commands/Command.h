@@ -16,11 +16,11 @@ class Tf_Main;
 
 // Where the card editor's caret is: what the editor's commands ask.
 struct EditorState {
-    bool selection = false;     // text is selected
-    bool inTable = false;       // the caret is in a table
-    bool cellSelection = false; // several table cells are selected
-    bool mergedCell = false;    // the caret's cell spans several
-    bool belowFirstRow = false; // the caret is in a table row below the first
+    bool selection = false;      // text is selected
+    bool inTable = false;        // the caret is in a table
+    bool cellSelection = false;  // several table cells are selected
+    bool mergedCell = false;     // the caret's cell spans several
+    bool belowFirstRow = false;  // the caret is in a table row below the first
     bool canUndo = false;
     bool canRedo = false;
 };

@@ -16,12 +16,19 @@ constexpr char kCategoryProperty[] = "category";
 }  // namespace
 
 CommandState::CommandState(const CardFileSession& s, const Options& o)
-    : session(s), options(o), open(s.isOpen()), writable(s.isOpen() && !s.isReadOnly()),
-      card(s.currentCard() != nullptr), cardEditable(s.CanEditCard()), inGroup(!s.groupUid().isEmpty())
+    : session(s),
+      options(o),
+      open(s.isOpen()),
+      writable(s.isOpen() && !s.isReadOnly()),
+      card(s.currentCard() != nullptr),
+      cardEditable(s.CanEditCard()),
+      inGroup(!s.groupUid().isEmpty())
 {
 }
 
-CommandTable::CommandTable(QList<Command> rows) : m_rows(std::move(rows)) {}
+CommandTable::CommandTable(QList<Command> rows) : m_rows(std::move(rows))
+{
+}
 
 const Command* CommandTable::row(const QString& name) const
 {

@@ -42,8 +42,8 @@ QStringList& changingNames()
 }
 
 // A command that changes the card through the caret, as one undo step.
-Command change(const char* name, const char* caption, const char* category, CursorChange act,
-               Rule rule = editable, QList<QKeySequence> shortcuts = {}, bool checkable = false)
+Command change(const char* name, const char* caption, const char* category, CursorChange act, Rule rule = editable,
+               QList<QKeySequence> shortcuts = {}, bool checkable = false)
 {
     if (!changingNames().contains(QLatin1String(name)))
         changingNames() << QLatin1String(name);
@@ -145,8 +145,8 @@ void insertSymbol(Tf_Main& w)
         QStringLiteral("\u2190"), QStringLiteral("\u2192"), QStringLiteral("\u2191"), QStringLiteral("\u2193"),
         QStringLiteral("\u2713"), QStringLiteral("\u2665")};
     bool ok = false;
-    const QString symbol = QInputDialog::getItem(&w, QObject::tr("Symbol"), QObject::tr("Symbol to insert:"),
-                                                 symbols, 0, true, &ok);
+    const QString symbol =
+        QInputDialog::getItem(&w, QObject::tr("Symbol"), QObject::tr("Symbol to insert:"), symbols, 0, true, &ok);
     if (ok && !symbol.isEmpty())
         w.editor()->edit([&](QTextCursor& c) { c.insertText(symbol); });
 }
@@ -177,8 +177,8 @@ void colorDialog(Tf_Main& w, bool background)
 {
     const QTextCharFormat f = caret(w).charFormat();
     const QColor current = background ? f.background().color() : f.foreground().color();
-    const QColor color = QColorDialog::getColor(current, &w, background ? QObject::tr("Text Background Color")
-                                                                        : QObject::tr("Text Color"));
+    const QColor color = QColorDialog::getColor(
+        current, &w, background ? QObject::tr("Text Background Color") : QObject::tr("Text Color"));
     if (!color.isValid())
         return;
     w.editor()->edit([&](QTextCursor& c) {
@@ -261,26 +261,29 @@ void addEditCommands(QList<Command>& rows)
                     .category = "Editing",
                     .shortcuts = keys({"Ctrl+Z"}),
                     .icon = QStyle::SP_ArrowBack,
-                    .run = [](Tf_Main& w, bool) {
-                        if (!w.editor()->refuseIfLocked())
-                            w.editor()->undo();
-                    },
+                    .run =
+                        [](Tf_Main& w, bool) {
+                            if (!w.editor()->refuseIfLocked())
+                                w.editor()->undo();
+                        },
                     .enabled = [](const CommandState& s) { return s.cardEditable && s.editor.canUndo; }};
     rows << Command{.name = "ac_edit_redo",
                     .caption = "&Redo",
                     .category = "Editing",
                     .shortcuts = keys({"Ctrl+Y"}),
                     .icon = QStyle::SP_ArrowForward,
-                    .run = [](Tf_Main& w, bool) {
-                        if (!w.editor()->refuseIfLocked())
-                            w.editor()->redo();
-                    },
+                    .run =
+                        [](Tf_Main& w, bool) {
+                            if (!w.editor()->refuseIfLocked())
+                                w.editor()->redo();
+                        },
                     .enabled = [](const CommandState& s) { return s.cardEditable && s.editor.canRedo; }};
     for (const char* name : {"ac_edit_undo", "ac_edit_redo"})
         if (!changingNames().contains(QLatin1String(name)))
             changingNames() << QLatin1String(name);
-    rows << ask("ac_edit_cut", "Cu&t", "Editing", [](Tf_Main& w) { w.editor()->cut(); },
-                [](const CommandState& s) { return s.cardEditable && s.editor.selection; }, keys({"Ctrl+X"}));
+    rows << ask(
+        "ac_edit_cut", "Cu&t", "Editing", [](Tf_Main& w) { w.editor()->cut(); },
+        [](const CommandState& s) { return s.cardEditable && s.editor.selection; }, keys({"Ctrl+X"}));
     // Copying reads only: a locked card may be copied from.
     rows << Command{.name = "ac_edit_copy",
                     .caption = "&Copy",
@@ -288,8 +291,8 @@ void addEditCommands(QList<Command>& rows)
                     .shortcuts = keys({"Ctrl+C"}),
                     .run = [](Tf_Main& w, bool) { w.editor()->copy(); },
                     .enabled = [](const CommandState& s) { return s.card && s.editor.selection; }};
-    rows << ask("ac_edit_paste", "&Paste", "Editing", [](Tf_Main& w) { w.editor()->paste(); }, editable,
-                keys({"Ctrl+V"}));
+    rows << ask(
+        "ac_edit_paste", "&Paste", "Editing", [](Tf_Main& w) { w.editor()->paste(); }, editable, keys({"Ctrl+V"}));
     rows << ask(
         "ac_edit_pasteText", "Past&e as Text", "Editing",
         [](Tf_Main& w) {
@@ -304,10 +307,11 @@ void addEditCommands(QList<Command>& rows)
     rows << Command{.name = "ac_edit_selectAll",
                     .caption = "Select &All",
                     .category = "Editing",
-                    .run = [](Tf_Main& w, bool) {
-                        w.editor()->setFocus();
-                        w.editor()->selectAll();
-                    },
+                    .run =
+                        [](Tf_Main& w, bool) {
+                            w.editor()->setFocus();
+                            w.editor()->selectAll();
+                        },
                     .enabled = [](const CommandState& s) { return s.card; }};
     // The card editor's own print: always the card in the editor, whatever
     // the File menu's print was last given.
@@ -344,17 +348,22 @@ void addFormatCommands(QList<Command>& rows)
     };
     for (const auto& t : toggles) {
         const CharToggle what = t.toggle;
-        rows << change(t.name, t.caption, "Editing", [what](QTextCursor& c) { TextFormatting::toggle(c, what); },
-                       editable, t.key ? keys({t.key}) : QList<QKeySequence>{}, true);
+        rows << change(
+            t.name, t.caption, "Editing", [what](QTextCursor& c) { TextFormatting::toggle(c, what); }, editable,
+            t.key ? keys({t.key}) : QList<QKeySequence>{}, true);
     }
-    rows << change("ac_format_growFont", "&Grow Font", "Editing",
-                   [](QTextCursor& c) { TextFormatting::growFont(c, true); }, editable, keys({"Ctrl+Shift+."}));
-    rows << change("ac_format_shrinkFont", "S&hrink Font", "Editing",
-                   [](QTextCursor& c) { TextFormatting::growFont(c, false); }, editable, keys({"Ctrl+Shift+,"}));
-    rows << change("ac_format_growFontPoint", "Gro&w Font by One Point", "Editing",
-                   [](QTextCursor& c) { TextFormatting::growFontByPoint(c, 1); }, editable, keys({"Ctrl+]"}));
-    rows << change("ac_format_shrinkFontPoint", "Shrink Font by One Poi&nt", "Editing",
-                   [](QTextCursor& c) { TextFormatting::growFontByPoint(c, -1); }, editable, keys({"Ctrl+["}));
+    rows << change(
+        "ac_format_growFont", "&Grow Font", "Editing", [](QTextCursor& c) { TextFormatting::growFont(c, true); },
+        editable, keys({"Ctrl+Shift+."}));
+    rows << change(
+        "ac_format_shrinkFont", "S&hrink Font", "Editing", [](QTextCursor& c) { TextFormatting::growFont(c, false); },
+        editable, keys({"Ctrl+Shift+,"}));
+    rows << change(
+        "ac_format_growFontPoint", "Gro&w Font by One Point", "Editing",
+        [](QTextCursor& c) { TextFormatting::growFontByPoint(c, 1); }, editable, keys({"Ctrl+]"}));
+    rows << change(
+        "ac_format_shrinkFontPoint", "Shrink Font by One Poi&nt", "Editing",
+        [](QTextCursor& c) { TextFormatting::growFontByPoint(c, -1); }, editable, keys({"Ctrl+["}));
     rows << ask("ac_format_textColor", "Text &Color...", "Editing", [](Tf_Main& w) { colorDialog(w, false); });
     rows << ask("ac_format_textBackground", "Te&xt Background Color...", "Editing",
                 [](Tf_Main& w) { colorDialog(w, true); });
@@ -379,11 +388,12 @@ void addFormatCommands(QList<Command>& rows)
     };
     for (const auto& a : alignments) {
         const Qt::Alignment alignment = a.alignment;
-        rows << change(a.name, a.caption, "Editing",
-                       [alignment](QTextCursor& c) { TextFormatting::setAlignment(c, alignment); }, editable,
-                       keys({a.key}), true);
+        rows << change(
+            a.name, a.caption, "Editing", [alignment](QTextCursor& c) { TextFormatting::setAlignment(c, alignment); },
+            editable, keys({a.key}), true);
     }
-    rows << change("ac_para_indent", "&Increase Indent", "Editing", [](QTextCursor& c) { TextFormatting::indent(c, 1); });
+    rows << change("ac_para_indent", "&Increase Indent", "Editing",
+                   [](QTextCursor& c) { TextFormatting::indent(c, 1); });
     rows << change("ac_para_outdent", "&Decrease Indent", "Editing",
                    [](QTextCursor& c) { TextFormatting::indent(c, -1); });
     const struct {
@@ -397,16 +407,17 @@ void addFormatCommands(QList<Command>& rows)
     };
     for (const auto& s : spacings) {
         const LineSpacing spacing = s.spacing;
-        rows << change(s.name, s.caption, "Editing",
-                       [spacing](QTextCursor& c) { TextFormatting::setLineSpacing(c, spacing); }, editable, {}, true);
+        rows << change(
+            s.name, s.caption, "Editing", [spacing](QTextCursor& c) { TextFormatting::setLineSpacing(c, spacing); },
+            editable, {}, true);
     }
     rows << ask("ac_para_listDialog", "Bullets and &Numbering...", "Editing", listDialog);
-    rows << change("ac_para_bullets", "B&ullets", "Editing",
-                   [](QTextCursor& c) { TextFormatting::toggleList(c, QTextListFormat::ListDisc); }, editable, {},
-                   true);
-    rows << change("ac_para_numbering", "Numberin&g", "Editing",
-                   [](QTextCursor& c) { TextFormatting::toggleList(c, QTextListFormat::ListDecimal); }, editable, {},
-                   true);
+    rows << change(
+        "ac_para_bullets", "B&ullets", "Editing",
+        [](QTextCursor& c) { TextFormatting::toggleList(c, QTextListFormat::ListDisc); }, editable, {}, true);
+    rows << change(
+        "ac_para_numbering", "Numberin&g", "Editing",
+        [](QTextCursor& c) { TextFormatting::toggleList(c, QTextListFormat::ListDecimal); }, editable, {}, true);
     // A view of the card, not part of it: allowed on a locked card.
     rows << Command{.name = "ac_view_nonprinting",
                     .caption = "&Nonprinting Characters",
@@ -427,8 +438,9 @@ void addInsertCommands(QList<Command>& rows)
     rows << ask("ac_insert_hyperlink", "&Hyperlink...", "Insert", insertHyperlink, editable, keys({"Ctrl+K"}));
     rows << change("ac_insert_horizontalLine", "Horizontal &Line", "Insert",
                    [](QTextCursor& c) { TextFormatting::insertHorizontalLine(c); });
-    rows << change("ac_insert_pageBreak", "Page &Break", "Insert",
-                   [](QTextCursor& c) { TextFormatting::insertPageBreak(c); }, editable, keys({"Ctrl+Return"}));
+    rows << change(
+        "ac_insert_pageBreak", "Page &Break", "Insert", [](QTextCursor& c) { TextFormatting::insertPageBreak(c); },
+        editable, keys({"Ctrl+Return"}));
     rows << change("ac_insert_pageNumber", "Page &Number", "Insert",
                    [](QTextCursor& c) { TextFormatting::insertField(c, TextFormatting::Field::PageNumber); });
     rows << change("ac_insert_pageCount", "Page &Count", "Insert",
@@ -443,7 +455,8 @@ void addTableCommands(QList<Command>& rows)
         const char* caption;
         std::function<bool(QTextCursor&)> act;
     } simple[] = {
-        {"ac_table_insertAbove", "Insert Row &Above", [](QTextCursor& c) { return TableEditing::insertRows(c, false); }},
+        {"ac_table_insertAbove", "Insert Row &Above",
+         [](QTextCursor& c) { return TableEditing::insertRows(c, false); }},
         {"ac_table_insertBelow", "Insert Row &Below", [](QTextCursor& c) { return TableEditing::insertRows(c, true); }},
         {"ac_table_insertLeft", "Insert Column &Left",
          [](QTextCursor& c) { return TableEditing::insertColumns(c, false); }},
@@ -479,14 +492,18 @@ void addTableCommands(QList<Command>& rows)
     for (const auto& t : simple) {
         const auto act = t.act;
         const bool alignment = QByteArray(t.name).startsWith("ac_table_align");
-        rows << change(t.name, t.caption, "Editing", [act](QTextCursor& c) { act(c); }, inTable, {}, alignment);
+        rows << change(
+            t.name, t.caption, "Editing", [act](QTextCursor& c) { act(c); }, inTable, {}, alignment);
     }
-    rows << change("ac_table_merge", "Mer&ge Cells", "Editing", [](QTextCursor& c) { TableEditing::mergeCells(c); },
-                   [](const CommandState& s) { return s.cardEditable && s.editor.cellSelection; });
-    rows << change("ac_table_split", "S&plit Cell", "Editing", [](QTextCursor& c) { TableEditing::splitCell(c); },
-                   [](const CommandState& s) { return s.cardEditable && s.editor.mergedCell; });
-    rows << change("ac_table_splitTable", "Split T&able", "Editing", [](QTextCursor& c) { TableEditing::splitTable(c); },
-                   [](const CommandState& s) { return s.cardEditable && s.editor.belowFirstRow; });
+    rows << change(
+        "ac_table_merge", "Mer&ge Cells", "Editing", [](QTextCursor& c) { TableEditing::mergeCells(c); },
+        [](const CommandState& s) { return s.cardEditable && s.editor.cellSelection; });
+    rows << change(
+        "ac_table_split", "S&plit Cell", "Editing", [](QTextCursor& c) { TableEditing::splitCell(c); },
+        [](const CommandState& s) { return s.cardEditable && s.editor.mergedCell; });
+    rows << change(
+        "ac_table_splitTable", "Split T&able", "Editing", [](QTextCursor& c) { TableEditing::splitTable(c); },
+        [](const CommandState& s) { return s.cardEditable && s.editor.belowFirstRow; });
     rows << ask("ac_table_properties", "Table P&roperties...", "Editing", tableProperties, inTable);
 
     // Selecting changes nothing: a locked card may be selected in too.
@@ -571,14 +588,10 @@ void updateEditorChecks(Tf_Main& w)
     const struct {
         const char* name;
         CharToggle toggle;
-    } toggles[] = {{"ac_format_bold", CharToggle::Bold},
-                   {"ac_format_italic", CharToggle::Italic},
-                   {"ac_format_underline", CharToggle::Underline},
-                   {"ac_format_strikeOut", CharToggle::StrikeOut},
-                   {"ac_format_overline", CharToggle::Overline},
-                   {"ac_format_allCapitals", CharToggle::AllCapitals},
-                   {"ac_format_subscript", CharToggle::Subscript},
-                   {"ac_format_superscript", CharToggle::Superscript},
+    } toggles[] = {{"ac_format_bold", CharToggle::Bold},           {"ac_format_italic", CharToggle::Italic},
+                   {"ac_format_underline", CharToggle::Underline}, {"ac_format_strikeOut", CharToggle::StrikeOut},
+                   {"ac_format_overline", CharToggle::Overline},   {"ac_format_allCapitals", CharToggle::AllCapitals},
+                   {"ac_format_subscript", CharToggle::Subscript}, {"ac_format_superscript", CharToggle::Superscript},
                    {"ac_format_hide", CharToggle::Hidden}};
     for (const auto& t : toggles)
         check(t.name, TextFormatting::isOn(c, t.toggle));

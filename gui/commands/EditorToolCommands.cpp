@@ -48,10 +48,9 @@ void addEditorToolCommands(QList<Command>& rows)
                     .category = "View",
                     .shortcuts = keys({"Ctrl+-"}),
                     .run = [](Tf_Main& w, bool) { w.editor()->tools().zoomBy(-10); }};
-    rows << Command{.name = "ac_zoom_100",
-                    .caption = "&Zoom 100%",
-                    .category = "View",
-                    .run = [](Tf_Main& w, bool) { w.editor()->tools().zoomReset(); }};
+    rows << Command{.name = "ac_zoom_100", .caption = "&Zoom 100%", .category = "View", .run = [](Tf_Main& w, bool) {
+                        w.editor()->tools().zoomReset();
+                    }};
     rows << Command{.name = "ac_show_wordwrap",
                     .caption = "&Word Wrap",
                     .category = "View",
@@ -75,8 +74,8 @@ void addEditorToolCommands(QList<Command>& rows)
                     .run =
                         [](Tf_Main& w, bool) {
                             const QStringList files =
-                                w.prompts().openFileNames(QDir::homePath(), QStringLiteral("All files (*)"),
-                                                          false, QStringLiteral("Insert Object"));
+                                w.prompts().openFileNames(QDir::homePath(), QStringLiteral("All files (*)"), false,
+                                                          QStringLiteral("Insert Object"));
                             if (!files.isEmpty())
                                 w.editor()->tools().insertAttachment(files.first());
                         },

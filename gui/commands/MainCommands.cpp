@@ -65,10 +65,9 @@ void addFileCommands(QList<Command>& rows)
                     .category = "File",
                     .shortcuts = keys({"F12"}),
                     .run = [](Tf_Main& w, bool) { w.fileCommands().saveAs(); }};
-    rows << Command{.name = "ac_FileRestore",
-                    .caption = "Res&tore",
-                    .category = "File",
-                    .run = [](Tf_Main& w, bool) { w.fileCommands().restore(); }};
+    rows << Command{.name = "ac_FileRestore", .caption = "Res&tore", .category = "File", .run = [](Tf_Main& w, bool) {
+                        w.fileCommands().restore();
+                    }};
     // Protects the open file, or removes its password: the caption follows
     // the file's state (Tf_Main::onEncryptStateChanged).
     rows << Command{.name = "ac_FileEncrypt",
@@ -126,15 +125,12 @@ void addFileCommands(QList<Command>& rows)
                     .category = "File",
                     .hint = "Margins and page header of printed cards",
                     .run = [](Tf_Main& w, bool) { w.printCommands().pageSetup(); }};
-    rows << Command{.name = "ac_FileExit",
-                    .caption = "E&xit",
-                    .category = "File",
-                    .run = [](Tf_Main& w, bool) { w.close(); }};
+    rows << Command{
+        .name = "ac_FileExit", .caption = "E&xit", .category = "File", .run = [](Tf_Main& w, bool) { w.close(); }};
     rows << Command{.name = "ac_file_reopen", .caption = "Reopen", .category = "MRU"};
-    rows << Command{.name = "ac_help_about",
-                    .caption = "&About",
-                    .category = "Help",
-                    .run = [](Tf_Main& w, bool) { w.showAbout(); }};
+    rows << Command{.name = "ac_help_about", .caption = "&About", .category = "Help", .run = [](Tf_Main& w, bool) {
+                        w.showAbout();
+                    }};
     rows << Command{.name = "ac_help_sample",
                     .caption = "&Sample tutorial",
                     .category = "Help",
@@ -174,19 +170,16 @@ void addListCommands(QList<Command>& rows)
                     .caption = "&Prior",
                     .category = "Navigation",
                     .run = [](Tf_Main& w, bool) { w.session().selectRow(w.session().currentRow() - 1); }};
-    rows << Command{.name = "ac_list_next",
-                    .caption = "&Next",
-                    .category = "Navigation",
-                    .run = [](Tf_Main& w, bool) { w.session().selectRow(w.session().currentRow() + 1); }};
-    rows << Command{.name = "ac_list_last",
-                    .caption = "&Last",
-                    .category = "Navigation",
-                    .run = [](Tf_Main& w, bool) { w.session().selectRow(w.session().cardCount() - 1); }};
+    rows << Command{.name = "ac_list_next", .caption = "&Next", .category = "Navigation", .run = [](Tf_Main& w, bool) {
+                        w.session().selectRow(w.session().currentRow() + 1);
+                    }};
+    rows << Command{.name = "ac_list_last", .caption = "&Last", .category = "Navigation", .run = [](Tf_Main& w, bool) {
+                        w.session().selectRow(w.session().cardCount() - 1);
+                    }};
 }
 
 // View toggles are kept with the window; loading them runs their update.
-Command viewToggle(const char* name, const char* caption, bool checked,
-                   std::function<void(Tf_Main&, bool)> toggled)
+Command viewToggle(const char* name, const char* caption, bool checked, std::function<void(Tf_Main&, bool)> toggled)
 {
     return Command{.name = name,
                    .caption = caption,
@@ -320,11 +313,10 @@ void addCardCommands(QList<Command>& rows)
                     .caption = "&Copy Cards",
                     .category = "Cards",
                     .shortcuts = keys({"Ctrl+Shift+C"}),
-                    .run =
-                        [](Tf_Main& w, bool) {
-                            w.session().copySelectedCards();
-                            w.cardList()->syncFromSession();
-                        }};
+                    .run = [](Tf_Main& w, bool) {
+                        w.session().copySelectedCards();
+                        w.cardList()->syncFromSession();
+                    }};
     rows << Command{.name = "ac_cards_cut",
                     .caption = "Cu&t Cards",
                     .category = "Cards",
@@ -341,16 +333,15 @@ void addCardCommands(QList<Command>& rows)
                     .caption = "&Select All",
                     .category = "Cards",
                     .shortcuts = keys({"Ctrl+A", "Ctrl+Shift+A"}),
-                    .run =
-                        [](Tf_Main& w, bool) {
-                            // In the editor the keys select its text, not cards.
-                            if (w.editor()->hasFocus()) {
-                                w.editor()->selectAll();
-                                return;
-                            }
-                            w.session().selectAllcards();
-                            w.cardList()->syncFromSession();
-                        }};
+                    .run = [](Tf_Main& w, bool) {
+                        // In the editor the keys select its text, not cards.
+                        if (w.editor()->hasFocus()) {
+                            w.editor()->selectAll();
+                            return;
+                        }
+                        w.session().selectAllcards();
+                        w.cardList()->syncFromSession();
+                    }};
     rows << Command{.name = "ac_cards_properties",
                     .caption = "Propert&ies",
                     .category = "Cards",
@@ -411,10 +402,11 @@ void addNavigationCommands(QList<Command>& rows)
                     .run = [](Tf_Main& w, bool) { w.session().historyBack(); },
                     // Back also returns to the last visited card after moving
                     // away from it without a visit.
-                    .enabled = [](const CommandState& s) {
-                        const History& h = s.session.history();
-                        return h.canGoBack() || (h.count() > 0 && h.currentUid() != s.session.currentUid());
-                    }};
+                    .enabled =
+                        [](const CommandState& s) {
+                            const History& h = s.session.history();
+                            return h.canGoBack() || (h.count() > 0 && h.currentUid() != s.session.currentUid());
+                        }};
     rows << Command{.name = "ac_history_forward",
                     .caption = "&Forward",
                     .category = "Navigation",
@@ -457,10 +449,9 @@ void addImportCommands(QList<Command>& rows)
         {"ac_FileImport_qvm_old", "Brevann &versions 1-4",
          "Brevann version 1-4|*.qvm;*.qvmx|Brevann-4 compressed|*.qvm|Brevann-4 uncompressed|*.qvmx", false},
         {"ac_FileImport_crd", "&Microsoft Cardfile (.crd)", "MS Cardfile|*.crd", false},
-        {"ac_FileImport_qvmdbs", "&Stripped Brevann data file (.qvmdbs)", "stripped Brevann data file|*.qvmdbs",
-         false},
-        {"ac_FileImport_txt", "&Text/CSV file ", "Text files|*.txt;*.csv|Plain text file|*.txt|Comma delimited file|*.csv",
-         false},
+        {"ac_FileImport_qvmdbs", "&Stripped Brevann data file (.qvmdbs)", "stripped Brevann data file|*.qvmdbs", false},
+        {"ac_FileImport_txt", "&Text/CSV file ",
+         "Text files|*.txt;*.csv|Plain text file|*.txt|Comma delimited file|*.csv", false},
         {"ac_FileImport_vcf", "v&Card file", "vCard contact file|*.vcf", false},
     };
     for (const Import& i : imports) {
@@ -470,8 +461,8 @@ void addImportCommands(QList<Command>& rows)
         rows << Command{.name = i.name,
                         .caption = i.caption,
                         .category = "File_import",
-                        .run = [filter, several, android](
-                                   Tf_Main& w, bool) { w.fileCommands().importFiles(filter, several, android); },
+                        .run = [filter, several,
+                                android](Tf_Main& w, bool) { w.fileCommands().importFiles(filter, several, android); },
                         .enabled = whenWritable};
     }
 }

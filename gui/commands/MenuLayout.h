@@ -36,7 +36,10 @@ struct MenuEntry {
         return {Kind::Submenu, title, objectName, std::move(items), {}};
     }
     // A toolbar button that runs the command and drops down an empty menu.
-    static MenuEntry dropDown(const QString& name, const QString& menuName) { return {Kind::DropDown, name, menuName, {}, {}}; }
+    static MenuEntry dropDown(const QString& name, const QString& menuName)
+    {
+        return {Kind::DropDown, name, menuName, {}, {}};
+    }
     static MenuEntry slot(const QString& name) { return {Kind::Slot, name, {}, {}, {}}; }
 };
 

@@ -29,10 +29,9 @@ void addOptionsCommands(QList<Command>& rows)
     };
     for (const Customize& c : customize) {
         const int subPage = c.subPage;
-        rows << Command{.name = c.name,
-                        .caption = c.caption,
-                        .category = "Tools",
-                        .run = [subPage](Tf_Main& w, bool) { w.OptionsExecute(subPage); }};
+        rows << Command{.name = c.name, .caption = c.caption, .category = "Tools", .run = [subPage](Tf_Main& w, bool) {
+                            w.OptionsExecute(subPage);
+                        }};
     }
     // The task panel has nothing to customise in the options.
     rows << Command{.name = "ac_customize_taskpanel", .caption = "Custom&ize Task Panel ...", .category = "Tools"};

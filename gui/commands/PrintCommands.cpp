@@ -53,9 +53,9 @@ void PrintCommands::pageSetup()
 void PrintCommands::paint(const QTextDocument& document, QPrinter& printer)
 {
     if (printDocument(document, printer, m_setup) == 0)
-        m_prompts.showError(QStringLiteral("Could not print to %1.").arg(printer.printerName().isEmpty()
-                                                                               ? printer.outputFileName()
-                                                                               : printer.printerName()));
+        m_prompts.showError(
+            QStringLiteral("Could not print to %1.")
+                .arg(printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName()));
 }
 
 }  // namespace brevann

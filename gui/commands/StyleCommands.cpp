@@ -71,27 +71,31 @@ void addStyleCommands(QList<Command>& rows)
     rows << Command{.name = "ac_styles_clearFormat",
                     .caption = "&Clear Format",
                     .category = "Styles",
-                    .run = [](Tf_Main& w, bool) {
-                        const StyleTemplate normal = w.cardStyles().at(0);
-                        changeCard(w, [&](QTextCursor& c) { StyleFormatting::clearFormat(c, normal); });
-                    },
+                    .run =
+                        [](Tf_Main& w, bool) {
+                            const StyleTemplate normal = w.cardStyles().at(0);
+                            changeCard(w, [&](QTextCursor& c) { StyleFormatting::clearFormat(c, normal); });
+                        },
                     .enabled = editable};
     rows << Command{.name = "ac_styles_clearTextFormat",
                     .caption = "C&lear Text Format",
                     .category = "Styles",
                     .shortcuts = {QKeySequence(QStringLiteral("Ctrl+Space"))},
-                    .run = [](Tf_Main& w, bool) {
-                        const StyleTemplate normal = w.cardStyles().at(0);
-                        changeCard(w, [&](QTextCursor& c) { StyleFormatting::clearTextFormat(c, normal); });
-                    },
+                    .run =
+                        [](Tf_Main& w, bool) {
+                            const StyleTemplate normal = w.cardStyles().at(0);
+                            changeCard(w, [&](QTextCursor& c) { StyleFormatting::clearTextFormat(c, normal); });
+                        },
                     .enabled = editable};
     rows << Command{.name = "ac_styles_inspect",
                     .caption = "&Inspect Styles",
                     .category = "Styles",
-                    .run = [](Tf_Main& w, bool) {
-                        w.prompts().message(Prompts::Kind::Info, StyleFormatting::describe(w.editor()->textCursor()),
-                                            QObject::tr("Inspect Styles"));
-                    },
+                    .run =
+                        [](Tf_Main& w, bool) {
+                            w.prompts().message(Prompts::Kind::Info,
+                                                StyleFormatting::describe(w.editor()->textCursor()),
+                                                QObject::tr("Inspect Styles"));
+                        },
                     .enabled = [](const CommandState& s) { return s.card; }};
 }
 

@@ -20,12 +20,13 @@ FindController::FindController(Tf_Main& window) : QObject(&window), m_window(win
 {
     setObjectName(kObjectName);
     m_find.setEditor({.cursor = [this] { return m_window.editor() ? m_window.editor()->textCursor() : QTextCursor(); },
-                      .select = [this](const QTextCursor& cursor) {
-                          if (CardEditor* editor = m_window.editor()) {
-                              editor->setTextCursor(cursor);
-                              editor->ensureCursorVisible();
-                          }
-                      }});
+                      .select =
+                          [this](const QTextCursor& cursor) {
+                              if (CardEditor* editor = m_window.editor()) {
+                                  editor->setTextCursor(cursor);
+                                  editor->ensureCursorVisible();
+                              }
+                          }});
     m_find.setBusyHook([](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -44,8 +45,9 @@ FindController& FindController::of(Tf_Main& window)
 bool FindController::dialogShown(const Tf_Main& window)
 {
     const auto* controller = window.findChild<FindController*>(kObjectName, Qt::FindDirectChildrenOnly);
-    return controller && ((controller->m_findDialog && controller->m_findDialog->isVisible()) ||
-                           (controller->m_replaceDialog && controller->m_replaceDialog->isVisible()));
+    return controller
+        && ((controller->m_findDialog && controller->m_findDialog->isVisible())
+            || (controller->m_replaceDialog && controller->m_replaceDialog->isVisible()));
 }
 
 FindReplaceDialog* FindController::dialog(bool replacing)

@@ -1,27 +1,27 @@
 #include "gui/dialogs/GuiPrompts.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QMainWindow>
-#include <QStatusBar>
-#include <QUrl>
 #include <QCheckBox>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStringList>
+#include <QUrl>
 
 #include "gui/dialogs/DialogLooks.h"
 #include "gui/dialogs/Tdlg_Import_txt.h"
 #include "gui/dialogs/Tdlg_Merge.h"
-#include "gui/dialogs/Tdlg_export_qvmdbs.h"
 #include "gui/dialogs/Tdlg_Password.h"
+#include "gui/dialogs/Tdlg_export_qvmdbs.h"
 #include "gui/dialogs/Tdlg_export_txt.h"
 #include "gui/dialogs/Tdlg_selectCards.h"
-#include "gui/dialogs/Tf_Encrypt.h"
 #include "gui/dialogs/Tdlg_show_once.h"
+#include "gui/dialogs/Tf_Encrypt.h"
 #include "gui/dialogs/Tf_progress.h"
 
 namespace brevann {
@@ -51,8 +51,7 @@ QString qtFileFilter(const QString& filter)
     return filters.join(QStringLiteral(";;"));
 }
 
-GuiPrompts::GuiPrompts(QWidget* mainWindow)
-    : m_mainWindow(mainWindow)
+GuiPrompts::GuiPrompts(QWidget* mainWindow) : m_mainWindow(mainWindow)
 {
 }
 
@@ -66,18 +65,37 @@ bool GuiPrompts::message(Kind kind, const QString& text, const QString& caption)
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool confirmation = true;
     switch (kind) {
-    case Kind::Info: icon = QMessageBox::Information; confirmation = false; break;
-    case Kind::Warning: icon = QMessageBox::Warning; confirmation = false; break;
-    case Kind::Error: icon = QMessageBox::Critical; confirmation = false; break;
-    case Kind::Plain: icon = QMessageBox::NoIcon; confirmation = false; break;
-    case Kind::ConfirmWarning: icon = QMessageBox::Warning; break;
-    case Kind::ConfirmInfo: icon = QMessageBox::Information; break;
-    case Kind::ConfirmOkCancel: icon = QMessageBox::Question; break;
-    case Kind::ConfirmYesNo: icon = QMessageBox::Question; break;
+    case Kind::Info:
+        icon = QMessageBox::Information;
+        confirmation = false;
+        break;
+    case Kind::Warning:
+        icon = QMessageBox::Warning;
+        confirmation = false;
+        break;
+    case Kind::Error:
+        icon = QMessageBox::Critical;
+        confirmation = false;
+        break;
+    case Kind::Plain:
+        icon = QMessageBox::NoIcon;
+        confirmation = false;
+        break;
+    case Kind::ConfirmWarning:
+        icon = QMessageBox::Warning;
+        break;
+    case Kind::ConfirmInfo:
+        icon = QMessageBox::Information;
+        break;
+    case Kind::ConfirmOkCancel:
+        icon = QMessageBox::Question;
+        break;
+    case Kind::ConfirmYesNo:
+        icon = QMessageBox::Question;
+        break;
     }
 
-    QMessageBox box(icon, caption.isEmpty() ? applicationCaption : caption, text, QMessageBox::NoButton,
-                    m_mainWindow);
+    QMessageBox box(icon, caption.isEmpty() ? applicationCaption : caption, text, QMessageBox::NoButton, m_mainWindow);
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;
     if (!confirmation) {

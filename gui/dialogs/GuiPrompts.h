@@ -23,8 +23,7 @@ public:
     ~GuiPrompts() override;
 
     bool message(Kind kind, const QString& text, const QString& caption = {}) override;
-    std::optional<QString> inputBox(const QString& caption, const QString& prompt,
-                                    const QString& value = {}) override;
+    std::optional<QString> inputBox(const QString& caption, const QString& prompt, const QString& value = {}) override;
     std::optional<QString> password(const QString& caption, const QString& prompt) override;
     std::optional<NewPassword> newPassword() override;
     std::optional<QString> saveFileName(const FileDialog& dialog) override;
@@ -39,8 +38,7 @@ public:
     // The files chosen in an Open dialog over folder (one unless several);
     // empty when cancelled. filter is in Qt's form; the dialog is titled
     // caption, or "Open" without one.
-    QStringList openFileNames(const QString& folder, const QString& filter, bool several,
-                              const QString& caption = {});
+    QStringList openFileNames(const QString& folder, const QString& filter, bool several, const QString& caption = {});
 
     // The open progress window; null when none is shown.
     Tf_progress* progressWindow() const;

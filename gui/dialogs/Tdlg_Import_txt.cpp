@@ -39,7 +39,8 @@ public:
         // How far accents rise above the font's ascent, on both sides of
         // the centred line.
         const QFontMetrics& metrics = option.fontMetrics;
-        const int above = std::max(0, -metrics.tightBoundingRect(QStringLiteral("\u00D6\u00C5\u00C9")).top() - metrics.ascent());
+        const int above =
+            std::max(0, -metrics.tightBoundingRect(QStringLiteral("\u00D6\u00C5\u00C9")).top() - metrics.ascent());
         size.setHeight(std::max(size.height(), metrics.height() + 2 * above + 2));
         return size;
     }
@@ -85,9 +86,7 @@ QPlainTextEdit* readOnlyText(QWidget* parent, const QString& name)
 
 }  // namespace
 
-Tdlg_Import_txt::Tdlg_Import_txt(DelimitedText& text, QWidget* parent)
-    : QDialog(parent)
-    , m_text(text)
+Tdlg_Import_txt::Tdlg_Import_txt(DelimitedText& text, QWidget* parent) : QDialog(parent), m_text(text)
 {
     setObjectName(QStringLiteral("dlg_Import_txt"));
     setWindowTitle(QStringLiteral("Import text file"));
@@ -146,8 +145,8 @@ void Tdlg_Import_txt::buildFirstPage(QWidget* page)
 {
     m_delimiter = new RadioGroup(QStringLiteral("Choose the delimiter that separates Fields"), page);
     m_delimiter->setObjectName(QStringLiteral("rg_Delimiter"));
-    m_delimiter->setItems({QStringLiteral("Semicolon"), QStringLiteral("Comma"), QStringLiteral("Tab"),
-                           QStringLiteral("Other")});
+    m_delimiter->setItems(
+        {QStringLiteral("Semicolon"), QStringLiteral("Comma"), QStringLiteral("Tab"), QStringLiteral("Other")});
     m_delimiterEdit = new OneCharEdit(m_delimiter);
     m_delimiterEdit->setObjectName(QStringLiteral("e_Delimiter"));
     m_delimiterEdit->setMaxLength(1);

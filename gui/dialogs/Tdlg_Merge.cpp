@@ -12,8 +12,7 @@
 
 namespace brevann {
 
-Tdlg_Merge::Tdlg_Merge(QWidget* parent)
-    : QDialog(parent)
+Tdlg_Merge::Tdlg_Merge(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlg_Merge"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint

@@ -11,8 +11,7 @@
 
 namespace brevann {
 
-Tdlg_Password::Tdlg_Password(QWidget* parent)
-    : QDialog(parent)
+Tdlg_Password::Tdlg_Password(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlg_Password"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint

@@ -18,8 +18,7 @@
 
 namespace brevann {
 
-Tdlg_export_qvmdbs::Tdlg_export_qvmdbs(QWidget* parent)
-    : QDialog(parent)
+Tdlg_export_qvmdbs::Tdlg_export_qvmdbs(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlg_export_qvmdbs"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint

@@ -81,8 +81,8 @@ Tdlg_export_txt::Tdlg_export_txt(QWidget* parent) : QDialog(parent)
 TextExportOptions Tdlg_export_txt::options() const
 {
     TextExportOptions o;
-    o.cards = m_cards->itemIndex() == TextExportOptions::Selected ? TextExportOptions::Selected
-                                                                   : TextExportOptions::All;
+    o.cards =
+        m_cards->itemIndex() == TextExportOptions::Selected ? TextExportOptions::Selected : TextExportOptions::All;
     o.created = checked(m_fields, Created);
     o.modified = checked(m_fields, Modified);
     o.phoneNr = checked(m_fields, PhoneNr);

@@ -14,8 +14,7 @@
 
 namespace brevann {
 
-Tdlg_selectCards::Tdlg_selectCards(QWidget* parent)
-    : QDialog(parent)
+Tdlg_selectCards::Tdlg_selectCards(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("dlg_selectCards"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint

@@ -23,16 +23,15 @@ QFont noticeFont()
 {
     QFont font;
     // Tahoma is rare on Linux; similar sans-serif faces stand in for it.
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"),
-                      QStringLiteral("Liberation Sans"), QStringLiteral("Sans Serif")});
+    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Sans Serif")});
     font.setPixelSize(18);
     return font;
 }
 
 }  // namespace
 
-Tdlg_show_once::Tdlg_show_once(QWidget* parent)
-    : QDialog(parent)
+Tdlg_show_once::Tdlg_show_once(QWidget* parent) : QDialog(parent)
 {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
@@ -54,7 +53,8 @@ Tdlg_show_once::Tdlg_show_once(QWidget* parent)
     m_picture = new QLabel(m_footer);
     m_picture->setObjectName(QStringLiteral("img_info"));
     m_picture->setFixedSize(pictureSize, pictureSize);
-    m_picture->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation)
+    m_picture->setPixmap(style()
+                             ->standardIcon(QStyle::SP_MessageBoxInformation)
                              .pixmap(pictureSize, pictureSize)
                              .scaled(pictureSize, pictureSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
 

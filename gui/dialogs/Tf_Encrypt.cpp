@@ -32,8 +32,8 @@ QLineEdit* maskedField(QWidget* parent, const char* name)
 // A hint of a title and a text, as the tool tip shows it.
 QString hint(const QString& title, const QString& text)
 {
-    return "<b>" + title.toHtmlEscaped() + "</b><br>" +
-           text.trimmed().toHtmlEscaped().replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+    return "<b>" + title.toHtmlEscaped() + "</b><br>"
+        + text.trimmed().toHtmlEscaped().replace(QLatin1String("\r\n"), QLatin1String("<br>"));
 }
 
 }  // namespace
@@ -42,8 +42,8 @@ Tf_Encrypt::Tf_Encrypt(Prompts& prompts, QWidget* parent) : QDialog(parent), m_p
 {
     setObjectName(QStringLiteral("f_Encrypt"));
     setWindowTitle(QStringLiteral("Encrypt file"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                   | Qt::MSWindowsFixedSizeDialogHint);
 
     m_password = maskedField(this, "e_Password");
     m_password->setToolTip(hint(QStringLiteral("Protect file by password"),
@@ -54,8 +54,8 @@ Tf_Encrypt::Tf_Encrypt(Prompts& prompts, QWidget* parent) : QDialog(parent), m_p
     m_alternative = new QCheckBox(QStringLiteral("Alternative encryption mode"), this);
     m_alternative->setObjectName(QStringLiteral("chb_Alternative"));
     m_alternative->setToolTip(hint(QStringLiteral("Altertnative encryption mode"), alternativeModeText + "\r\n\r\n"));
-    m_alternativeWarning = new QLabel(QString(alternativeModeText).replace(QLatin1String("\r\n"), QLatin1String("\n")),
-                                      this);
+    m_alternativeWarning =
+        new QLabel(QString(alternativeModeText).replace(QLatin1String("\r\n"), QLatin1String("\n")), this);
     m_alternativeWarning->setObjectName(QStringLiteral("lbl_AlternativeWarning"));
     m_alternativeWarning->setWordWrap(true);
     m_alternativeWarning->setVisible(false);

@@ -8,8 +8,7 @@
 namespace brevann {
 
 Tf_progress::Tf_progress(QWidget* mainWindow, const QString& caption, int maximum)
-    : QWidget(mainWindow ? mainWindow->window() : nullptr,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(mainWindow ? mainWindow->window() : nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("f_progress"));
     setAttribute(Qt::WA_ShowWithoutActivating);

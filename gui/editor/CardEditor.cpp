@@ -33,11 +33,18 @@ namespace {
 // Keys that change the document when the editor takes them.
 bool isEditingKey(QKeyEvent* event)
 {
-    static const QKeySequence::StandardKey editing[] = {
-        QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
-        QKeySequence::Delete, QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
-        QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine, QKeySequence::Backspace,
-        QKeySequence::InsertParagraphSeparator, QKeySequence::InsertLineSeparator};
+    static const QKeySequence::StandardKey editing[] = {QKeySequence::Paste,
+                                                        QKeySequence::Cut,
+                                                        QKeySequence::Undo,
+                                                        QKeySequence::Redo,
+                                                        QKeySequence::Delete,
+                                                        QKeySequence::DeleteStartOfWord,
+                                                        QKeySequence::DeleteEndOfWord,
+                                                        QKeySequence::DeleteEndOfLine,
+                                                        QKeySequence::DeleteCompleteLine,
+                                                        QKeySequence::Backspace,
+                                                        QKeySequence::InsertParagraphSeparator,
+                                                        QKeySequence::InsertLineSeparator};
     for (auto key : editing)
         if (event->matches(key))
             return true;
@@ -52,16 +59,16 @@ bool isEditingKey(QKeyEvent* event)
         break;
     }
     const QString text = event->text();
-    return !text.isEmpty() && text.at(0).isPrint() &&
-           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    return !text.isEmpty() && text.at(0).isPrint()
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
 // By content, or by a picture extension: a damaged picture file must reach
 // the picture rule and its message, not become a line of text.
 bool isPictureFile(const QString& path)
 {
-    return !QImageReader::imageFormat(path).isEmpty() ||
-           QImageReader::supportedImageFormats().contains(QFileInfo(path).suffix().toLower().toLatin1());
+    return !QImageReader::imageFormat(path).isEmpty()
+        || QImageReader::supportedImageFormats().contains(QFileInfo(path).suffix().toLower().toLatin1());
 }
 
 }  // namespace
@@ -218,8 +225,8 @@ void CardEditor::keyPressEvent(QKeyEvent* event)
         emit focusFilterRequested();
         return;
     }
-    if (event->key() == Qt::Key_Left && event->modifiers() == Qt::NoModifier && !textCursor().hasSelection() &&
-        textCursor().atStart()) {
+    if (event->key() == Qt::Key_Left && event->modifiers() == Qt::NoModifier && !textCursor().hasSelection()
+        && textCursor().atStart()) {
         emit focusListRequested();
         return;
     }
@@ -228,8 +235,8 @@ void CardEditor::keyPressEvent(QKeyEvent* event)
         return;
     }
     // Tab moves between the cells of a table (and adds a row at its end).
-    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
-        !(event->modifiers() & ~Qt::ShiftModifier) && textCursor().currentTable()) {
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) && !(event->modifiers() & ~Qt::ShiftModifier)
+        && textCursor().currentTable()) {
         QTextCursor cursor = textCursor();
         TableEditing::moveToCell(cursor, event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
         setTextCursor(cursor);
@@ -297,7 +304,8 @@ void CardEditor::dropEvent(QDropEvent* event)
 bool CardEditor::insertPicture(const QByteArray& bytes, const QString& formatHint)
 {
     try {
-        const CardPicture picture = applyPictureRule(bytes, formatHint, Maintenance::pictureOptionsOf(m_session.options()));
+        const CardPicture picture =
+            applyPictureRule(bytes, formatHint, Maintenance::pictureOptionsOf(m_session.options()));
         CardDocument::addPicture(*document(), picture);
         textCursor().insertImage(picture.name);
         return true;

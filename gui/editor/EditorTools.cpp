@@ -71,8 +71,8 @@ void EditorTools::followLink(const QString& target)
     case LinkKind::Web:
     case LinkKind::Mail:
         if (!runDocument(linkAddress(target)))
-            m_prompts.showError(QStringLiteral("The link %1 could not be opened: no program is set up for it.")
-                                    .arg(target));
+            m_prompts.showError(
+                QStringLiteral("The link %1 could not be opened: no program is set up for it.").arg(target));
         return;
     case LinkKind::File: {
         const QUrl url(target);
@@ -82,8 +82,8 @@ void EditorTools::followLink(const QString& target)
             return;
         }
         if (!runDocument(target))
-            m_prompts.showError(QStringLiteral("The link %1 could not be opened: no program is set up for it.")
-                                    .arg(target));
+            m_prompts.showError(
+                QStringLiteral("The link %1 could not be opened: no program is set up for it.").arg(target));
         return;
     }
     case LinkKind::Phone:
@@ -94,8 +94,8 @@ void EditorTools::followLink(const QString& target)
     case LinkKind::Other: {
         const QString title = linkCardTitle(target);
         if (!m_session.goToCardByTitle(title))
-            m_prompts.showError(QStringLiteral("The link leads to the card \"%1\", which is not in this file.")
-                                    .arg(title));
+            m_prompts.showError(
+                QStringLiteral("The link leads to the card \"%1\", which is not in this file.").arg(title));
         return;
     }
     }
@@ -242,20 +242,20 @@ void EditorTools::openAttachment(const QString& name)
     // Each opening gets a folder of its own, so a file still open in another
     // program is never overwritten.
     const QString folder = m_openedFiles && m_openedFiles->isValid()
-                               ? m_openedFiles->filePath(QString::number(QDateTime::currentMSecsSinceEpoch()))
-                               : QString();
+        ? m_openedFiles->filePath(QString::number(QDateTime::currentMSecsSinceEpoch()))
+        : QString();
     const QString path = folder + QLatin1Char('/') + QFileInfo(fileName).fileName();
     QSaveFile file(path);
-    const bool written = !folder.isEmpty() && QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) &&
-                         file.write(entry->bytes) == entry->bytes.size() && file.commit();
+    const bool written = !folder.isEmpty() && QDir().mkpath(folder) && file.open(QIODevice::WriteOnly)
+        && file.write(entry->bytes) == entry->bytes.size() && file.commit();
     if (!written) {
         m_prompts.showError(
             QStringLiteral("The embedded file %1 could not be written to the temporary folder.").arg(fileName));
         return;
     }
     if (!runDocument(path))
-        m_prompts.showError(QStringLiteral("The embedded file %1 could not be opened: no program is set up for it.")
-                                .arg(fileName));
+        m_prompts.showError(
+            QStringLiteral("The embedded file %1 could not be opened: no program is set up for it.").arg(fileName));
 }
 
 // ----------------------------------------------------------------- events
@@ -310,16 +310,16 @@ bool EditorTools::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseButtonPress: {
         auto* mouse = static_cast<QMouseEvent*>(event);
-        m_pressedOnLink = mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::NoModifier &&
-                          !anchorAt(mouse->position().toPoint()).isEmpty();
+        m_pressedOnLink = mouse->button() == Qt::LeftButton && mouse->modifiers() == Qt::NoModifier
+            && !anchorAt(mouse->position().toPoint()).isEmpty();
         return false;
     }
     case QEvent::MouseButtonRelease: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         const QString target = anchorAt(mouse->position().toPoint());
         // A click, not the end of a selection made by dragging.
-        if (m_pressedOnLink && mouse->button() == Qt::LeftButton && !target.isEmpty() &&
-            !m_editor.textCursor().hasSelection()) {
+        if (m_pressedOnLink && mouse->button() == Qt::LeftButton && !target.isEmpty()
+            && !m_editor.textCursor().hasSelection()) {
             m_pressedOnLink = false;
             followLink(target);
             return false;

@@ -20,9 +20,9 @@ namespace brevann {
 
 namespace {
 
-constexpr int kMarkerHalf = 5;   // half the width of a marker
+constexpr int kMarkerHalf = 5;  // half the width of a marker
 constexpr int kMarkerHeight = 6;
-constexpr int kGrab = 6;         // how near a press must be to take a marker
+constexpr int kGrab = 6;  // how near a press must be to take a marker
 
 const RulerMarker kMarkers[] = {RulerMarker::FirstLine, RulerMarker::Hanging, RulerMarker::Left, RulerMarker::Right};
 
@@ -160,7 +160,8 @@ void Ruler::mousePressEvent(QMouseEvent* event)
     if (!m_dragged)
         return;
     const Place p = place();
-    m_preview = RulerGeometry::moved(p.indents, *m_dragged, positionAt(p, event->position().toPoint().x()), p.textWidth);
+    m_preview =
+        RulerGeometry::moved(p.indents, *m_dragged, positionAt(p, event->position().toPoint().x()), p.textWidth);
     update();
 }
 
@@ -171,7 +172,8 @@ void Ruler::mouseMoveEvent(QMouseEvent* event)
         return;
     }
     const Place p = place();
-    m_preview = RulerGeometry::moved(p.indents, *m_dragged, positionAt(p, event->position().toPoint().x()), p.textWidth);
+    m_preview =
+        RulerGeometry::moved(p.indents, *m_dragged, positionAt(p, event->position().toPoint().x()), p.textWidth);
     update();
 }
 

@@ -55,7 +55,7 @@ private:
     // paragraph's margins keep their size at any zoom, while the page
     // margin and the indent steps grow with it.
     struct Place {
-        double textLeft = 0;   // x in this widget of the text area's left edge
+        double textLeft = 0;  // x in this widget of the text area's left edge
         double textWidth = 0;
         double stepWidth = 0;  // one indent step at this zoom
         double fixedLeft = 0;  // what a list adds to the left indent

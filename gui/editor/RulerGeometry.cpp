@@ -99,8 +99,8 @@ ParagraphIndents RulerGeometry::moved(const ParagraphIndents& indents, RulerMark
     }
     case RulerMarker::Left:
         // The first line moves along, so it must fit on both sides too.
-        result.left = clampTo(position, std::max(0.0, -indents.firstLine),
-                              lastStart - std::max(0.0, indents.firstLine));
+        result.left =
+            clampTo(position, std::max(0.0, -indents.firstLine), lastStart - std::max(0.0, indents.firstLine));
         break;
     case RulerMarker::Right: {
         const double firstEnd = std::max(indents.left, indents.left + indents.firstLine) + kMinTextWidth;
@@ -116,8 +116,7 @@ ParagraphIndents RulerGeometry::indentsOf(const QTextBlockFormat& format, double
     return {format.textIndent(), fixedLeft + format.leftMargin() + format.indent() * stepWidth, format.rightMargin()};
 }
 
-void RulerGeometry::apply(QTextBlockFormat& format, const ParagraphIndents& indents, double stepWidth,
-                          double fixedLeft)
+void RulerGeometry::apply(QTextBlockFormat& format, const ParagraphIndents& indents, double stepWidth, double fixedLeft)
 {
     const double own = indents.left - fixedLeft;
     int steps = 0;

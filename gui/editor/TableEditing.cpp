@@ -315,8 +315,9 @@ bool TableEditing::splitTable(QTextCursor& cursor)
             const QTextTableCell cell = table->cellAt(row, column);
             if (cell.row() != row || cell.column() != column)
                 continue;
-            moved << Cell{row - at, column, cell.rowSpan(), cell.columnSpan(), cell.format().toTableCellFormat(),
-                          cellContent(cell)};
+            moved << Cell{
+                row - at,         column, cell.rowSpan(), cell.columnSpan(), cell.format().toTableCellFormat(),
+                cellContent(cell)};
         }
     cursor.beginEditBlock();
     const QTextTableFormat format = table->format();
@@ -376,8 +377,8 @@ bool TableEditing::setCellAlignment(QTextCursor& cursor, Qt::Alignment alignment
     if (!table)
         return false;
     const QTextCharFormat::VerticalAlignment vertical = alignment & Qt::AlignBottom ? QTextCharFormat::AlignBottom
-                                                        : alignment & Qt::AlignVCenter ? QTextCharFormat::AlignMiddle
-                                                                                        : QTextCharFormat::AlignTop;
+        : alignment & Qt::AlignVCenter                                              ? QTextCharFormat::AlignMiddle
+                                                                                    : QTextCharFormat::AlignTop;
     cursor.beginEditBlock();
     forEachCell(table, rangeOf(cursor, table), [&](QTextTableCell& cell) {
         QTextTableCellFormat f = cell.format().toTableCellFormat();
@@ -394,9 +395,12 @@ Qt::Alignment TableEditing::cellAlignment(const QTextCursor& cursor)
     if (!table)
         return {};
     switch (table->cellAt(cursor).format().verticalAlignment()) {
-    case QTextCharFormat::AlignMiddle: return Qt::AlignVCenter;
-    case QTextCharFormat::AlignBottom: return Qt::AlignBottom;
-    default: return Qt::AlignTop;
+    case QTextCharFormat::AlignMiddle:
+        return Qt::AlignVCenter;
+    case QTextCharFormat::AlignBottom:
+        return Qt::AlignBottom;
+    default:
+        return Qt::AlignTop;
     }
 }
 

@@ -30,14 +30,22 @@ qreal pointSizeOf(const QTextCharFormat& format, const QTextDocument* document)
 bool has(const QTextCharFormat& f, CharToggle what)
 {
     switch (what) {
-    case CharToggle::Bold: return f.fontWeight() >= QFont::Bold;
-    case CharToggle::Italic: return f.fontItalic();
-    case CharToggle::Underline: return f.fontUnderline();
-    case CharToggle::StrikeOut: return f.fontStrikeOut();
-    case CharToggle::Overline: return f.fontOverline();
-    case CharToggle::AllCapitals: return f.fontCapitalization() == QFont::AllUppercase;
-    case CharToggle::Subscript: return f.verticalAlignment() == QTextCharFormat::AlignSubScript;
-    case CharToggle::Superscript: return f.verticalAlignment() == QTextCharFormat::AlignSuperScript;
+    case CharToggle::Bold:
+        return f.fontWeight() >= QFont::Bold;
+    case CharToggle::Italic:
+        return f.fontItalic();
+    case CharToggle::Underline:
+        return f.fontUnderline();
+    case CharToggle::StrikeOut:
+        return f.fontStrikeOut();
+    case CharToggle::Overline:
+        return f.fontOverline();
+    case CharToggle::AllCapitals:
+        return f.fontCapitalization() == QFont::AllUppercase;
+    case CharToggle::Subscript:
+        return f.verticalAlignment() == QTextCharFormat::AlignSubScript;
+    case CharToggle::Superscript:
+        return f.verticalAlignment() == QTextCharFormat::AlignSuperScript;
     case CharToggle::Hidden:
         return f.hasProperty(QTextFormat::FontPointSize) && f.fontPointSize() <= kHiddenPointSize;
     }
@@ -48,12 +56,24 @@ QTextCharFormat change(CharToggle what, bool on, const QTextCharFormat& current,
 {
     QTextCharFormat f;
     switch (what) {
-    case CharToggle::Bold: f.setFontWeight(on ? QFont::Bold : QFont::Normal); break;
-    case CharToggle::Italic: f.setFontItalic(on); break;
-    case CharToggle::Underline: f.setFontUnderline(on); break;
-    case CharToggle::StrikeOut: f.setFontStrikeOut(on); break;
-    case CharToggle::Overline: f.setFontOverline(on); break;
-    case CharToggle::AllCapitals: f.setFontCapitalization(on ? QFont::AllUppercase : QFont::MixedCase); break;
+    case CharToggle::Bold:
+        f.setFontWeight(on ? QFont::Bold : QFont::Normal);
+        break;
+    case CharToggle::Italic:
+        f.setFontItalic(on);
+        break;
+    case CharToggle::Underline:
+        f.setFontUnderline(on);
+        break;
+    case CharToggle::StrikeOut:
+        f.setFontStrikeOut(on);
+        break;
+    case CharToggle::Overline:
+        f.setFontOverline(on);
+        break;
+    case CharToggle::AllCapitals:
+        f.setFontCapitalization(on ? QFont::AllUppercase : QFont::MixedCase);
+        break;
     case CharToggle::Subscript:
         f.setVerticalAlignment(on ? QTextCharFormat::AlignSubScript : QTextCharFormat::AlignNormal);
         break;
@@ -78,7 +98,8 @@ QTextCharFormat change(CharToggle what, bool on, const QTextCharFormat& current,
 // selection the caret's typing format is changed.
 void forEachRun(QTextCursor& cursor, const std::function<QTextCharFormat(const QTextCharFormat&)>& change)
 {
-    changeSelectedRuns(cursor, [&](const QTextCharFormat& old) { return mergedFormat(old, change(old)); }, false);
+    changeSelectedRuns(
+        cursor, [&](const QTextCharFormat& old) { return mergedFormat(old, change(old)); }, false);
 }
 
 }  // namespace
@@ -203,9 +224,8 @@ void TextFormatting::indent(QTextCursor& cursor, int steps)
 void TextFormatting::setLineSpacing(QTextCursor& cursor, LineSpacing spacing)
 {
     const int percent = spacing == LineSpacing::Double ? 200 : spacing == LineSpacing::OneAndHalf ? 150 : 100;
-    changeSelectedParagraphs(cursor, [&](QTextBlockFormat& f) {
-        f.setLineHeight(percent, QTextBlockFormat::ProportionalHeight);
-    });
+    changeSelectedParagraphs(
+        cursor, [&](QTextBlockFormat& f) { f.setLineHeight(percent, QTextBlockFormat::ProportionalHeight); });
 }
 
 LineSpacing TextFormatting::lineSpacing(const QTextCursor& cursor)
@@ -303,8 +323,8 @@ void TextFormatting::dropCopiedPageBreak(QTextCursor& cursor)
 {
     const QTextBlock block = cursor.block();
     const QTextBlock before = block.previous();
-    if (!before.isValid() || !(block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) ||
-        !(before.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+    if (!before.isValid() || !(block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
+        || !(before.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
         return;
     QTextBlockFormat f = block.blockFormat();
     f.setPageBreakPolicy(QTextFormat::PageBreak_Auto);

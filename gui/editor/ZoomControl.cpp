@@ -8,7 +8,8 @@
 
 namespace brevann {
 
-ZoomControl::ZoomControl(int basePpi) : m_base(std::max(1, basePpi)), m_ppi(m_base), m_device(1, 1, QImage::Format_RGB32)
+ZoomControl::ZoomControl(int basePpi)
+    : m_base(std::max(1, basePpi)), m_ppi(m_base), m_device(1, 1, QImage::Format_RGB32)
 {
 }
 

@@ -104,9 +104,10 @@ void OptionsAdvancedPage::refreshDateTimeSample()
 {
     bool usable = true;
     m_dtSample->setText(formatCustomDateTime(m_customDt->text(), QDateTime::currentDateTime(), &usable));
-    m_dtMessage->setText(usable ? QString()
-                                : QStringLiteral("\"%1\" has no date or time field; the locale's format is used.")
-                                      .arg(m_customDt->text()));
+    m_dtMessage->setText(
+        usable
+            ? QString()
+            : QStringLiteral("\"%1\" has no date or time field; the locale's format is used.").arg(m_customDt->text()));
 }
 
 }  // namespace brevann

@@ -56,13 +56,12 @@ OptionsDictionariesPage::OptionsDictionariesPage(QWidget* parent) : OptionsPage(
 
 QStringList OptionsDictionariesPage::availableLanguages()
 {
-    QStringList languages = {
-        "Arabic",     "Czech",      "Danish",     "Dutch",     "English-AU",   "English-CA", "English-GB",
-        "English-NZ", "English-US", "English-ZA", "Esperanto", "French",       "German",     "Greek",
-        "Hebrew",     "Hindi",      "Hungarian",  "Irish",     "Italian",      "Korean",     "Latin",
-        "Lithuanian", "Malay",      "Norwegian",  "Polish",    "Portuguese-BR", "Romanian",  "Russian",
-        "Scottish",   "Slovak",     "Slovenian",  "Spanish",   "Spanish-MX",   "Swedish",    "Thai",
-        "Ukrainian"};
+    QStringList languages = {"Arabic",     "Czech",         "Danish",     "Dutch",      "English-AU", "English-CA",
+                             "English-GB", "English-NZ",    "English-US", "English-ZA", "Esperanto",  "French",
+                             "German",     "Greek",         "Hebrew",     "Hindi",      "Hungarian",  "Irish",
+                             "Italian",    "Korean",        "Latin",      "Lithuanian", "Malay",      "Norwegian",
+                             "Polish",     "Portuguese-BR", "Romanian",   "Russian",    "Scottish",   "Slovak",
+                             "Slovenian",  "Spanish",       "Spanish-MX", "Swedish",    "Thai",       "Ukrainian"};
     languages.sort(Qt::CaseInsensitive);
     return languages;
 }

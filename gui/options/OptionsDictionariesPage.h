@@ -15,8 +15,8 @@ class OptionsDictionariesPage : public OptionsPage {
 public:
     explicit OptionsDictionariesPage(QWidget* parent = nullptr);
 
-    void load(const Options&) override {}
-    void store(Options&) const override {}
+    void load(const Options&) override { }
+    void store(Options&) const override { }
 
     // The 36 downloadable languages, sorted.
     static QStringList availableLanguages();

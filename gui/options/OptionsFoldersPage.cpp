@@ -33,10 +33,8 @@ OptionsFoldersPage::OptionsFoldersPage(QWidget* parent) : OptionsPage(parent)
     for (const Row& row : {m_data, m_backup, m_export, m_android})
         connect(row.useDefault, &QCheckBox::clicked, this, &OptionsFoldersPage::refreshFolders);
     connect(m_data.browse, &QToolButton::clicked, this, [this] { browse(m_data, &Options::dataFolder); });
-    connect(m_backup.browse, &QToolButton::clicked, this,
-            [this] { browse(m_backup, &Options::getDefaultBackupDir); });
-    connect(m_export.browse, &QToolButton::clicked, this,
-            [this] { browse(m_export, &Options::getDefaultExportDir); });
+    connect(m_backup.browse, &QToolButton::clicked, this, [this] { browse(m_backup, &Options::getDefaultBackupDir); });
+    connect(m_export.browse, &QToolButton::clicked, this, [this] { browse(m_export, &Options::getDefaultExportDir); });
     connect(m_android.browse, &QToolButton::clicked, this,
             [this] { browse(m_android, &Options::getDefaultAndroidDir); });
 
@@ -46,8 +44,8 @@ OptionsFoldersPage::OptionsFoldersPage(QWidget* parent) : OptionsPage(parent)
     layout->addStretch();
 }
 
-OptionsFoldersPage::Row OptionsFoldersPage::addRow(QGridLayout* grid, int row, const char* field,
-                                                   const QString& label, const char* box)
+OptionsFoldersPage::Row OptionsFoldersPage::addRow(QGridLayout* grid, int row, const char* field, const QString& label,
+                                                   const char* box)
 {
     Row r;
     r.field = new QLineEdit(this);

@@ -15,12 +15,12 @@ namespace brevann {
 OptionsPicturesPage::OptionsPicturesPage(QWidget* parent) : OptionsPage(parent)
 {
     setObjectName("ts_pictures");
-    auto* intro = new QLabel(
-        "Inserting many pictures considerably increases file size, slowing down the application .\n"
-        "To prevent this, modify pictures by resizing and/or compressing using settings below.\n"
-        "Pictures will be modified during inserting, pasting or dropping from the file explorer.\n"
-        "These settings can be applied to the card (press \"compress pictures\" in cards properties)\n"
-        "or to the entire file (File | Tools | Compress pictures)\n");
+    auto* intro =
+        new QLabel("Inserting many pictures considerably increases file size, slowing down the application .\n"
+                   "To prevent this, modify pictures by resizing and/or compressing using settings below.\n"
+                   "Pictures will be modified during inserting, pasting or dropping from the file explorer.\n"
+                   "These settings can be applied to the card (press \"compress pictures\" in cards properties)\n"
+                   "or to the entire file (File | Tools | Compress pictures)\n");
     intro->setObjectName("lbl_pictures");
     m_maxWidth = checkBox("chb_maxPicWidth", "&Resize picture to max width (px)");
     m_maxWidthValue = spinEdit("se_maxPicWidth", 10, 5000, 10);

@@ -24,8 +24,7 @@ StoredFont storedFontOf(const QFont& font, const StoredFont& base)
     stored.name = font.family();
     stored.size = font.pointSize() > 0 ? font.pointSize() : base.size;
     stored.style = (font.bold() ? StoredFont::Bold : 0) | (font.italic() ? StoredFont::Italic : 0)
-                   | (font.underline() ? StoredFont::Underline : 0)
-                   | (font.strikeOut() ? StoredFont::StrikeOut : 0);
+        | (font.underline() ? StoredFont::Underline : 0) | (font.strikeOut() ? StoredFont::StrikeOut : 0);
     return stored;
 }
 

@@ -71,8 +71,8 @@ void Tdlg_Options::showEvent(QShowEvent* event)
 void Tdlg_Options::setOptions(const Options& options)
 {
     m_base = options;
-    for (OptionsPage* page : std::initializer_list<OptionsPage*>{m_general, m_folders, m_view, m_pictures,
-                                                                 m_dictionaries, m_advanced})
+    for (OptionsPage* page :
+         std::initializer_list<OptionsPage*>{m_general, m_folders, m_view, m_pictures, m_dictionaries, m_advanced})
         page->load(options);
     showPage(options.notebook);
 }
@@ -80,8 +80,8 @@ void Tdlg_Options::setOptions(const Options& options)
 Options Tdlg_Options::options() const
 {
     Options o = m_base;
-    for (const OptionsPage* page : std::initializer_list<const OptionsPage*>{m_general, m_folders, m_view,
-                                                                             m_pictures, m_dictionaries, m_advanced})
+    for (const OptionsPage* page : std::initializer_list<const OptionsPage*>{m_general, m_folders, m_view, m_pictures,
+                                                                             m_dictionaries, m_advanced})
         page->store(o);
     o.notebook = m_notebook->currentIndex();
     return o;

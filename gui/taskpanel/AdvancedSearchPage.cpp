@@ -42,8 +42,7 @@ QDateTime dayEnd(const QDateTimeEdit* picker)
 
 }  // namespace
 
-AdvancedSearchPage::AdvancedSearchPage(CardFileSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session)
+AdvancedSearchPage::AdvancedSearchPage(CardFileSession& session, QWidget* parent) : QWidget(parent), m_session(session)
 {
     setObjectName(QStringLiteral("pg_advSearch"));
     setWindowTitle(QStringLiteral("Advanced Search"));
@@ -137,8 +136,8 @@ AdvancedSearchPage::AdvancedSearchPage(CardFileSession& session, QWidget* parent
 
     // A value box is enabled only while its check box is checked.
     const std::pair<QCheckBox*, QWidget*> bounds[] = {
-        {m_createdFrom, m_createdFromPicker},   {m_createdTo, m_createdToPicker}, {m_modifiedFrom, m_modifiedFromPicker},
-        {m_modifiedTo, m_modifiedToPicker},     {m_sizeFrom, m_sizeFromValue},    {m_sizeTo, m_sizeToValue},
+        {m_createdFrom, m_createdFromPicker}, {m_createdTo, m_createdToPicker}, {m_modifiedFrom, m_modifiedFromPicker},
+        {m_modifiedTo, m_modifiedToPicker},   {m_sizeFrom, m_sizeFromValue},    {m_sizeTo, m_sizeToValue},
     };
     for (const auto& [box, value] : bounds) {
         value->setEnabled(false);
@@ -273,8 +272,8 @@ void AdvancedSearchPage::markFoundWords()
         // Document positions and the plain text's indexes are the same:
         // every block end and every object is one character in both.
         const QString text = document->toPlainText();
-        const auto found = SearchWords::occurrences(text, SearchWords::split(m_words->text()),
-                                                    m_matchCase->isChecked(), m_wholeWords->isChecked());
+        const auto found = SearchWords::occurrences(text, SearchWords::split(m_words->text()), m_matchCase->isChecked(),
+                                                    m_wholeWords->isChecked());
         for (const auto& [start, length] : found) {
             QTextCursor cursor(document);
             cursor.setPosition(int(start));

@@ -29,8 +29,7 @@ void setCellText(QTableWidget* grid, int row, int column, const QString& text, Q
 
 }  // namespace
 
-BookmarksPage::BookmarksPage(CardFileSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session)
+BookmarksPage::BookmarksPage(CardFileSession& session, QWidget* parent) : QWidget(parent), m_session(session)
 {
     setObjectName(QStringLiteral("pg_bookmarks"));
     setWindowTitle(QStringLiteral("Bookmarks"));

@@ -35,8 +35,8 @@ CardIconsPage::CardIconsPage(QWidget* parent)
     lv_cardIcons->setIconSize(QSize(16, 16));
     // Wide enough for "316" under the icon, with air between the columns.
     const QFontMetrics metrics = lv_cardIcons->fontMetrics();
-    lv_cardIcons->setGridSize(QSize(qMax(34, metrics.horizontalAdvance(QStringLiteral("0000")) + 8),
-                                    16 + metrics.height() + 8));
+    lv_cardIcons->setGridSize(
+        QSize(qMax(34, metrics.horizontalAdvance(QStringLiteral("0000")) + 8), 16 + metrics.height() + 8));
     for (int i = 0; i < cardIconCount(); ++i) {
         auto* item = new QListWidgetItem(cardIcon(i), QString::number(i + 1));
         item->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);

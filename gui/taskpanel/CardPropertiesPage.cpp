@@ -196,8 +196,8 @@ void CardPropertiesPage::refreshGroups()
     m_refreshing = true;
     bool same = groups.size() == m_groups->count();
     for (int i = 0; same && i < groups.size(); ++i)
-        same = m_groups->item(i)->data(Qt::UserRole).toString() == groups[i].uid &&
-               m_groups->item(i)->text() == shownText(groups[i].title);
+        same = m_groups->item(i)->data(Qt::UserRole).toString() == groups[i].uid
+            && m_groups->item(i)->text() == shownText(groups[i].title);
     // The entries are kept when only the checks change: a click on an
     // entry refreshes the list from inside that entry's own signal.
     if (!same) {
@@ -210,8 +210,7 @@ void CardPropertiesPage::refreshGroups()
     }
     for (int i = 0; i < m_groups->count(); ++i) {
         QListWidgetItem* item = m_groups->item(i);
-        const Qt::CheckState state =
-            member.contains(item->data(Qt::UserRole).toString()) ? Qt::Checked : Qt::Unchecked;
+        const Qt::CheckState state = member.contains(item->data(Qt::UserRole).toString()) ? Qt::Checked : Qt::Unchecked;
         if (item->checkState() != state || !item->data(Qt::CheckStateRole).isValid())
             item->setCheckState(state);
     }

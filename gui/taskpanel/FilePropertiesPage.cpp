@@ -25,12 +25,11 @@ QString FilePropertiesPage::archCopiesHintTitle()
 
 QString FilePropertiesPage::archCopiesHintText()
 {
-    return QStringLiteral(
-        "Then you can manually restore older file of selected date.\r\n"
-        "Calendar data is included in archive file name.\r\n"
-        "Archive files are located in Backup folder (set in \"Open and Save\" in Options).\r\n"
-        "Manually clean Backup folder - many files can accumulate over time.\r\n"
-        "\r\n");
+    return QStringLiteral("Then you can manually restore older file of selected date.\r\n"
+                          "Calendar data is included in archive file name.\r\n"
+                          "Archive files are located in Backup folder (set in \"Open and Save\" in Options).\r\n"
+                          "Manually clean Backup folder - many files can accumulate over time.\r\n"
+                          "\r\n");
 }
 
 QString FilePropertiesPage::archTimeEndHintTitle()
@@ -46,8 +45,7 @@ QString FilePropertiesPage::archTimeEndHintText()
         "\r\n");
 }
 
-FilePropertiesPage::FilePropertiesPage(CardFileSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session)
+FilePropertiesPage::FilePropertiesPage(CardFileSession& session, QWidget* parent) : QWidget(parent), m_session(session)
 {
     setObjectName(QStringLiteral("pg_fileProperties"));
     setWindowTitle(QStringLiteral("File properties"));
@@ -59,8 +57,8 @@ FilePropertiesPage::FilePropertiesPage(CardFileSession& session, QWidget* parent
     auto* archLabel = new QLabel(QStringLiteral("Make archive copies"), this);
     m_archCopies = new QComboBox(this);
     m_archCopies->setObjectName(QStringLiteral("cb_archCopies"));
-    m_archCopies->addItems({QStringLiteral("never"), QStringLiteral("monthly"), QStringLiteral("weekly"),
-                            QStringLiteral("daily")});
+    m_archCopies->addItems(
+        {QStringLiteral("never"), QStringLiteral("monthly"), QStringLiteral("weekly"), QStringLiteral("daily")});
     archLabel->setBuddy(m_archCopies);
     m_archCopiesHint = new BalloonHint(archCopiesHintTitle(), archCopiesHintText(), this);
     m_archCopiesHint->setObjectName(QStringLiteral("img_archCopiesHint"));

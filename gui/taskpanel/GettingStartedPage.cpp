@@ -85,11 +85,11 @@ GettingStartedPage::GettingStartedPage(CardFileSession& session, Options& option
         connect(action, &QAction::triggered, this, handler);
         return action;
     };
-    m_refreshAction = makeAction("ac_refresh_files_list", QStringLiteral("Refresh"),
-                                 &GettingStartedPage::refreshStartLists);
+    m_refreshAction =
+        makeAction("ac_refresh_files_list", QStringLiteral("Refresh"), &GettingStartedPage::refreshStartLists);
     m_gotoFolderAction = makeAction("ac_gotoFolder", QStringLiteral("Go to folder"), &GettingStartedPage::goToFolder);
-    m_openInNewWindowAction = makeAction("ac_openInNewWindow", QStringLiteral("Open in new window"),
-                                         &GettingStartedPage::openInNewWindow);
+    m_openInNewWindowAction =
+        makeAction("ac_openInNewWindow", QStringLiteral("Open in new window"), &GettingStartedPage::openInNewWindow);
     m_deleteLinkAction = makeAction("ac_mru_delete", QStringLiteral("Delete link"), &GettingStartedPage::deleteLink);
     m_deleteAllLinksAction =
         makeAction("ac_mru_delete_all", QStringLiteral("Delete all links"), &GettingStartedPage::deleteAllLinks);
@@ -110,9 +110,8 @@ GettingStartedPage::GettingStartedPage(CardFileSession& session, Options& option
 
     for (QListWidget* list : {m_recent, m_available}) {
         list->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(list, &QWidget::customContextMenuRequested, this, [this, list](const QPoint& pos) {
-            contextMenuFor(list)->popup(list->viewport()->mapToGlobal(pos));
-        });
+        connect(list, &QWidget::customContextMenuRequested, this,
+                [this, list](const QPoint& pos) { contextMenuFor(list)->popup(list->viewport()->mapToGlobal(pos)); });
     }
     connect(m_recent, &QListWidget::itemClicked, this, &GettingStartedPage::recentClicked);
     connect(m_available, &QListWidget::itemClicked, this, &GettingStartedPage::availableClicked);
@@ -167,8 +166,8 @@ void GettingStartedPage::fillRecentList()
     for (int slot = 0; slot < RecentFiles::kSlots; ++slot) {
         if (!recent.isLive(slot) || slot >= m_options.se_MRUcount)
             continue;
-        auto* item = new QListWidgetItem(slot == 0 ? current : other,
-                                         getDisplayName(recent.slot(slot), dataFolder), m_recent);
+        auto* item =
+            new QListWidgetItem(slot == 0 ? current : other, getDisplayName(recent.slot(slot), dataFolder), m_recent);
         item->setData(SlotRole, slot);
         item->setToolTip(recent.slot(slot));
         height += m_recent->sizeHintForRow(m_recent->row(item));

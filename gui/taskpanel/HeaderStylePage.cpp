@@ -43,8 +43,7 @@ public:
     {
     }
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyleOptionViewItem o = option;
         initStyleOption(&o, index);
@@ -64,13 +63,11 @@ public:
         small.setPointSizeF(small.pointSizeF() * 0.9);
         painter->setFont(small);
         const bool selected = option.state & QStyle::State_Selected;
-        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText
-                                                      : QPalette::PlaceholderText));
+        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::PlaceholderText));
         const int captionHeight = QFontMetrics(small).height();
         const QRect caption(r.left(), r.top(), r.width(), captionHeight);
         painter->drawText(caption, Qt::AlignLeft | Qt::AlignVCenter,
-                          QFontMetrics(small).elidedText(captionText(row, look), Qt::ElideRight,
-                                                         caption.width()));
+                          QFontMetrics(small).elidedText(captionText(row, look), Qt::ElideRight, caption.width()));
         painter->restore();
 
         QTextDocument document;
@@ -332,26 +329,18 @@ public:
         connect(name_, &QLineEdit::textEdited, this, [this](const QString& text) {
             change([&](HeaderStyle& s) { s.name = text.trimmed().isEmpty() ? s.name : text.trimmed(); });
         });
-        connect(family_, &QFontComboBox::currentFontChanged, this, [this](const QFont& font) {
-            change([&](HeaderStyle& s) { s.fontFamily = font.family(); });
-        });
+        connect(family_, &QFontComboBox::currentFontChanged, this,
+                [this](const QFont& font) { change([&](HeaderStyle& s) { s.fontFamily = font.family(); }); });
         connect(size_, &QSpinBox::valueChanged, this,
                 [this](int v) { change([&](HeaderStyle& s) { s.fontSize = v; }); });
-        connect(bold_, &QCheckBox::toggled, this,
-                [this](bool on) { change([&](HeaderStyle& s) { s.bold = on; }); });
+        connect(bold_, &QCheckBox::toggled, this, [this](bool on) { change([&](HeaderStyle& s) { s.bold = on; }); });
         connect(italic_, &QCheckBox::toggled, this,
                 [this](bool on) { change([&](HeaderStyle& s) { s.italic = on; }); });
         connect(underline_, &QCheckBox::toggled, this,
                 [this](bool on) { change([&](HeaderStyle& s) { s.underline = on; }); });
-        textColor_->changed = [this] {
-            change([&](HeaderStyle& s) { s.textColor = textColor_->value(); });
-        };
-        backColor_->changed = [this] {
-            change([&](HeaderStyle& s) { s.backColor = backColor_->value(); });
-        };
-        borderColor_->changed = [this] {
-            change([&](HeaderStyle& s) { s.borderColor = borderColor_->value(); });
-        };
+        textColor_->changed = [this] { change([&](HeaderStyle& s) { s.textColor = textColor_->value(); }); };
+        backColor_->changed = [this] { change([&](HeaderStyle& s) { s.backColor = backColor_->value(); }); };
+        borderColor_->changed = [this] { change([&](HeaderStyle& s) { s.borderColor = borderColor_->value(); }); };
         connect(alignment_, &QComboBox::currentIndexChanged, this, [this](int i) {
             change([&](HeaderStyle& s) { s.alignment = static_cast<HeaderStyle::Alignment>(i); });
         });

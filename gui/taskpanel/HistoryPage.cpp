@@ -33,8 +33,7 @@ QHash<QString, QString> titlesInView(const CardView& view, const QStringList& ui
 
 }  // namespace
 
-HistoryPage::HistoryPage(CardFileSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session)
+HistoryPage::HistoryPage(CardFileSession& session, QWidget* parent) : QWidget(parent), m_session(session)
 {
     setObjectName(QStringLiteral("pg_history"));
     setWindowTitle(QStringLiteral("History"));

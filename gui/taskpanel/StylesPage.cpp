@@ -191,8 +191,8 @@ bool StylesPage::deleteStyle(int number)
     if (!m_styles)
         return false;
     if (number == 0) {
-        m_prompts->showError(
-            QStringLiteral("The style \"%1\" is the style of new cards and cannot be deleted.").arg(m_styles->at(0).name));
+        m_prompts->showError(QStringLiteral("The style \"%1\" is the style of new cards and cannot be deleted.")
+                                 .arg(m_styles->at(0).name));
         return false;
     }
     if (!m_styles->remove(number))

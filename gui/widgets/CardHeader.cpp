@@ -177,16 +177,14 @@ int CardHeader::bandHeight(QTextDocument& document, const HeaderStyle& style, qr
     return static_cast<int>(std::ceil(document.size().height())) + border;
 }
 
-void CardHeader::paintBand(QPainter& painter, const QRect& rect, const QRect& textRect,
-                           const QTextDocument& document, const HeaderStyle& style,
-                           const QPalette& palette)
+void CardHeader::paintBand(QPainter& painter, const QRect& rect, const QRect& textRect, const QTextDocument& document,
+                           const HeaderStyle& style, const QPalette& palette)
 {
     painter.save();
     painter.fillRect(rect, HeaderDocument::background(style, palette));
     if (style.hasBorder()) {
         const QColor border = colorFromWindows(style.borderColor);
-        painter.fillRect(QRect(rect.left(), rect.bottom() - style.borderWidth + 1, rect.width(),
-                               style.borderWidth),
+        painter.fillRect(QRect(rect.left(), rect.bottom() - style.borderWidth + 1, rect.width(), style.borderWidth),
                          border);
     }
     painter.setClipRect(rect);
@@ -254,8 +252,7 @@ void CardHeader::placeUnlockButton()
     const QSize size = unlock_->sizeHint();
     const int border = style().hasBorder() ? style().borderWidth : 0;
     const int band = height() - border;
-    QRect r(width() - size.width() - style().padding, qMax(0, (band - size.height()) / 2),
-            size.width(), size.height());
+    QRect r(width() - size.width() - style().padding, qMax(0, (band - size.height()) / 2), size.width(), size.height());
     unlock_->setGeometry(QStyle::visualRect(layoutDirection(), rect(), r));
 }
 

@@ -61,9 +61,8 @@ public:
     static int bandHeight(QTextDocument& document, const HeaderStyle& style, qreal textWidth);
     // Draws the band (background, text, border) into rect; the document must
     // be laid out for textRect's width.
-    static void paintBand(QPainter& painter, const QRect& rect, const QRect& textRect,
-                          const QTextDocument& document, const HeaderStyle& style,
-                          const QPalette& palette);
+    static void paintBand(QPainter& painter, const QRect& rect, const QRect& textRect, const QTextDocument& document,
+                          const HeaderStyle& style, const QPalette& palette);
 
 signals:
     void renameRequested();

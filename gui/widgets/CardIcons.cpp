@@ -1,8 +1,8 @@
 #include "gui/widgets/CardIcons.h"
 
 #include <QApplication>
-#include <QIconEngine>
 #include <QHash>
+#include <QIconEngine>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -162,8 +162,7 @@ public:
 
     // Filled parts that read as one shape: one outline around all of them
     // (drawn twice as wide underneath, the fills cover its inner half).
-    void shape(std::initializer_list<QPainterPath> parts, Fill fill = Fill::Body,
-               Qt::PenJoinStyle join = Qt::RoundJoin)
+    void shape(std::initializer_list<QPainterPath> parts, Fill fill = Fill::Body, Qt::PenJoinStyle join = Qt::RoundJoin)
     {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(outlineColour, 2 * kLine, Qt::SolidLine, Qt::RoundCap, join));
@@ -176,8 +175,8 @@ public:
 
     // Thick strokes along centre lines (each with its own width), outlined
     // like shapes: all outlines first, so strokes that meet read as one.
-    void bars(std::initializer_list<std::pair<QPainterPath, qreal>> strokes,
-              Qt::PenCapStyle cap = Qt::RoundCap, Fill fill = Fill::Body)
+    void bars(std::initializer_list<std::pair<QPainterPath, qreal>> strokes, Qt::PenCapStyle cap = Qt::RoundCap,
+              Fill fill = Fill::Body)
     {
         p.setBrush(Qt::NoBrush);
         for (const auto& [centre, width] : strokes) {
@@ -191,15 +190,13 @@ public:
         }
     }
 
-    void bar(const QPainterPath& centre, qreal width, Qt::PenCapStyle cap = Qt::RoundCap,
-             Fill fill = Fill::Body)
+    void bar(const QPainterPath& centre, qreal width, Qt::PenCapStyle cap = Qt::RoundCap, Fill fill = Fill::Body)
     {
         bars({{centre, width}}, cap, fill);
     }
 
     // Thin marks without an outline.
-    void line(const QPainterPath& path, qreal width, const QColor& colour,
-              Qt::PenCapStyle cap = Qt::RoundCap)
+    void line(const QPainterPath& path, qreal width, const QColor& colour, Qt::PenCapStyle cap = Qt::RoundCap)
     {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(colour, width, Qt::SolidLine, cap, Qt::RoundJoin));
@@ -356,8 +353,7 @@ void drawPage(Ink& k)
 
 void drawFolder(Ink& k)
 {
-    k.shape({polygon({{1, 2}, {6, 2}, {7.5, 3.5}, {15, 3.5}, {15, 14}, {1, 14}})}, Fill::Shade,
-            Qt::MiterJoin);
+    k.shape({polygon({{1, 2}, {6, 2}, {7.5, 3.5}, {15, 3.5}, {15, 14}, {1, 14}})}, Fill::Shade, Qt::MiterJoin);
     k.shape({rect(1, 6, 14, 8)}, Fill::Body, Qt::MiterJoin);
 }
 
@@ -422,8 +418,8 @@ void drawCalendar(Ink& k)
 
 void drawKey(Ink& k)
 {
-    k.shape({circle(4.8, 8, 3.8), rect(8, 7, 7, 2.2), rect(11.5, 9, 1.4, 2.4), rect(13.6, 9, 1.4, 3.2)},
-            Fill::Body, Qt::MiterJoin);
+    k.shape({circle(4.8, 8, 3.8), rect(8, 7, 7, 2.2), rect(11.5, 9, 1.4, 2.4), rect(13.6, 9, 1.4, 3.2)}, Fill::Body,
+            Qt::MiterJoin);
     k.hole(circle(4, 8, 1.3));
 }
 
@@ -468,8 +464,7 @@ void drawMusic(Ink& k)
     QTransform tilt;
     tilt.rotate(-22);
     QPainterPath head = tilt.map(ellipse(0, 0, 2.3, 1.6));
-    k.shape({head.translated(4.6, 12.6), head.translated(11.4, 11.2),
-             rect(6.2, 4, 1.6, 8.6), rect(13, 2.6, 1.6, 8.6),
+    k.shape({head.translated(4.6, 12.6), head.translated(11.4, 11.2), rect(6.2, 4, 1.6, 8.6), rect(13, 2.6, 1.6, 8.6),
              polygon({{6.2, 3.8}, {14.6, 1.4}, {14.6, 4.2}, {6.2, 6.6}})},
             Fill::Body, Qt::MiterJoin);
 }
@@ -538,8 +533,7 @@ void drawMoon(Ink& k)
 
 void drawCloud(Ink& k)
 {
-    k.shape({circle(4.6, 10, 3), circle(8.6, 7.6, 4.4), circle(12.2, 10.6, 2.4),
-             rect(4.6, 10, 7.6, 3)});
+    k.shape({circle(4.6, 10, 3), circle(8.6, 7.6, 4.4), circle(12.2, 10.6, 2.4), rect(4.6, 10, 7.6, 3)});
     k.gloss(QRectF(6.6, 4.2, 4, 2.6));
 }
 
@@ -629,13 +623,11 @@ void drawPlus(Ink& k)
 
 using Pictogram = void (*)(Ink&);
 constexpr std::array<Pictogram, kPictogramCount> kPictograms = {
-    drawDot,      drawSquare,   drawTriangle, drawDiamond, drawStar,   drawHeart,
-    drawFlag,     drawBookmark, drawCheck,    drawCross,   drawExclamation,
-    drawQuestion, drawPage,     drawFolder,   drawEnvelope, drawPhone, drawHouse,
-    drawPerson,   drawClock,    drawCalendar, drawKey,     drawLock,   drawBell,
-    drawBulb,     drawMusic,    drawCamera,   drawCart,    drawGift,   drawLeaf,
-    drawSun,      drawMoon,     drawCloud,    drawDrop,    drawFire,   drawBolt,
-    drawPin,      drawTag,      drawBook,     drawPencil,  drawPlus,
+    drawDot,   drawSquare, drawTriangle,    drawDiamond,  drawStar, drawHeart,  drawFlag,     drawBookmark,
+    drawCheck, drawCross,  drawExclamation, drawQuestion, drawPage, drawFolder, drawEnvelope, drawPhone,
+    drawHouse, drawPerson, drawClock,       drawCalendar, drawKey,  drawLock,   drawBell,     drawBulb,
+    drawMusic, drawCamera, drawCart,        drawGift,     drawLeaf, drawSun,    drawMoon,     drawCloud,
+    drawDrop,  drawFire,   drawBolt,        drawPin,      drawTag,  drawBook,   drawPencil,   drawPlus,
 };
 
 QImage renderIcon(int number, int size)
@@ -673,7 +665,7 @@ const QImage& image(int number, int size)
 // list of all icons on a normal screen never pays for the large pictures.
 class CardIconEngine : public QIconEngine {
 public:
-    explicit CardIconEngine(int number) : number(number) {}
+    explicit CardIconEngine(int number) : number(number) { }
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -683,8 +675,7 @@ public:
         if (picture.isNull())
             return;
         const QSize shown = QSize(side, side) / ratio;
-        painter->drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, shown, rect),
-                            picture);
+        painter->drawPixmap(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, shown, rect), picture);
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
@@ -710,10 +701,7 @@ public:
         return QSize(side, side);
     }
 
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
-    {
-        return {QSize(16, 16), QSize(32, 32)};
-    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(16, 16), QSize(32, 32)}; }
 
     bool isNull() override { return false; }
     QIconEngine* clone() const override { return new CardIconEngine(number); }

@@ -81,8 +81,7 @@ QItemSelection CardList::sessionSelection() const
     const int count = m_model->rowCount();
     const int current = m_session.currentRow();
     // Mostly the current card alone: no walk over a long list.
-    if (m_session.GetSelectedCardsCount() == 1 && current >= 0 && current < count &&
-        m_session.isRowSelected(current)) {
+    if (m_session.GetSelectedCardsCount() == 1 && current >= 0 && current < count && m_session.isRowSelected(current)) {
         selection.select(m_model->index(current), m_model->index(current));
         return selection;
     }
@@ -127,8 +126,8 @@ void CardList::syncFromSession()
 {
     const QScopedValueRollback syncing(m_syncing, true);
     const int current = m_session.currentRow();
-    const QModelIndex currentIndex = current >= 0 && current < m_model->rowCount() ? m_model->index(current)
-                                                                                   : QModelIndex();
+    const QModelIndex currentIndex =
+        current >= 0 && current < m_model->rowCount() ? m_model->index(current) : QModelIndex();
     const QItemSelection wanted = sessionSelection();
     if (currentIndex.isValid() && selectionModel()->currentIndex() != currentIndex)
         selectionModel()->setCurrentIndex(currentIndex, QItemSelectionModel::NoUpdate);
@@ -207,8 +206,8 @@ void CardList::startDrag(Qt::DropActions supportedActions)
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     // One card or several: the cursor says which.
-    const QString label = rows.size() == 1 ? m_model->data(rows.first(), Qt::DisplayRole).toString()
-                                           : tr("%1 cards").arg(rows.size());
+    const QString label =
+        rows.size() == 1 ? m_model->data(rows.first(), Qt::DisplayRole).toString() : tr("%1 cards").arg(rows.size());
     QFontMetrics fm(font());
     QPixmap pixmap(fm.horizontalAdvance(label) + 12, fm.height() + 6);
     pixmap.fill(palette().color(QPalette::Highlight));

@@ -23,8 +23,7 @@ QIcon blankIcon()
 
 }  // namespace
 
-CardListModel::CardListModel(CardFileSession& session, QObject* parent)
-    : QAbstractListModel(parent), m_session(session)
+CardListModel::CardListModel(CardFileSession& session, QObject* parent) : QAbstractListModel(parent), m_session(session)
 {
 }
 

@@ -12,9 +12,9 @@
 #include <QTimer>
 #include <QVariant>
 
-#include "gui/widgets/CardListModel.h"
 #include "document/ColorConvert.h"
 #include "gui/FormState.h"
+#include "gui/widgets/CardListModel.h"
 #include "services/TextHelpers.h"
 #include "session/CardFileSession.h"
 #include "settings/Options.h"
@@ -48,8 +48,7 @@ void setupStrip(QTabBar* strip)
 
 }  // namespace
 
-GroupTabs::GroupTabs(CardFileSession& session, QWidget* parent)
-    : QWidget(parent), m_session(session)
+GroupTabs::GroupTabs(CardFileSession& session, QWidget* parent) : QWidget(parent), m_session(session)
 {
     setObjectName(QStringLiteral("pn_groupTabs"));
 
@@ -247,8 +246,8 @@ QObject* GroupTabs::dragSource(const QDropEvent* event) const
 
 bool GroupTabs::acceptsDrag(const QDropEvent* event) const
 {
-    if (!m_session.isOpen() || !event->mimeData() ||
-        !event->mimeData()->hasFormat(QString::fromLatin1(CardListModel::kUidMimeType)))
+    if (!m_session.isOpen() || !event->mimeData()
+        || !event->mimeData()->hasFormat(QString::fromLatin1(CardListModel::kUidMimeType)))
         return false;
     // Only rows of the card list: the session adds its selected cards, which
     // is what such a drag carries.
@@ -347,8 +346,8 @@ bool GroupTabs::eventFilter(QObject* watched, QEvent* event)
         break;
     case QEvent::DynamicPropertyChange:
         // The control-state store loads the selected colour into the property.
-        if (watched == m_groups &&
-            static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kSelectedColorProperty) {
+        if (watched == m_groups
+            && static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == kSelectedColorProperty) {
             bool ok = false;
             const int color = m_groups->property(kSelectedColorProperty).toInt(&ok);
             if (ok && color != m_selectedColor) {
@@ -380,10 +379,17 @@ void GroupTabs::applyShapes()
 {
     QTabBar::Shape shape = QTabBar::RoundedWest;
     switch (m_position) {
-    case Top: shape = QTabBar::RoundedNorth; break;
-    case Bottom: shape = QTabBar::RoundedSouth; break;
-    case Right: shape = QTabBar::RoundedEast; break;
-    default: break;
+    case Top:
+        shape = QTabBar::RoundedNorth;
+        break;
+    case Bottom:
+        shape = QTabBar::RoundedSouth;
+        break;
+    case Right:
+        shape = QTabBar::RoundedEast;
+        break;
+    default:
+        break;
     }
     const bool vertical = isVertical(m_position);
     // Docked left or right, "all" stands above the group tabs; docked at
@@ -396,10 +402,10 @@ void GroupTabs::applyShapes()
     }
     m_groups->setSizePolicy(vertical ? QSizePolicy::Fixed : QSizePolicy::Expanding,
                             vertical ? QSizePolicy::Expanding : QSizePolicy::Fixed);
-    const Qt::Alignment towardsList = m_position == Left    ? Qt::AlignRight
-                                      : m_position == Right ? Qt::AlignLeft
-                                      : m_position == Top   ? Qt::AlignBottom
-                                                            : Qt::AlignTop;
+    const Qt::Alignment towardsList = m_position == Left ? Qt::AlignRight
+        : m_position == Right                            ? Qt::AlignLeft
+        : m_position == Top                              ? Qt::AlignBottom
+                                                         : Qt::AlignTop;
     m_layout->setAlignment(m_all, towardsList);
     m_layout->setAlignment(m_groups, towardsList);
     setSizePolicy(vertical ? QSizePolicy::Fixed : QSizePolicy::Preferred,

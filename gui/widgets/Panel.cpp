@@ -6,7 +6,9 @@
 
 namespace brevann {
 
-Panel::Panel(QWidget* parent) : QFrame(parent), color_(kNoColor) {}
+Panel::Panel(QWidget* parent) : QFrame(parent), color_(kNoColor)
+{
+}
 
 void Panel::setAlign(int align)
 {
@@ -22,8 +24,7 @@ void Panel::setColor(int color)
     const QColor c = colorFromWindows(color, QPalette::Window);
     QPalette p = palette();
     // Without a colour of its own the panel shows its parent's background.
-    const QPalette inherited =
-        parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
+    const QPalette inherited = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
     p.setColor(QPalette::Window, c.isValid() ? c : inherited.color(QPalette::Window));
     setPalette(p);
     setAutoFillBackground(c.isValid());

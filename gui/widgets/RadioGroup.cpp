@@ -6,7 +6,9 @@
 
 namespace brevann {
 
-RadioGroup::RadioGroup(QWidget* parent) : RadioGroup(QString(), parent) {}
+RadioGroup::RadioGroup(QWidget* parent) : RadioGroup(QString(), parent)
+{
+}
 
 RadioGroup::RadioGroup(const QString& title, QWidget* parent)
     : QGroupBox(title, parent), layout_(new QVBoxLayout(this)), group_(new QButtonGroup(this))

@@ -38,8 +38,10 @@ void fitToScreen(QWidget& window)
     if (size != window.size())
         window.resize(size);
     const QSize outer = size + frame;
-    const int left = std::clamp(window.x(), available.left(), std::max(available.left(), available.right() + 1 - outer.width()));
-    const int top = std::clamp(window.y(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.height()));
+    const int left =
+        std::clamp(window.x(), available.left(), std::max(available.left(), available.right() + 1 - outer.width()));
+    const int top =
+        std::clamp(window.y(), available.top(), std::max(available.top(), available.bottom() + 1 - outer.height()));
     if (QPoint(left, top) != window.pos())
         window.move(left, top);
 }

@@ -22,7 +22,7 @@ namespace {
 
 constexpr qint64 kEntrySize = 52;
 constexpr qint64 kTitleOffset = 11;
-constexpr qint64 kTitleSize = 41;  // 40 characters and the terminating zero
+constexpr qint64 kTitleSize = 41;         // 40 characters and the terminating zero
 constexpr qint64 kOlePlacementSize = 14;  // character size, rectangle, object type
 // Cardfile wrote its text in the 16-pixel system font; a picture's y position
 // in lines says which text line it stood beside.
@@ -34,7 +34,7 @@ const QString kCorrupted = QStringLiteral("crd file corrupted");
 // running past the end, so no length from the file is trusted.
 class ByteCursor {
 public:
-    ByteCursor(const QByteArray& bytes, qint64 pos) : m_bytes(bytes), m_pos(pos) {}
+    ByteCursor(const QByteArray& bytes, qint64 pos) : m_bytes(bytes), m_pos(pos) { }
 
     qint64 left() const { return m_pos > m_bytes.size() ? -1 : m_bytes.size() - m_pos; }
 
@@ -74,15 +74,11 @@ private:
     qint64 m_pos;
 };
 
-
 // The file's 8-bit code page to Unicode through iconv; a byte the code page
 // does not define becomes U+FFFD rather than ending the text.
 class TextDecoder {
 public:
-    explicit TextDecoder(const QByteArray& codepage)
-        : m_cd(iconv_open("UTF-8", codepage.constData()))
-    {
-    }
+    explicit TextDecoder(const QByteArray& codepage) : m_cd(iconv_open("UTF-8", codepage.constData())) { }
     ~TextDecoder()
     {
         if (valid())
@@ -326,13 +322,12 @@ QString corruptedText(const QString& fileName, qsizetype kept, int unreadTexts)
     if (unreadTexts < 0)
         return text + QStringLiteral("the rest of the file could not be read.");
     return text + QStringLiteral("the text of ") + QString::number(unreadTexts)
-           + QStringLiteral(" of them could not be read.");
+        + QStringLiteral(" of them could not be read.");
 }
 
 QString wrongSignatureText(const QString& fileName)
 {
-    return QStringLiteral("Wrong file signature. Probably ") + fileName
-           + QStringLiteral(" is not Microsoft CRD file.");
+    return QStringLiteral("Wrong file signature. Probably ") + fileName + QStringLiteral(" is not Microsoft CRD file.");
 }
 
 }  // namespace
@@ -378,8 +373,8 @@ CrdResult readCrdBytes(const QByteArray& bytes, const QByteArray& codepage, cons
         card.title = decoder.decode(title);
         // A block inside the header or the index itself is damage too.
         const bool inData = qint64(dataAt) >= entryAt + kEntrySize;
-        const bool read = inData && (mgc ? readMgcBlock(bytes, dataAt, decoder, card)
-                                         : readRrgBlock(bytes, dataAt, decoder, card));
+        const bool read =
+            inData && (mgc ? readMgcBlock(bytes, dataAt, decoder, card) : readRrgBlock(bytes, dataAt, decoder, card));
         if (inData && qint64(dataAt) < bytes.size())
             firstBlock = std::min<qint64>(firstBlock, dataAt);
         if (!read) {

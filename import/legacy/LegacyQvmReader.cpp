@@ -13,8 +13,8 @@
 #include "import/legacy/LegacyTime.h"
 #include "services/FileError.h"
 #include "services/PrivateTempFolder.h"
-#include "services/ZipArchive.h"
 #include "services/TextHelpers.h"
+#include "services/ZipArchive.h"
 
 namespace brevann {
 
@@ -55,8 +55,7 @@ QByteArray readWhole(const QString& path)
 
 }  // namespace
 
-LegacyQvmReader::LegacyQvmReader(Hooks hooks)
-    : m_hooks(std::move(hooks))
+LegacyQvmReader::LegacyQvmReader(Hooks hooks) : m_hooks(std::move(hooks))
 {
 }
 
@@ -254,7 +253,8 @@ bool LegacyQvmReader::readVersion3()
 
     const double now = dayCountFromDateTime(m_hooks.now ? m_hooks.now() : QDateTime::currentDateTime());
     if (m_hooks.progressOpen)
-        m_hooks.progressOpen(QStringLiteral("Open version 3 file"), int(qMin<qsizetype>(LegacyLines::count(index), INT_MAX)));
+        m_hooks.progressOpen(QStringLiteral("Open version 3 file"),
+                             int(qMin<qsizetype>(LegacyLines::count(index), INT_MAX)));
     std::optional<TCrd> record;
     auto finish = [this, &record] {
         // A record without a body is not imported.

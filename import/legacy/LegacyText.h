@@ -16,7 +16,7 @@ namespace brevann {
 // copied: a file of millions of empty lines costs nothing per line.
 class LegacyLines {
 public:
-    explicit LegacyLines(QByteArrayView bytes) : m_bytes(bytes) {}
+    explicit LegacyLines(QByteArrayView bytes) : m_bytes(bytes) { }
 
     // The next line; false after the last one.
     bool next(QByteArrayView& line);

@@ -56,7 +56,7 @@ QString dayCountToTimestamp(double days)
     }
     const QTime time = QTime::fromMSecsSinceStartOfDay(int(ms));
     return date.toString(QStringLiteral("yyyy.MM.dd")) + QLatin1Char(' ')
-           + time.toString(QStringLiteral("hh:mm:ss:zzz"));
+        + time.toString(QStringLiteral("hh:mm:ss:zzz"));
 }
 
 }  // namespace brevann

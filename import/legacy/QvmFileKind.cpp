@@ -64,8 +64,9 @@ QvmKind detectQvmKind(const QString& path)
         const qint64 n = zip.count();
         if (n == 1)
             return zip.name(0) == QLatin1String("qvmfile4.xml") ? QvmKind::Version4 : QvmKind::Version2;
-        if (n > 1 && (entryExtension(zip.name(0)) == QLatin1String(".~i")
-                      || entryExtension(zip.name(1)) == QLatin1String(".~i")))
+        if (n > 1
+            && (entryExtension(zip.name(0)) == QLatin1String(".~i")
+                || entryExtension(zip.name(1)) == QLatin1String(".~i")))
             return QvmKind::Version3;
         return QvmKind::Foreign;
     }

@@ -11,7 +11,7 @@ inline constexpr char kQvmV1Signature[] = "QX7ZP Another cardfile";
 // What the old-file reader found a ".qvm" file to be.
 struct tQVMfileSpec {
     QString FileName;
-    int Version = 0;  // 0 = not recognised, 1, 2 or 3
+    int Version = 0;        // 0 = not recognised, 1, 2 or 3
     QString IndexFile;      // archive entry of the version 3 index (".~i")
     QString HeapFile;       // archive entry of the version 3 heap (".~h")
     QString ProtectedFile;  // archive entry marking a protected file (".~p")

@@ -15,8 +15,7 @@ const QString kUndefined = QStringLiteral("undefined");
 
 }  // namespace
 
-DelimitedText::DelimitedText(const QString& text)
-    : m_text(text)
+DelimitedText::DelimitedText(const QString& text) : m_text(text)
 {
 }
 
@@ -30,8 +29,7 @@ bool DelimitedText::load(const QString& path, QString* error)
     }
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = QStringLiteral("Can not read file \"") + path + QStringLiteral("\":") + kCrLf
-                     + file.errorString();
+            *error = QStringLiteral("Can not read file \"") + path + QStringLiteral("\":") + kCrLf + file.errorString();
         return false;
     }
     setText(decodeTextBytes(file.readAll()));
@@ -78,8 +76,7 @@ void DelimitedText::SetDefaults()
 QStringList DelimitedText::records() const
 {
     // An empty delimiter box is never accepted; fall back as the box does.
-    const QChar delimiter =
-        m_settings.delimiter.isNull() ? QLatin1Char(';') : m_settings.delimiter;
+    const QChar delimiter = m_settings.delimiter.isNull() ? QLatin1Char(';') : m_settings.delimiter;
     const QChar quote = m_settings.quoteChar();
     if (!m_recordsValid || m_recordsDelimiter != delimiter || m_recordsQuote != quote) {
         m_records = splitDelimitedRecords(m_text, delimiter, quote);
@@ -100,8 +97,7 @@ QStringList DelimitedText::recordFields(int record) const
     const QStringList all = records();
     if (record < 0 || record >= all.size())
         return {};
-    const QChar delimiter =
-        m_settings.delimiter.isNull() ? QLatin1Char(';') : m_settings.delimiter;
+    const QChar delimiter = m_settings.delimiter.isNull() ? QLatin1Char(';') : m_settings.delimiter;
     return splitDelimitedFields(all.at(record), delimiter, m_settings.quoteChar());
 }
 
@@ -189,8 +185,7 @@ QList<ImportedCard> DelimitedText::cards() const
     return result;
 }
 
-QList<ImportedCard> readDelimitedFile(const QString& path, const DelimitedTextSettings& settings,
-                                      QString* error)
+QList<ImportedCard> readDelimitedFile(const QString& path, const DelimitedTextSettings& settings, QString* error)
 {
     DelimitedText text;
     if (!text.load(path, error))

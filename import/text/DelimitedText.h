@@ -83,7 +83,6 @@ private:
 
 // Reads a delimited text file into cards with the given settings. On a file
 // that cannot be read: no cards, and *error (when given) says why.
-QList<ImportedCard> readDelimitedFile(const QString& path, const DelimitedTextSettings& settings,
-                                      QString* error);
+QList<ImportedCard> readDelimitedFile(const QString& path, const DelimitedTextSettings& settings, QString* error);
 
 }  // namespace brevann

@@ -31,10 +31,17 @@ struct DelimitedTextSettings {
     {
         delimiterChoice = choice;
         switch (choice) {
-        case DelimiterChoice::Semicolon: delimiter = QLatin1Char(';'); break;
-        case DelimiterChoice::Comma: delimiter = QLatin1Char(','); break;
-        case DelimiterChoice::Tab: delimiter = QLatin1Char('\t'); break;
-        case DelimiterChoice::Other: break;
+        case DelimiterChoice::Semicolon:
+            delimiter = QLatin1Char(';');
+            break;
+        case DelimiterChoice::Comma:
+            delimiter = QLatin1Char(',');
+            break;
+        case DelimiterChoice::Tab:
+            delimiter = QLatin1Char('\t');
+            break;
+        case DelimiterChoice::Other:
+            break;
         }
     }
 
@@ -42,9 +49,12 @@ struct DelimitedTextSettings {
     QChar quoteChar() const
     {
         switch (qualifier) {
-        case TextQualifier::DoubleQuote: return QLatin1Char('"');
-        case TextQualifier::SingleQuote: return QLatin1Char('\'');
-        case TextQualifier::None: break;
+        case TextQualifier::DoubleQuote:
+            return QLatin1Char('"');
+        case TextQualifier::SingleQuote:
+            return QLatin1Char('\'');
+        case TextQualifier::None:
+            break;
         }
         return QChar();
     }

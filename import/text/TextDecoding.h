@@ -21,7 +21,6 @@ QString decodeCodePage(QByteArrayView bytes, const QByteArray& codePage);
 // are UTF-8 when they are valid UTF-8, else text in the code page given (by
 // default the one of the system's language). Never fails: any bytes give
 // some text.
-QString decodeTextBytes(const QByteArray& bytes,
-                        const QByteArray& codePage = windowsCodePageFor(QLocale::system()));
+QString decodeTextBytes(const QByteArray& bytes, const QByteArray& codePage = windowsCodePageFor(QLocale::system()));
 
 }  // namespace brevann

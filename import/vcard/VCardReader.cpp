@@ -78,8 +78,7 @@ QList<QByteArray> logicalLines(const QList<QByteArray>& physical)
             continue;
         // The frame lines take no continuation: a stray indented line must
         // not hide the end of a contact.
-        if (!lines.isEmpty() && (line[0] == ' ' || line[0] == '\t') && lines.last() != kBegin
-            && lines.last() != kEnd) {
+        if (!lines.isEmpty() && (line[0] == ' ' || line[0] == '\t') && lines.last() != kBegin && lines.last() != kEnd) {
             lines.last().append(line.mid(1));
             continue;
         }
@@ -322,8 +321,8 @@ QString titleFromName(const QString& value, bool version21)
 bool isBase64Line(const QByteArray& line)
 {
     for (const char c : line) {
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
-                        || c == '+' || c == '/' || c == '=' || c == ' ' || c == '\t';
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+'
+            || c == '/' || c == '=' || c == ' ' || c == '\t';
         if (!ok)
             return false;
     }
@@ -451,8 +450,8 @@ VCardResult readVCardFile(const QString& path)
     if (!file.open(QIODevice::ReadOnly)) {
         VCardResult result;
         result.ok = false;
-        result.error = QStringLiteral("Can not read file \"") + path + QStringLiteral("\":") + kCrLf
-                       + file.errorString();
+        result.error =
+            QStringLiteral("Can not read file \"") + path + QStringLiteral("\":") + kCrLf + file.errorString();
         return result;
     }
     return readVCardText(file.readAll(), fileTime(path), windowsCodePageFor(QLocale::system()));

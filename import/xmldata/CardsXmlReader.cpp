@@ -162,8 +162,7 @@ bool readCardsXml(const QString& path, std::vector<CardRow>& rows, qint64 maxByt
 {
     const auto failed = [&](const QString& reason) {
         if (error)
-            *error = QStringLiteral("File \"") + path + QStringLiteral("\" is not a valid card table:\r\n")
-                     + reason;
+            *error = QStringLiteral("File \"") + path + QStringLiteral("\" is not a valid card table:\r\n") + reason;
         return false;
     };
     // A device or pipe could feed the parser for ever: regular files only.
@@ -196,10 +195,8 @@ bool readCardsXml(const QString& path, std::vector<CardRow>& rows, qint64 maxByt
             rootRead = true;
     }
     if (r.hasError())
-        return failed(QStringLiteral("line %1, column %2: %3")
-                          .arg(r.lineNumber())
-                          .arg(r.columnNumber())
-                          .arg(r.errorString()));
+        return failed(
+            QStringLiteral("line %1, column %2: %3").arg(r.lineNumber()).arg(r.columnNumber()).arg(r.errorString()));
     if (!rootRead)
         return failed(QStringLiteral("the file holds no card table"));
     rows.swap(loaded);

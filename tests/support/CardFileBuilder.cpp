@@ -86,8 +86,8 @@ void CardFileBuilder::fill(CardFileSession& session) const
         EXPECT_TRUE(session.AddNewCard(card.title, card.body.value_or("text of " + card.title)))
             << card.title.toStdString();
         const bool dated = !card.created.isEmpty() || !card.modified.isEmpty();
-        if (card.cardB.isEmpty() && !card.locked && !dated && card.phone.isEmpty() && card.location.isEmpty() &&
-            card.settings.isEmpty())
+        if (card.cardB.isEmpty() && !card.locked && !dated && card.phone.isEmpty() && card.location.isEmpty()
+            && card.settings.isEmpty())
             continue;
         CardRow* row = session.editCurrentCard();
         if (!row) {

@@ -11,7 +11,7 @@
 namespace brevann {
 class CardFileSession;
 class Options;
-}
+}  // namespace brevann
 
 namespace brevann::test {
 

@@ -15,8 +15,7 @@ constexpr int kOfficeTimeoutMs = 120'000;
 constexpr int kToolTimeoutMs = 30'000;
 
 // Runs program to its end; false with *error when it could not.
-bool runTool(const QString& program, const QStringList& arguments, int timeoutMs, QByteArray* out,
-             QString* error)
+bool runTool(const QString& program, const QStringList& arguments, int timeoutMs, QByteArray* out, QString* error)
 {
     const QString path = QStandardPaths::findExecutable(program);
     if (path.isEmpty()) {
@@ -47,8 +46,7 @@ bool runTool(const QString& program, const QStringList& arguments, int timeoutMs
 
 }  // namespace
 
-QString convertWithOffice(const QString& file, const QString& format, const QString& outDir,
-                          QString* error)
+QString convertWithOffice(const QString& file, const QString& format, const QString& outDir, QString* error)
 {
     QString ignored;
     if (!error)
@@ -69,8 +67,7 @@ QString convertWithOffice(const QString& file, const QString& format, const QStr
     if (!runTool(QStringLiteral("soffice"), arguments, kOfficeTimeoutMs, &out, error))
         return {};
     const QString extension = format.section(u':', 0, 0);
-    const QString converted =
-        QDir(outDir).filePath(QFileInfo(file).completeBaseName() + u'.' + extension);
+    const QString converted = QDir(outDir).filePath(QFileInfo(file).completeBaseName() + u'.' + extension);
     if (!QFileInfo(converted).isFile() || QFileInfo(converted).size() == 0) {
         *error = QStringLiteral("soffice wrote no %1: ").arg(converted) + QString::fromLocal8Bit(out);
         return {};

@@ -10,8 +10,7 @@ namespace brevann::test {
 // never share or touch a user's profile. format is what --convert-to takes
 // ("pdf", "txt:Text", ...). Returns the converted file's path, or an empty
 // string with *error saying why (soffice missing, timed out, no output).
-QString convertWithOffice(const QString& file, const QString& format, const QString& outDir,
-                          QString* error);
+QString convertWithOffice(const QString& file, const QString& format, const QString& outDir, QString* error);
 
 // The text pdftotext reads from a PDF, pages separated by form feeds; empty
 // with *error on failure. layout keeps the lines in the order they stand on

@@ -10,7 +10,8 @@ SmallDisk::SmallDisk(qint64 bytes)
 {
     const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0700";
     m_mounted = ::mount("tmpfs", QFile::encodeName(m_folder.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
-                        options.constData()) == 0;
+                        options.constData())
+        == 0;
 }
 
 SmallDisk::~SmallDisk()

@@ -13,7 +13,7 @@ class CardFile;
 class Database;
 class Options;
 struct CardRow;
-}
+}  // namespace brevann
 
 namespace brevann::test {
 

@@ -16,8 +16,7 @@ class WhenModal {
 public:
     enum Times { Once, Every };
 
-    explicit WhenModal(std::function<void(QWidget*)> action, Times times = Once)
-        : m_action(std::move(action))
+    explicit WhenModal(std::function<void(QWidget*)> action, Times times = Once) : m_action(std::move(action))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this, times] {
             QWidget* modal = QApplication::activeModalWidget();

@@ -10,7 +10,7 @@ namespace brevann::test {
 struct ZipEntry {
     QString name;
     QByteArray bytes;
-    QByteArray password;  // empty: stored without encryption
+    QByteArray password;        // empty: stored without encryption
     bool uncompressed = false;  // as it is, so the archive is as large as its text
 };
 
