@@ -7,17 +7,12 @@
 
 #include "document/CardDocument.h"
 #include "document/CardTextDocument.h"
+#include "document/DocumentChars.h"
 #include "document/TextLook.h"
 
 namespace brevann {
 
 namespace {
-
-constexpr char16_t kObjectReplacement = 0xFFFC;
-constexpr char16_t kLineSeparator = 0x2028;
-// Qt marks frame starts and ends with these inside the document text.
-constexpr char16_t kFrameStart = 0xFDD0;
-constexpr char16_t kFrameEnd = 0xFDD1;
 
 void setError(QString* error, const char* text)
 {

@@ -21,24 +21,13 @@
 
 #include "document/CardDocument.h"
 #include "document/CardTextDocument.h"
+#include "document/DocumentChars.h"
 #include "document/FontSize.h"
 #include "document/TextLook.h"
 
 namespace brevann {
 
 namespace {
-
-constexpr char16_t kObjectReplacement = 0xFFFC;
-constexpr char16_t kLineSeparator = 0x2028;
-// Qt marks frame starts and ends with these inside the document text.
-constexpr char16_t kFrameStart = 0xFDD0;
-constexpr char16_t kFrameEnd = 0xFDD1;
-
-void setError(QString* error, const char* text)
-{
-    if (error)
-        *error = QString::fromLatin1(text);
-}
 
 QString mediaTypeOf(const QString& format)
 {
@@ -848,7 +837,8 @@ QString renderCardHtml(const QTextDocument& document, const QString& title, bool
         const QHash<QString, CardPicture> pictures = pictureTable(CardDocument::picturesOf(document));
         return XhtmlWriter(document, useCss, markersAsText, pictures).write(title);
     } catch (const std::exception&) {
-        setError(error, kCardHtmlRenderError);
+        if (error)
+            *error = QString::fromLatin1(kCardHtmlRenderError);
         return {};
     }
 }
@@ -862,7 +852,8 @@ QString renderCardHtml(const QByteArray& cardB, const QString& title, bool useCs
         const QHash<QString, CardPicture> pictures = pictureTable(card.pictures);
         return XhtmlWriter(document, useCss, markersAsText, pictures).write(title);
     } catch (const std::exception&) {
-        setError(error, kCardHtmlRenderError);
+        if (error)
+            *error = QString::fromLatin1(kCardHtmlRenderError);
         return {};
     }
 }
